@@ -1,0 +1,36 @@
+# Thin wrapper over CMake: `make play` and `make test` are all a player or a developer needs.
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+RELEASE_DIR := build
+TEST_DIR    := build/asan
+PLAY_DIR    := play
+
+.PHONY: all play test bench clean
+
+all: $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+$(RELEASE_DIR)/build.ninja:
+	cmake -S . -B $(RELEASE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=ON
+
+$(TEST_DIR)/build.ninja:
+	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON
+
+# The play directory keeps saves, scores and the configuration: copy only what is missing.
+play: $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
+	mkdir -p $(PLAY_DIR)
+	cp -R -n $(RELEASE_DIR)/data/. $(PLAY_DIR)/
+	cd $(PLAY_DIR) && ../$(RELEASE_DIR)/morvane
+
+test: $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
+	$(RELEASE_DIR)/benchmarks
+
+clean:
+	rm -rf $(RELEASE_DIR)

@@ -1,0 +1,85 @@
+#pragma once
+// The player record: the one global `player`.
+#include <cstdint>
+
+#include "creatures/creature.h"
+#include "items/inventory.h"
+
+struct _dungeonleveldef;
+struct _questlist;
+
+struct _quickskill {
+    int16_t group;
+    int16_t number;
+    uint8_t set;
+};
+
+// Attribute indexes, in the order of the stats array.
+enum : int {
+    STAT_STR = 0, STAT_TGH, STAT_CON, STAT_CHA, STAT_DEX, STAT_WIS, STAT_INT, STAT_LUC, STAT_SPD,
+};
+
+struct playerinfo {
+    char name[21];
+    char title[31];
+    int16_t x;
+    int16_t y;
+    uint8_t scrx;
+    uint8_t scry;
+    int16_t viewx;
+    int16_t viewy;
+    int16_t wildx;
+    int16_t wildy;
+    int16_t rangedbonus;
+    int16_t dungeon;
+    int16_t dlevel;
+    int16_t timer;
+    int16_t alignment;
+    uint8_t race;
+    uint8_t pclass;
+    uint8_t arrival;
+    uint8_t pcolor;
+    uint32_t moves;
+    uint32_t exp;
+    int32_t light;
+    uint32_t debt;
+    uint16_t dungeons;
+    uint16_t levels;
+    uint16_t kills;
+    int16_t hp;
+    int16_t sp;
+    int16_t maxhp;
+    int16_t maxsp;
+    uint8_t level;
+    uint32_t regen;
+    int32_t nutrition;
+    uint8_t sight;
+    uint32_t carrybase;
+    uint8_t reserved1[8];
+    uint8_t gender;
+    uint8_t tactic;
+    int8_t wallmsg;
+    uint32_t reserved2;
+    uint8_t wildhunt;
+    uint8_t alive;
+    uint8_t running;
+    uint8_t newsight;
+    uint8_t newsight2;
+    uint8_t searchmode;
+    int16_t room;
+    _dungeonleveldef *dlevdef;
+    _statpack stats[10];
+    _hpslot hpslots[6];
+    _Tequipslot equip[18];
+    _Sinventory inv;
+    _skillnode *skills;
+    _condlist *conditions;
+    _questlist *quests;
+    _quickskill quickskills[10];
+    _pathnode *path;
+};
+
+extern playerinfo player;
+
+void player_init();
+void freeall_player();

@@ -1,0 +1,54 @@
+#pragma once
+// The only door to the terminal: everything else draws through these.
+// Rows and columns given here count from 1.
+#include <cstdint>
+
+extern int16_t SCREEN_LINES;
+extern int16_t SCREEN_COLS;
+extern int16_t MAPWIN_SIZEX;
+extern int16_t MAPWIN_SIZEY;
+extern int16_t MINSIZEX;
+extern int16_t MINSIZEY;
+extern int16_t numcolors;
+
+// Attribute words of the 32 game colours (one spare entry).
+extern unsigned long colortable[33];
+extern const char *const color_names[32];
+extern const char *const keyname_ctrl[28];
+extern const char *const keyname_func[20];
+
+// Special key codes the game compares against (the curses values).
+extern const int MKEY_DOWN, MKEY_UP, MKEY_LEFT, MKEY_RIGHT;
+extern const int MKEY_HOME, MKEY_END, MKEY_NPAGE, MKEY_PPAGE;
+extern const int MKEY_ENTER, MKEY_KPENTER, MKEY_RESIZE;
+int MKEY_F(int n);
+bool is_enter_key(int key); // newline, return, Enter or keypad Enter
+
+void my_initscr();
+void my_endwin();
+void my_refresh();
+void my_clrscr();
+void my_clr2bot();
+void my_clr2eol();
+int my_getx();
+int my_gety();
+void my_gotoxy(int x, int y);
+int my_getch();
+void my_cputch(int ch, int colour);
+void my_addch(int ch);
+void my_addstr(const char *s);
+void my_setcolor(int colour);
+void my_printw(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void hidecursor();
+void showcursor();
+void clearline(int row);
+void makeborder(int x, int y, int width, int height);
+void my_puts(int x, int y, const char *text);
+void my_cputs(int row, const char *text);
+int my_gets(char *buf, int maxlen);
+const char *my_keyname(int key);
+void my_delay(int ms);
+void my_enablescroll();
+void my_disablescroll();
+void my_scroll(int lines);
+void my_flash();
