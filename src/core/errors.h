@@ -1,0 +1,15 @@
+#pragma once
+// Fatal errors, the error log, the interrupt question and the crash report.
+#include <csignal>
+
+bool init_errorhandlers();
+void catch_SEGV(int sig);
+void catch_SINT(int sig);
+[[noreturn]] void ERROROUT(const char *text);
+void freeall();
+bool log_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void handle_SEGV();
+
+// The interrupt handler only records the interrupt; key reading asks the question.
+extern volatile std::sig_atomic_t SIGINT_PENDING;
+void handle_pending_interrupt();

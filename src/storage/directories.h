@@ -1,0 +1,20 @@
+#pragma once
+// The start, temporary and save directories, the lock file and work-file cleaning.
+// Every function changes the process's current directory where it says so.
+#include <cstdint>
+
+extern char FILE_STARTDIR[257];
+extern char FILE_HOMEDIR[257];
+
+bool init_directories();
+bool chdir_todatadir();
+bool chdir_tohelpdir();
+bool chdir_totempdir();
+bool changedir(const char *path);
+bool makedir(const char *name);
+bool deletefile(const char *name);
+bool createfile(const char *name);
+bool testfile(const char *name);
+long filesize(const char *name);
+bool clean_tmpfiles();
+bool clean_tempdir();
