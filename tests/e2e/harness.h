@@ -1,0 +1,255 @@
+#pragma once
+// Drives the real game binary inside a private tmux server at 80x25.
+//
+//   GameSession game;                  // fresh start directory made from build/data
+//   game.start({"-s"});                // MORVANE_SEED=1 unless game.seed is changed first
+//   ASSERT_TRUE(game.wait_for("[continue]"));
+//   game.keys("Space");                // tmux key names: Enter, Escape, C-c, F1, Up, ...
+//   game.type(":t");                   // literal text, key by key
+//   EXPECT_TRUE(game.wait_exit());  EXPECT_EQ(game.exit_status(), 0);
+//   game.file("morvane/morvane.cfg")  // files the game wrote, relative to the start directory
+//
+// run_plain() runs the binary without a terminal for command-line checks.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline std::string shell_quote(const std::string &s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+inline std::string run_capture(const std::string &cmd, int *status = nullptr)
+{
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int st = pclose(p);
+    if (status)
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+inline std::string read_file(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline fs::path make_temp_dir()
+{
+    std::string templ = (fs::temp_directory_path() / "morvane-e2e-XXXXXX").string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data()))
+        return {};
+    return fs::path(buf.data());
+}
+
+inline std::string sanitizer_env()
+{
+    return "ASAN_OPTIONS=exitcode=86:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:exitcode=87 "
+           "LSAN_OPTIONS=suppressions=" +
+           shell_quote(std::string(MORVANE_SOURCE_DIR) + "/tests/e2e/lsan.supp") + " ";
+}
+
+struct PlainResult {
+    int status = -1;
+    std::string out; // standard output and standard error together
+};
+
+class GameSession {
+public:
+    std::string seed = "1";
+    std::map<std::string, std::string> env;
+
+    GameSession() : GameSession(true) {}
+
+    explicit GameSession(bool with_data)
+    {
+        root_ = make_temp_dir();
+        dir_ = root_ / "start";
+        fs::create_directories(dir_);
+        if (with_data)
+            fs::copy(MORVANE_DATA_DIR, dir_, fs::copy_options::recursive);
+        socket_ = "morvane-e2e-" + std::to_string(getpid()) + "-" + root_.filename().string();
+    }
+
+    ~GameSession()
+    {
+        tmux("kill-server");
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    const fs::path &dir() const { return dir_; }
+
+    std::string command_line(const std::vector<std::string> &args) const
+    {
+        std::string cmd = "cd " + shell_quote(dir_.string()) + " && env " + sanitizer_env();
+        if (!seed.empty())
+            cmd += "MORVANE_SEED=" + shell_quote(seed) + " ";
+        for (auto &[k, v] : env)
+            cmd += k + "=" + shell_quote(v) + " ";
+        cmd += shell_quote(MORVANE_BINARY);
+        for (auto &a : args)
+            cmd += " " + shell_quote(a);
+        return cmd;
+    }
+
+    // Runs the game without a terminal (no tmux): for the command line.
+    PlainResult run_plain(const std::vector<std::string> &args) const
+    {
+        PlainResult r;
+        r.out = run_capture(command_line(args) + " </dev/null 2>&1", &r.status);
+        return r;
+    }
+
+    void start(const std::vector<std::string> &args = {})
+    {
+        std::string inner = command_line(args) + " 2>" + shell_quote((root_ / "stderr.log").string()) +
+                            "; echo $? > " + shell_quote((root_ / "exit.status").string());
+        tmux("-f /dev/null new-session -d -x 80 -y 25 -s game 'sleep 100000'");
+        tmux("set-option -g remain-on-exit on");
+        tmux("set-option -g default-terminal screen");
+        tmux("set-option -g status off");
+        tmux("resize-window -t game -x 80 -y 25");
+        tmux("respawn-pane -k -t game " + shell_quote("sh -c " + shell_quote(inner)));
+    }
+
+    // tmux key names, separated by blanks: "Enter", "C-c", "Escape", "F1", "Space", "q".
+    void keys(const std::string &names) { tmux("send-keys -t game " + names); }
+
+    // Literal text, one key per character.
+    void type(const std::string &text)
+    {
+        for (char c : text) {
+            std::string one(1, c);
+            tmux("send-keys -t game -l " + shell_quote(one));
+            pause(30);
+        }
+    }
+
+    void resize(int cols, int lines)
+    {
+        tmux("resize-window -t game -x " + std::to_string(cols) + " -y " + std::to_string(lines));
+    }
+
+    std::string screen() { return tmux("capture-pane -p -t game"); }
+
+    // One screen row, 1-based like the game's rows.
+    std::string row(int n)
+    {
+        std::istringstream in(screen());
+        std::string line;
+        for (int k = 1; std::getline(in, line); k++) {
+            if (k == n)
+                return line;
+        }
+        return "";
+    }
+
+    bool wait_for(const std::string &text, int timeout_ms = 15000)
+    {
+        return poll(timeout_ms, [&] { return screen().find(text) != std::string::npos; });
+    }
+
+    bool wait_gone(const std::string &text, int timeout_ms = 15000)
+    {
+        return poll(timeout_ms, [&] { return screen().find(text) == std::string::npos; });
+    }
+
+    bool wait_exit(int timeout_ms = 15000)
+    {
+        return poll(timeout_ms, [&] { return fs::exists(root_ / "exit.status"); });
+    }
+
+    int exit_status()
+    {
+        std::string s = read_file(root_ / "exit.status");
+        return s.empty() ? -1 : std::atoi(s.c_str());
+    }
+
+    std::string stderr_text() { return read_file(root_ / "stderr.log"); }
+
+    bool exists(const std::string &rel) const { return fs::exists(dir_ / rel); }
+    std::string file(const std::string &rel) const { return read_file(dir_ / rel); }
+    void write_file(const std::string &rel, const std::string &content) const
+    {
+        fs::create_directories((dir_ / rel).parent_path());
+        std::ofstream(dir_ / rel, std::ios::binary) << content;
+    }
+
+    static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    // Start-up up to the first game screen: title, progress lines, "[continue]".
+    bool start_game(const std::vector<std::string> &args = {})
+    {
+        start(args);
+        if (!wait_for("[continue]"))
+            return false;
+        keys("Space");
+        return wait_gone("[continue]");
+    }
+
+private:
+    fs::path root_;
+    fs::path dir_;
+    std::string socket_;
+
+    std::string tmux(const std::string &args)
+    {
+        return run_capture("tmux -L " + shell_quote(socket_) + " " + args + " 2>/dev/null");
+    }
+
+    template <class F> bool poll(int timeout_ms, F ready)
+    {
+        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+            if (ready())
+                return true;
+            pause(50);
+        }
+        return false;
+    }
+};
+
+// No sanitizer report may appear on the game's standard error.
+#define EXPECT_NO_SANITIZER_REPORT(game)                                                           \
+    do {                                                                                           \
+        std::string err_ = (game).stderr_text();                                                   \
+        EXPECT_EQ(err_.find("Sanitizer"), std::string::npos) << err_;                              \
+        EXPECT_EQ(err_.find("runtime error"), std::string::npos) << err_;                          \
+    } while (0)
+
+} // namespace e2e
