@@ -1,0 +1,18 @@
+#pragma once
+// Attribute values and the time an action costs.
+#include <cstdint>
+
+struct _statpack;
+
+// Combat tactics 0..6: DAM, time factor (percent), hit, AC, dodge.
+enum : int { TACTIC_DAM = 0, TACTIC_TIME, TACTIC_HIT, TACTIC_AC, TACTIC_DODGE };
+extern const int16_t tacticeffects[7][5];
+
+// initial + temp + perm, kept within min..max.
+int16_t get_stat(const _statpack *stat);
+void set_stat_initial(_statpack *stat, int16_t value, int16_t max, int16_t min);
+void change_stat_initial(_statpack *stat, int8_t delta, bool notify);
+void change_stat_temp(_statpack *stat, int16_t delta, bool notify);
+void change_stat_perm(_statpack *stat, int16_t delta, bool notify);
+
+int16_t calc_time(int speed, int time, int tactic);
