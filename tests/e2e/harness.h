@@ -8,6 +8,7 @@
 //   game.type(":t");                   // literal text, key by key
 //   EXPECT_TRUE(game.wait_exit());  EXPECT_EQ(game.exit_status(), 0);
 //   game.file("morvane/morvane.cfg")  // files the game wrote, relative to the start directory
+//   game.output_log()                  // the raw terminal output, for texts that are overwritten
 //
 // run_plain() runs the binary without a terminal for command-line checks.
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ public:
         tmux("set-option -g default-terminal screen");
         tmux("set-option -g status off");
         tmux("resize-window -t game -x 80 -y 25");
+        tmux("pipe-pane -t game " + shell_quote("cat >> " + shell_quote((root_ / "pane.log").string())));
         tmux("respawn-pane -k -t game " + shell_quote("sh -c " + shell_quote(inner)));
     }
 
@@ -202,6 +204,9 @@ public:
     }
 
     std::string stderr_text() { return read_file(root_ / "stderr.log"); }
+
+    // Everything the game wrote to the terminal so far, escape sequences included.
+    std::string output_log() { return read_file(root_ / "pane.log"); }
 
     bool exists(const std::string &rel) const { return fs::exists(dir_ / rel); }
     std::string file(const std::string &rel) const { return read_file(dir_ / rel); }
