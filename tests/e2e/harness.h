@@ -94,6 +94,7 @@ class GameSession {
 public:
     std::string seed = "1";
     std::map<std::string, std::string> env;
+    int width = 80, height = 25; // terminal size at start
 
     GameSession() : GameSession(true) {}
 
@@ -141,11 +142,12 @@ public:
     {
         std::string inner = command_line(args) + " 2>" + shell_quote((root_ / "stderr.log").string()) +
                             "; echo $? > " + shell_quote((root_ / "exit.status").string());
-        tmux("-f /dev/null new-session -d -x 80 -y 25 -s game 'sleep 100000'");
+        std::string size = "-x " + std::to_string(width) + " -y " + std::to_string(height);
+        tmux("-f /dev/null new-session -d " + size + " -s game 'sleep 100000'");
         tmux("set-option -g remain-on-exit on");
         tmux("set-option -g default-terminal screen");
         tmux("set-option -g status off");
-        tmux("resize-window -t game -x 80 -y 25");
+        tmux("resize-window -t game " + size);
         tmux("pipe-pane -t game " + shell_quote("cat >> " + shell_quote((root_ / "pane.log").string())));
         tmux("respawn-pane -k -t game " + shell_quote("sh -c " + shell_quote(inner)));
     }
