@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "player/player.h"
+#include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/message.h"
 #include "world/level.h"
 
 // The global objects are built in this order and destroyed in reverse.
 Message msg;
+Gametime passedtime;
+Gametime worldtime;
+Weather weather;
 
 char MORVANE_VERSTRING[60] = "Legend of Morvane V0.34.15-Linux (c) 2026 the Morvane team";
 uint32_t GD;

@@ -1,8 +1,91 @@
 #include "storage/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/globals.h"
 #include "core/memory.h"
+#include "storage/directories.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "ui/viewer.h"
 
 _Sconfigvars CONFIGVARS;
+
+const char *const CFG_FILENAME = "morvane.cfg";
+// Written first and renamed over the real file, so a failed write never leaves half a file.
+static const char *const CFG_NEWNAME = "morvane.cfg.new";
+
+const char *const CFG_VARTYPES[5] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
+const char *const CFG_BOOLCHOICE[2] = {"False", "True"};
+
+#define CFGBOOL(field, help) {#field, help, &CONFIGVARS.field, CFG_BOOL, 0, 1}
+
+const _Tcfginfo cfginfo[CFG_COUNT + 1] = {
+    CFGBOOL(GETALLMONEY, "If true, you'll get all coins at once. If false, you'll be prompted for "
+                         "a coin count to get."),
+    CFGBOOL(DROPPILES, "If true, you'll drop item piles at once without any questions. If false, "
+                       "you'll be prompted for a count of items to get."),
+    CFGBOOL(ITEMDISTURB, "If true, stops walk mode (repeat) when you stand over any item. If "
+                         "false you'll ignore items."),
+    CFGBOOL(MONSTERDISTURB, "If true, stops walk mode if a monster becomes visible, also "
+                            "disallows repeat walking if monsters are visible."),
+    CFGBOOL(DOORDISTURB, "If true, stops walk mode if you walk next to a door."),
+    CFGBOOL(STAIRDISTURB, "If true, stops walk mode when you stand over a staircase."),
+    CFGBOOL(REPEATUPDATE, "Show player in repeat mode"),
+    CFGBOOL(ANYKEYMORE, "If true, allows you to continue on (more)-prompts by pressing *any* key "
+                        "instead of just SPACE, ENTER or ESC."),
+    CFGBOOL(FOODWARN, "If true, warns you when you're about to faint."),
+    CFGBOOL(COMPACTMSG, "If true, compacts repeated messages in the message buffer. "),
+    CFGBOOL(COLORMSG, "If true, the game will use colors in game messages as specified in the "
+                      "message. If false, all messages will show up in a plain white color. "),
+    CFGBOOL(COLORTXT, "If true, the game will use colors in the text viewer as specified in the "
+                      "textfile. If false, all text will show up in a plain white color. "),
+    CFGBOOL(INVERSESIGHT, "(No effect at the moment) Show Line-of-Sight areas in inverse color"),
+    CFGBOOL(SHOWLIGHT, "(Not very usable at the moment) Display the torch lit area with bright "
+                       "yellow"),
+    CFGBOOL(AUTOPICKUP, "If true, you will automagically pick up any item you walk into. But if "
+                        "a location contains multiple items, you will still have to pick then by "
+                        "yourself."),
+    CFGBOOL(AUTODOOR, "If true, you can walk to doors and you get a question whether you want to "
+                      "open the door doors or not. If false, doors are treated as walls and "
+                      "you'll have to open them manually with open-command."),
+    CFGBOOL(AUTOPUSH, "If trye, you'll automagically push unpassable items (ie. boulders). If "
+                      "false, you'll have to issue a push command by yourself."),
+    CFGBOOL(TARGETLINE, "If true, the game will display a line when you're selecting a target "
+                        "for spells or missiles."),
+    CFGBOOL(EXTRALIGHT, "If true, the game will show and calculate areas lit up by monsters. "
+                        "This will slow down the vision code quite dramatically."),
+    CFGBOOL(CMDSORT, "If true, the list of available keyboard commands will be sorted out by the "
+                     "list of key presses required to execute the command. If false, the list "
+                     "will be sorted out by using the command name/description."),
+    CFGBOOL(CHEAT, "If true, you will not die nor will you get your name written to the "
+                   "highscore table. Dead prohibited."),
+    CFGBOOL(DEBUGMODE, "If true, the game will show up all special debug messages"),
+    {"REPEATCOUNT", "Specifies the default count for repeatable commands. ",
+     &CONFIGVARS.REPEATCOUNT, CFG_SINT, 0, 1000},
+    {"HEALTHALARM",
+     "If greater than 0, enables the hitpoint alarm. You'll get an alarm when your hp in any of "
+     "your bodyparts falls below the configured percentage of the maximum hitpoints in that "
+     "bodypart.",
+     &CONFIGVARS.HEALTHALARM, CFG_SINT, 0, 100},
+    {"TICKSMIN", "Ticks/minute, how fast time passes", &CONFIGVARS.TICKSMIN, CFG_INT, 100, 2000},
+    {"PICKUPTYPES", "A list of things you'll automagically pick up.", CONFIGVARS.PICKUPTYPES,
+     CFG_STRING, 0, sizeof(CONFIGVARS.PICKUPTYPES) - 1},
+    {nullptr, nullptr, nullptr, CFG_END, 0, 0},
+};
+
+#undef CFGBOOL
+
+// Typing a text reads up to `max` characters plus the terminating zero into the variable.
+static_assert(sizeof(CONFIGVARS.PICKUPTYPES) == 20, "PICKUPTYPES keeps 19 characters");
 
 void config_init()
 {
@@ -30,6 +113,336 @@ void config_init()
     CONFIGVARS.DEBUGMODE = 0;
     CONFIGVARS.REPEATCOUNT = 50;
     CONFIGVARS.HEALTHALARM = 50;
+    // Above its range on purpose: it holds until a value is set, which clamps it.
     CONFIGVARS.TICKSMIN = 2800;
     my_strcpy(CONFIGVARS.PICKUPTYPES, "$%?", sizeof CONFIGVARS.PICKUPTYPES);
+}
+
+const _Tcfginfo *config_getaddr(const char *name)
+{
+    if (!name)
+        return nullptr;
+    for (const _Tcfginfo *row = cfginfo; row->type != CFG_END; row++) {
+        if (my_stricmp(row->name, name) == 0)
+            return row;
+    }
+    return nullptr;
+}
+
+void config_sprintdata(const _Tcfginfo *row, char *buffer, bool bare, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    buffer[0] = 0;
+    if (!row)
+        return;
+    switch (row->type) {
+    case CFG_BOOL: {
+        const char *v = CFG_BOOLCHOICE[*static_cast<const uint8_t *>(row->var) ? 1 : 0];
+        if (bare)
+            std::snprintf(buffer, size, "%s", v);
+        else
+            std::snprintf(buffer, size, "Variable %s = %s", row->name, v);
+        break;
+    }
+    case CFG_INT:
+    case CFG_SINT: {
+        int v = *static_cast<const int16_t *>(row->var);
+        if (bare)
+            std::snprintf(buffer, size, "%d", v);
+        else
+            std::snprintf(buffer, size, "Variable %s set to %d", row->name, v);
+        break;
+    }
+    case CFG_STRING: {
+        const char *v = static_cast<const char *>(row->var);
+        int n = static_cast<int>(strnlen(v, row->max + 1));
+        if (bare)
+            std::snprintf(buffer, size, "\"%.*s\"", n, v);
+        else
+            std::snprintf(buffer, size, "Variable %s set to \"%.*s\"", row->name, n, v);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The runtime's decimal conversion, kept to its low 16 bits; out-of-range input saturates
+// instead of being undefined.
+static int16_t low16(const char *text)
+{
+    long v = std::strtol(text, nullptr, 10);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long>(v) & 0xFFFFu));
+}
+
+void config_change(const _Tcfginfo *row, const char *text)
+{
+    if (!row || !row->var)
+        return;
+    bool asked = !text;
+    switch (row->type) {
+    case CFG_BOOL: {
+        uint8_t *v = static_cast<uint8_t *>(row->var);
+        if (text)
+            *v = my_stricmp(text, "True") == 0 ? 1 : 0;
+        else
+            *v = (*v == 1) ? 0 : 1;
+        break;
+    }
+    case CFG_INT:
+    case CFG_SINT: {
+        if (asked) {
+            msg.vadd(7, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
+            tempstr[0] = 0;
+            if (my_gets(tempstr, sizeof tempstr - 1) < 0)
+                tempstr[0] = 0;
+            tempstr[sizeof tempstr - 1] = 0;
+            text = tempstr;
+        }
+        int16_t value = low16(text);
+        int16_t *v = static_cast<int16_t *>(row->var);
+        if (row->type == CFG_INT) {
+            uint16_t u = static_cast<uint16_t>(value);
+            if (u > static_cast<uint16_t>(row->max))
+                u = static_cast<uint16_t>(row->max);
+            else if (u < static_cast<uint16_t>(row->min))
+                u = static_cast<uint16_t>(row->min);
+            *v = static_cast<int16_t>(u);
+        } else {
+            if (value > row->max)
+                value = row->max;
+            else if (value < row->min)
+                value = row->min;
+            *v = value;
+        }
+        break;
+    }
+    case CFG_STRING: {
+        // The variable holds `max` characters and its terminating zero.
+        char *v = static_cast<char *>(row->var);
+        if (text) {
+            my_strcpy(v, text, row->max);
+        } else {
+            char old[sizeof CONFIGVARS.PICKUPTYPES];
+            my_strcpy(old, v, sizeof old);
+            msg.vadd(7, "Give a string for %s?", row->name);
+            if (my_gets(v, row->max) < 0)
+                my_strcpy(v, old, row->max + 1);
+            v[row->max] = 0;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    config_sprintdata(row, tempstr, false, sizeof tempstr);
+    if (asked)
+        msg.newmsg(tempstr, 2);
+    else
+        my_cputs_init(10, true, tempstr);
+}
+
+void config_scan(std::FILE *f)
+{
+    if (!f)
+        return;
+    const int namemax = 1023;                          // i_hugetmp holds 1027 bytes
+    const int valuemax = static_cast<int>(sizeof nametemp2) - 1;
+    static_assert(sizeof i_hugetmp > 1023, "the name buffer holds 1023 characters");
+    char errtext[sizeof tempstr];
+
+    int c = std::getc(f);
+    while (c != EOF) {
+        while (c != EOF && std::isspace(c))
+            c = std::getc(f);
+        if (c == EOF)
+            break;
+
+        bool havename = false, havevalue = false;
+        if (c == '#') {
+            while (c != EOF && c != '\n')
+                c = std::getc(f);
+        } else if (std::isalnum(c)) {
+            // Longer names and values are read to their end and cut.
+            int n = 0;
+            while (c != EOF && !std::isspace(c)) {
+                if (n < namemax)
+                    i_hugetmp[n++] = static_cast<char>(c);
+                c = std::getc(f);
+            }
+            i_hugetmp[n] = 0;
+            havename = true;
+            if (c != '\n' && c != EOF) {
+                bool newline = false;
+                while (c != EOF && std::isspace(c)) {
+                    if (c == '\n')
+                        newline = true;
+                    c = std::getc(f);
+                }
+                if (!newline && c != EOF) {
+                    int m = 0;
+                    while (c != EOF && !std::isspace(c)) {
+                        if (c != '"' && m < valuemax)
+                            nametemp2[m++] = static_cast<char>(c);
+                        c = std::getc(f);
+                    }
+                    nametemp2[m] = 0;
+                    havevalue = true;
+                }
+            }
+        }
+
+        if (havename) {
+            const _Tcfginfo *row = config_getaddr(i_hugetmp);
+            if (!row) {
+                std::snprintf(errtext, sizeof errtext,
+                              "Error! Unknown configuration variable: \"%.300s\".\n", i_hugetmp);
+                my_cputs_init(9, false, errtext);
+            } else if (!havevalue) {
+                std::snprintf(errtext, sizeof errtext,
+                              "Error! Config string \"%.300s\" configured inproperly.\n", i_hugetmp);
+                my_cputs_init(9, false, errtext);
+            } else {
+                config_change(row, nametemp2);
+            }
+        }
+
+        // When the value search ran past a newline, this skips the line after it.
+        while (c != EOF && c != '\n')
+            c = std::getc(f);
+        if (c == '\n')
+            c = std::getc(f);
+    }
+}
+
+// Opens a regular file for reading; a directory or a pipe in its place is refused
+// without blocking.
+static std::FILE *open_regular(const char *name)
+{
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE *f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
+bool config_load()
+{
+    if (!chdir_totempdir())
+        return false;
+    std::FILE *f = open_regular(CFG_FILENAME);
+    if (!f) {
+        chdir_todatadir();
+        return false;
+    }
+    config_scan(f);
+    std::fclose(f);
+    chdir_todatadir();
+    return true;
+}
+
+bool config_write(std::FILE *f)
+{
+    if (!f)
+        return false;
+    std::fputs("#$(CONFIG) Legend of Morvane options and configuration file\n"
+               "#Version V0.34.15-Linux(Mon Apr 19 03:24:42 1999)\n"
+               "#\n"
+               "#This file gets rebuild everytime the configuration is saved\n"
+               "#From inside the game.\n"
+               "#\n"
+               "#Lines beginning with '#' are comments and are not processed.\n"
+               "#\n",
+               f);
+    char value[100];
+    for (const _Tcfginfo *row = cfginfo; row->type != CFG_END; row++) {
+        std::fprintf(f, "\n# %s (%s)\n", row->help, CFG_VARTYPES[row->type]);
+        config_sprintdata(row, value, true, sizeof value);
+        std::fprintf(f, "%-15s %s\n", row->name, value);
+    }
+    std::fputs("\n#$(END_CONFIG)\n\n", f);
+    return std::fflush(f) == 0 && !std::ferror(f);
+}
+
+bool config_save()
+{
+    if (!chdir_totempdir())
+        return false;
+    CONFIGVARS.CHEAT = 0;
+    bool ok = false;
+    // A fresh file: whatever lay under the new name before (a link, say) is not followed.
+    ::unlink(CFG_NEWNAME);
+    int fd = ::open(CFG_NEWNAME, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::FILE *f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !f)
+        ::close(fd);
+    if (f) {
+        ok = config_write(f);
+        ok = (::fsync(fileno(f)) == 0) && ok;
+        ok = (std::fclose(f) == 0) && ok;
+        if (ok)
+            ok = std::rename(CFG_NEWNAME, CFG_FILENAME) == 0;
+    }
+    if (!ok)
+        ::unlink(CFG_NEWNAME);
+    chdir_todatadir();
+    return ok;
+}
+
+void config_listvars()
+{
+    const char *name = "textfile.tmp";
+    std::FILE *f = chdir_totempdir() ? std::fopen(name, "wb") : nullptr;
+    if (!f) {
+        msg.newmsg("Error: unable list variables.", 9);
+        chdir_todatadir();
+        return;
+    }
+    std::fputs("\x01" "Configuration variables\n\n", f);
+    char value[100];
+    for (const _Tcfginfo *row = cfginfo; row->type != CFG_END; row++) {
+        config_sprintdata(row, value, true, sizeof value);
+        std::fprintf(f, "\x03%-15s \x02%-10s\n\x07%s\n\n", row->name, value, row->help);
+    }
+    std::fputs("\n\x07To change/set variables, use the \"Change options command\" (\x01" "CTRL+O "
+               "\x07" "by default) and type the name of the variable instead of a '\x02?\x07' when "
+               "prompted for a variable name.\n\n",
+               f);
+    bool written = std::fflush(f) == 0 && !std::ferror(f);
+    written = (std::fclose(f) == 0) && written;
+    if (!written) {
+        msg.newmsg("Error: unable list variables.", 9);
+        chdir_todatadir();
+        return;
+    }
+    viewfile(name);
+    chdir_todatadir();
+}
+
+void game_config()
+{
+    msg.add("Which variable to modify (? to list)?", 7);
+    nametemp[0] = 0;
+    if (my_gets(nametemp, sizeof nametemp - 1) < 0)
+        nametemp[0] = 0;
+    nametemp[sizeof nametemp - 1] = 0;
+    if (!nametemp[0])
+        return;
+    if (my_stricmp(nametemp, "list") == 0 || my_stricmp(nametemp, "?") == 0) {
+        config_listvars();
+        return;
+    }
+    const _Tcfginfo *row = config_getaddr(nametemp);
+    if (row)
+        config_change(row, nullptr);
+    else
+        msg.vnewmsg(3, "Variable \"%s\" not found!", nametemp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's options: one table describes every variable.
 #include <cstdint>
+#include <cstdio>
 
 struct _Sconfigvars {
     uint8_t GETALLMONEY;
@@ -33,8 +34,45 @@ struct _Sconfigvars {
 
 extern _Sconfigvars CONFIGVARS;
 
+// Variable kinds, by their number in the table.
+enum : uint8_t {
+    CFG_END = 0,
+    CFG_BOOL = 1,
+    CFG_STRING = 2,
+    CFG_INT = 3,
+    CFG_SINT = 4,
+};
+
+struct _Tcfginfo {
+    const char *name;
+    const char *help;
+    void *var;
+    uint8_t type;
+    int16_t min;
+    int16_t max; // for a text: the size it is cut to when set
+};
+
+constexpr int CFG_COUNT = 26;
+extern const _Tcfginfo cfginfo[CFG_COUNT + 1];
+extern const char *const CFG_VARTYPES[5];
+extern const char *const CFG_BOOLCHOICE[2];
+
+// The configuration file's name inside the temporary directory.
+extern const char *const CFG_FILENAME;
+
 void config_init();
+// Both enter the temporary directory and return to the start directory.
 bool config_load();
 bool config_save();
+const _Tcfginfo *config_getaddr(const char *name);
+// A null text asks the player (toggles a truth value without asking).
+void config_change(const _Tcfginfo *row, const char *text);
+// Buffers of 100 bytes hold every value this table can have.
+void config_sprintdata(const _Tcfginfo *row, char *buffer, bool bare, int size = 100);
 void config_listvars();
 void game_config();
+
+// The scanner of config_load over an open file; exposed for tests and fuzzing.
+void config_scan(std::FILE *f);
+// The text config_save writes, for an in-memory check of the layout.
+bool config_write(std::FILE *f);

@@ -1,0 +1,172 @@
+#include "storage/directories.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/memory.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+char FILE_STARTDIR[257];
+char FILE_HOMEDIR[257];
+
+static const char *const LOCKFILE = "running.mrv";
+static const char *const TEMPDIR = "morvane";
+
+bool changedir(const char *path)
+{
+    return path && path[0] && ::chdir(path) == 0;
+}
+
+bool makedir(const char *name)
+{
+    return name && name[0] && ::mkdir(name, 0777) == 0;
+}
+
+bool deletefile(const char *name)
+{
+    return name && name[0] && ::unlink(name) == 0;
+}
+
+bool createfile(const char *name)
+{
+    if (!name || !name[0])
+        return false;
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
+}
+
+// Opening without blocking and asking what it is: a pipe or a directory is no file.
+static int open_regular(const char *name, struct stat &st)
+{
+    if (!name || !name[0])
+        return -1;
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool testfile(const char *name)
+{
+    struct stat st;
+    int fd = open_regular(name, st);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+long filesize(const char *name)
+{
+    struct stat st;
+    int fd = open_regular(name, st);
+    if (fd < 0)
+        return -1;
+    ::close(fd);
+    return static_cast<long>(st.st_size);
+}
+
+bool chdir_todatadir()
+{
+    return changedir(FILE_STARTDIR);
+}
+
+bool chdir_tohelpdir()
+{
+    return chdir_todatadir() && changedir("help");
+}
+
+bool chdir_totempdir()
+{
+    return chdir_todatadir() && changedir(TEMPDIR);
+}
+
+bool clean_tempdir()
+{
+    if (!chdir_totempdir()) {
+        my_printw("Can't access temporary directory!\n");
+        return false;
+    }
+    // Names first, deletions after: the listing is not disturbed while it is read.
+    std::vector<std::string> doomed;
+    if (DIR *d = ::opendir(".")) {
+        while (struct dirent *e = ::readdir(d)) {
+            if (::fnmatch("*.tmp", e->d_name, 0) == 0 || ::fnmatch("*.dat", e->d_name, 0) == 0)
+                doomed.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    for (const std::string &name : doomed) {
+        if (!deletefile(name.c_str()))
+            my_printw("Error while deleting \"%s\".\n", name.c_str());
+    }
+    changedir(FILE_HOMEDIR);
+    return true;
+}
+
+bool clean_tmpfiles()
+{
+    if (changedir(FILE_HOMEDIR))
+        deletefile(LOCKFILE);
+    return clean_tempdir();
+}
+
+bool init_directories()
+{
+    char cwd[sizeof FILE_STARTDIR];
+    if (!::getcwd(cwd, sizeof cwd)) {
+        my_cputs_init(9, false, "Can't get the working directory!");
+        return false;
+    }
+    my_strcpy(FILE_STARTDIR, cwd, sizeof FILE_STARTDIR);
+    my_strcpy(FILE_HOMEDIR, FILE_STARTDIR, sizeof FILE_HOMEDIR);
+
+    if (!testfile("outworld.map")) {
+        my_cputs_init(9, false, "You've no access to Morvane datafiles!");
+        return false;
+    }
+    if (!changedir(FILE_HOMEDIR)) {
+        my_cputs_init(9, false, "Can't enter your home directory!");
+        return false;
+    }
+    bool tempok = changedir(TEMPDIR) ? changedir(FILE_HOMEDIR) : makedir(TEMPDIR);
+    if (!tempok) {
+        my_cputs_init(9, false, "Can't create temporary directory!");
+        return false;
+    }
+
+    // Creating the lock only if it is not there makes the check and the claim one step,
+    // so two copies started together cannot both pass.
+    int fd = ::open(LOCKFILE, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            my_clrscr();
+            my_printw("In the Morvane directory there's a file \"%s\",\n", LOCKFILE);
+            my_printw("which indicates that you're already playing the game.\n\nIf you're not "
+                      "playing it then the game might have\ncrashed while you were playing it. In "
+                      "that case you\nshould delete the file \"%s\" by yourself.\n\n",
+                      LOCKFILE);
+        } else {
+            my_cputs_init(9, false, "Can't create the lock file!");
+        }
+        return false;
+    }
+    ::close(fd);
+    clean_tempdir();
+    return true;
+}

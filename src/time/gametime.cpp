@@ -1,0 +1,234 @@
+#include "time/gametime.h"
+
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/memory.h"
+#include "storage/config.h"
+#include "time/stored.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+
+const char *const time_months[13] = {
+    "New year's dawn", "White glimmer", "Snowcone", "Rapid water", "Seed", "Sundance",
+    "Festival", "Harvest", "Thunder", "Snow", "Ice", "Old Year's eve", nullptr,
+};
+
+const char *const time_seasons[5] = {"winter", "spring", "summer", "autumn", nullptr};
+
+const char *const time_hourtxt[25] = {
+    "It's midnight.", "", "", "", "", "", "It's morning.", "", "", "", "", "",
+    "It's midday.",   "", "", "", "", "", "It's evening.", "", "", "", "", "",
+    nullptr,
+};
+
+const char *time_daysuffix(int day)
+{
+    switch (day) {
+    case 0: return "st";
+    case 1: return "nd";
+    case 2: return "rd";
+    default: return "th";
+    }
+}
+
+// `set` takes any values, so a month outside the year must not index the table.
+static const char *month_name(int month)
+{
+    return (month >= 0 && month < 12) ? time_months[month] : "";
+}
+
+Gametime::Gametime() : events(false)
+{
+    reset();
+}
+
+void Gametime::reset()
+{
+    minute = hour = day = month = year = 0;
+    ticks = 0;
+}
+
+void Gametime::set(int16_t y, int16_t mo, int16_t d, int16_t h, int16_t mi)
+{
+    year = y;
+    month = mo;
+    day = d;
+    hour = h;
+    minute = mi;
+    ticks = 0;
+}
+
+void Gametime::tick(uint32_t n)
+{
+    // The option is clamped when set, but a zero would never leave the loop.
+    uint32_t perminute = CONFIGVARS.TICKSMIN > 0 ? static_cast<uint32_t>(CONFIGVARS.TICKSMIN) : 1;
+    ticks += n;
+    while (ticks >= perminute) {
+        ticks -= perminute;
+        add_minute();
+    }
+}
+
+void Gametime::add_minute()
+{
+    minute++;
+    if (minute > 59)
+        add_hour();
+}
+
+void Gametime::add_hour()
+{
+    minute = 0;
+    bool wasnight = is_night();
+    hour++;
+    if (hour > 23)
+        add_day();
+    if (!events)
+        return;
+    if (hour >= 0 && hour < 24 && time_hourtxt[hour][0])
+        msg.newmsg(time_hourtxt[hour], 7);
+    if (wasnight != is_night()) {
+        GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+        msg.newmsg(wasnight ? "The sun rises." : "The sun goes down.", 7);
+    }
+}
+
+void Gametime::add_day()
+{
+    hour = 0;
+    day++;
+    if (day > 28)
+        add_month();
+}
+
+void Gametime::add_month()
+{
+    day = 0;
+    month++;
+    if (month > 11)
+        add_year();
+}
+
+void Gametime::add_year()
+{
+    month = 0;
+    year++;
+}
+
+bool Gametime::is_night() const
+{
+    return hour < 5 || hour >= 20;
+}
+
+int Gametime::report_season() const
+{
+    if (month >= 3 && month <= 4)
+        return 1;
+    if (month >= 5 && month <= 7)
+        return 2;
+    if (month >= 8 && month <= 10)
+        return 3;
+    return 0;
+}
+
+void Gametime::encode(uint8_t out[GAMETIME_STOREDSIZE]) const
+{
+    time_put16(out + 0, static_cast<uint16_t>(minute));
+    time_put16(out + 2, static_cast<uint16_t>(hour));
+    time_put16(out + 4, static_cast<uint16_t>(day));
+    time_put16(out + 6, static_cast<uint16_t>(month));
+    time_put16(out + 8, static_cast<uint16_t>(year));
+    time_put16(out + 10, 0);
+    time_put32(out + 12, ticks);
+}
+
+bool Gametime::decode(const uint8_t in[GAMETIME_STOREDSIZE])
+{
+    int16_t mi = static_cast<int16_t>(time_get16(in + 0));
+    int16_t h = static_cast<int16_t>(time_get16(in + 2));
+    int16_t d = static_cast<int16_t>(time_get16(in + 4));
+    int16_t mo = static_cast<int16_t>(time_get16(in + 6));
+    int16_t y = static_cast<int16_t>(time_get16(in + 8));
+    if (mi < 0 || mi > 59 || h < 0 || h > 23 || d < 0 || d > 28 || mo < 0 || mo > 11 || y < 0)
+        return false;
+    set(y, mo, d, h, mi);
+    ticks = time_get32(in + 12);
+    return true;
+}
+
+bool Gametime::save(int fd, uint16_t header) const
+{
+    if (fd < 0 || !time_writeheader(fd, header))
+        return false;
+    uint8_t buf[GAMETIME_STOREDSIZE];
+    encode(buf);
+    return time_writeall(fd, buf, sizeof buf);
+}
+
+bool Gametime::load(int fd)
+{
+    uint8_t buf[GAMETIME_STOREDSIZE];
+    if (fd < 0 || !time_readall(fd, buf, sizeof buf))
+        return false;
+    return decode(buf);
+}
+
+void Gametime::format_worldtime(char *buf, int size) const
+{
+    std::snprintf(buf, size, "Time is %02d:%02d, %02d%s of %s in the year of %04d (%s).", hour,
+                  minute, day + 1, time_daysuffix(day), month_name(month), year,
+                  time_seasons[report_season()]);
+}
+
+void Gametime::format_date(char *buf, int size) const
+{
+    std::snprintf(buf, size, "%02d%s of %s in the year of %04d at %02d:%02d", day + 1,
+                  time_daysuffix(day), month_name(month), year, hour, minute);
+}
+
+void Gametime::format_passed(char *buf, int size) const
+{
+    char part[40];
+    my_strcpy(buf, "You've been adventuring ", size);
+    if (year > 0) {
+        std::snprintf(part, sizeof part, "%d years, ", year);
+        my_strcat(buf, part, size);
+    }
+    if (month > 0) {
+        std::snprintf(part, sizeof part, "%d months, ", month);
+        my_strcat(buf, part, size);
+    }
+    if (day > 0) {
+        std::snprintf(part, sizeof part, "%d days, ", day);
+        my_strcat(buf, part, size);
+    }
+    if (hour > 0) {
+        std::snprintf(part, sizeof part, "%d hours, ", hour);
+        my_strcat(buf, part, size);
+    }
+    std::snprintf(part, sizeof part, "%d minutes ", minute);
+    my_strcat(buf, part, size);
+    my_strcat(buf, "measured in Morvane time.", size);
+}
+
+void Gametime::show_worldtime() const
+{
+    char buf[200];
+    format_worldtime(buf, sizeof buf);
+    msg.add(buf, 7);
+}
+
+void Gametime::show_passed() const
+{
+    char buf[200];
+    format_passed(buf, sizeof buf);
+    msg.add(buf, 7);
+}
+
+void Gametime::print_worldtime() const
+{
+    char buf[200];
+    format_date(buf, sizeof buf);
+    my_addstr(buf);
+}

@@ -1,0 +1,170 @@
+#include "time/weather.h"
+
+#include "player/player.h"
+#include "random/dice.h"
+#include "storage/config.h"
+#include "time/gametime.h"
+#include "time/stored.h"
+#include "ui/message.h"
+#include "world/level.h"
+
+// Lowest target temperature and rain chance by season: winter, spring, summer, autumn.
+static const int16_t season_mintemp[4] = {-45, -20, -5, -12};
+static const int16_t season_rainchance[4] = {20, 30, 15, 35};
+
+Weather::Weather()
+{
+    current.temperature = 20;
+    current.rain = 0;
+    current.wind = 0;
+    current.countdown = 0;
+    current.ticks = 0;
+    target = current;
+}
+
+bool weather_outdoors()
+{
+    return player.dungeon == 0;
+}
+
+void Weather::passtime(uint32_t ticks, const Gametime &time)
+{
+    uint32_t step = CONFIGVARS.TICKSMIN > 0 ? static_cast<uint32_t>(CONFIGVARS.TICKSMIN) : 1;
+    current.ticks += ticks;
+    while (current.ticks > 2799) {
+        // Only a step above 2800 could pass zero; the option never gets there.
+        current.ticks -= step < current.ticks ? step : current.ticks;
+        change_weather(time);
+    }
+}
+
+static void step_towards(int16_t &value, int16_t goal)
+{
+    if (value < goal)
+        value++;
+    else if (value > goal)
+        value--;
+}
+
+void Weather::modify()
+{
+    step_towards(current.wind, target.wind);
+    step_towards(current.temperature, target.temperature);
+    step_towards(current.rain, target.rain);
+}
+
+void Weather::change_weather(const Gametime &time)
+{
+    modify();
+    if (current.countdown == 0) {
+        current.countdown = static_cast<int16_t>(RANDU(60) + 20);
+        bool show = weather_outdoors();
+        change_wind(time, show);
+        change_temperature(time, show);
+        change_rain(time, show);
+    } else {
+        current.countdown--;
+    }
+}
+
+bool Weather::change_wind(const Gametime &, bool show)
+{
+    if (RANDU(100) >= 20)
+        return false;
+    target.wind = static_cast<int16_t>(RANDU(35));
+    if (show) {
+        if (target.wind > current.wind)
+            msg.newmsg("The wind is getting stronger.", 7);
+        else if (target.wind < current.wind)
+            msg.newmsg("The wind is calming a bit.", 7);
+    }
+    return true;
+}
+
+bool Weather::change_temperature(const Gametime &time, bool show)
+{
+    int16_t lowest = season_mintemp[time.report_season()];
+    if (RANDU(100) >= 20)
+        return false;
+    target.temperature = static_cast<int16_t>(lowest + RANDU(50));
+    if (show) {
+        if (target.temperature > current.temperature)
+            msg.newmsg("It's getting warmer.", 7);
+        else if (target.temperature < current.temperature)
+            msg.newmsg("It's getting colder.", 7);
+    }
+    return true;
+}
+
+bool Weather::change_rain(const Gametime &time, bool show)
+{
+    int chance = season_rainchance[time.report_season()];
+    if (RANDU(100) >= chance)
+        return false;
+    if (RANDU(100) < chance) {
+        if (target.rain < 10)
+            target.rain++;
+    } else if (target.rain > 0) {
+        target.rain--;
+    }
+    if (!show)
+        return true;
+    bool snow = current.temperature < 1;
+    if (current.rain == 0 && target.rain != 0)
+        msg.newmsg(snow ? "It's starting to snow." : "It's starting to rain water.", 7);
+    else if (target.rain > current.rain)
+        msg.newmsg(snow ? "The snowing gets stronger." : "The rain is getting stronger.", 7);
+    else if (target.rain < current.rain)
+        msg.newmsg(snow ? "The snowing is slowing down." : "The rain is slowing down.", 7);
+    return true;
+}
+
+static void encode_block(uint8_t *p, const _weatherstate &s)
+{
+    time_put16(p + 0, static_cast<uint16_t>(s.temperature));
+    time_put16(p + 2, static_cast<uint16_t>(s.rain));
+    time_put16(p + 4, static_cast<uint16_t>(s.wind));
+    time_put16(p + 6, 0);
+    time_put16(p + 8, static_cast<uint16_t>(s.countdown));
+    time_put16(p + 10, 0);
+    time_put32(p + 12, s.ticks);
+}
+
+static void decode_block(const uint8_t *p, _weatherstate &s)
+{
+    s.temperature = static_cast<int16_t>(time_get16(p + 0));
+    s.rain = static_cast<int16_t>(time_get16(p + 2));
+    s.wind = static_cast<int16_t>(time_get16(p + 4));
+    s.countdown = static_cast<int16_t>(time_get16(p + 8));
+    s.ticks = time_get32(p + 12);
+}
+
+void Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
+{
+    encode_block(out, current);
+    encode_block(out + WEATHER_BLOCKSIZE, target);
+}
+
+void Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
+{
+    decode_block(in, current);
+    decode_block(in + WEATHER_BLOCKSIZE, target);
+}
+
+bool Weather::save(int fd) const
+{
+    if (fd < 0 || !time_writeheader(fd, WEATHER_RECORD))
+        return false;
+    uint8_t buf[2 * WEATHER_BLOCKSIZE];
+    encode(buf);
+    return time_writeall(fd, buf, sizeof buf);
+}
+
+bool Weather::load(int fd)
+{
+    uint8_t buf[2 * WEATHER_BLOCKSIZE];
+    if (fd < 0 || !time_readall(fd, buf, sizeof buf))
+        return false;
+    decode(buf);
+    return true;
+}
