@@ -1,5 +1,39 @@
 #pragma once
 // Building levels the first time they are entered.
+#include <cstdint>
+
 struct level_type;
 
 bool createlevel(level_type *level);
+
+// Corridor directions: 0 north, 1 east, 2 south, 3 west (4: none).
+extern const int delta_x[5];
+extern const int delta_y[5];
+
+// The smallest level sizes: MINSIZEX and MINSIZEY of the screen, kept within what a level can be.
+int gen_minsizex();
+int gen_minsizey();
+
+void create_type_random(level_type *level, uint16_t type, int count);
+bool checkregion(const level_type *level, int x, int y, int w, int h);
+bool checkregion_inv(const level_type *level, int x, int y, int w, int h);
+
+bool roomylevel(level_type *level);
+bool roomylevel2(level_type *level);
+void recurse_maze(level_type *level, int x, int y);
+bool generate_easymaze(level_type *level);
+bool createroom(level_type *level, int &x, int &y, int &w, int &h);
+void makeroom(level_type *level, int x, int y, int dir, int depth);
+void makehall(level_type *level, int x, int y, int dir, int depth);
+void carvepassage2(level_type *level, int x, int y, int tx, int ty, bool stopatopen, int dir);
+
+// Parts of generation that other modules provide and that are not in the game yet.
+// Each is reported at most once per generated level.
+enum : unsigned {
+    GEN_MISSING_MONSTERS = 0x01,
+    GEN_MISSING_ITEMS = 0x02,
+    GEN_MISSING_TRAPS = 0x04,
+    GEN_MISSING_SHOPS = 0x08,
+};
+void gen_missing(unsigned what);
+void gen_missing_reset();

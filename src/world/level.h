@@ -19,6 +19,8 @@ enum : uint16_t {
     SQ_LIT = 0x4000,
     SQ_INVIEW = 0x8000,
 };
+// The bits a terrain brings with it; the others belong to the square.
+constexpr uint16_t SQ_TERRAINBITS = SQ_WATER | SQ_MOUNTAIN | SQ_OPEN | SQ_DOOR;
 
 constexpr int LEVEL_MAXX = 160;
 constexpr int LEVEL_MAXY = 60;
@@ -33,6 +35,17 @@ struct levelsquare {
     uint8_t trappower;
 };
 static_assert(sizeof(levelsquare) == 8, "a square is stored as 8 bytes");
+
+// Room kinds, the numbering of roomnames (100 has no name).
+enum : uint8_t {
+    ROOM_ORDINARY = 0,
+    ROOM_LAIR = 3,
+    ROOM_SHOP = 10,
+    ROOM_CASTLE = 12,
+    ROOM_HOUSE = 100,
+};
+enum : uint8_t { ROOM_DESCRIBED = 0x01, ROOM_PLAYERINSHOP = 0x80 };
+constexpr uint8_t SHOPTYPE_NONE = 0xFF;
 
 struct _roomdef {
     char name[40];
@@ -67,3 +80,153 @@ struct level_type {
 };
 
 extern level_type *c_level;
+
+// ---- Terrain ----------------------------------------------------------------
+
+// Terrain codes the game's own code uses by name; the code is the index into terrains.
+enum : uint16_t {
+    TER_DARK = 0,
+    TER_PATH = 1,
+    TER_SLOWPATH = 2,
+    TER_STAIRSUP = 3,
+    TER_STAIRSDOWN = 4,
+    TER_DOOR = 5,
+    TER_LOCKEDDOOR = 6,
+    TER_OPENDOOR = 7,
+    TER_SECRETDOOR = 8,
+    TER_TRAPPEDDOOR = 9,
+    TER_ROCK = 10,
+    TER_WALL = 11,
+    TER_FLOOR = 12,
+    TER_PASSAGE = 13,
+    TER_GRASS = 14,
+    TER_MOUNTAINS = 22,
+    TER_HIGHMOUNTAINS = 23,
+    TER_VOLCANO = 24,
+    TER_HILLS = 25,
+    TER_WATER = 26,
+    TER_DEEPWATER = 27,
+    TER_FOREST = 28,
+    TER_SWAMP = 29,
+    TER_PLAINS = 30,
+    TER_GRASSLAND = 31,
+    TER_ROAD = 32,
+    TER_CORNFIELD = 33,
+    TER_FIELD = 34,
+    TER_SNOW = 35,
+    TER_SNOWTREES = 36,
+    TER_TUNDRA = 37,
+    TER_ICE = 38,
+    TER_LAVA = 39,
+    TER_HOTGROUND = 40,
+    TER_TREE = 41,
+    TER_BRIDGE_NS = 42,
+    TER_BRIDGE_EW = 43,
+    TER_DUNGEON = 60,
+    TER_CAVE = 61,
+    TER_OPENING = 62,
+    TER_VILLAGE = 63,
+    TER_SMALLTOWN = 64,
+    TER_TOWN = 65,
+    TER_TOWER = 66,
+    TER_TOWER2 = 67,
+};
+
+struct _Tterrain {
+    char symbol;
+    uint8_t color;
+    uint16_t flags;
+    int32_t cost; // percent of a normal step; only the low byte is used
+    const char *name;
+};
+
+constexpr int TERRAIN_COUNT = 84; // the last entry is the terminator
+extern const _Tterrain terrains[TERRAIN_COUNT];
+
+// ---- Dungeons and their levels -----------------------------------------------
+
+enum : int16_t {
+    LEVEL_MAZE = 0,
+    LEVEL_ROOMS = 1,
+    LEVEL_CHAMBERS = 2,
+    LEVEL_EASYMAZE = 3,
+    LEVEL_TOWN = 128,
+    LEVEL_MAPONLY = 254,
+    LEVEL_RANDOM = 255,
+};
+
+// Staircase numbers, kept in the state byte of a staircase square.
+enum : uint8_t {
+    STAIR_UP = 1,
+    STAIR_UP2 = 2,
+    STAIR_DOWN = 3,
+    STAIR_DOWN2 = 4,
+    STAIR_OUT = 5,
+};
+
+constexpr uint8_t DLEV_VISITED = 0x80;
+
+struct _dungeonleveldef {
+    const char *name;
+    int16_t level;
+    int16_t doortraps; // percent; 0 means 20
+    int16_t type;
+    int16_t wx;
+    int16_t wy;
+    uint8_t flags;
+    _dungeonleveldef *up;
+    _dungeonleveldef *down;
+    _dungeonleveldef *up2;
+    _dungeonleveldef *down2;
+};
+
+struct _dungeondef {
+    const char *name;
+    const char *desc;
+    int16_t dungeon;
+    _dungeonleveldef *entry;
+    int16_t x;
+    int16_t y;
+    uint8_t arrival;
+    uint8_t flags;
+    int16_t symbol;
+};
+
+// The level chains; each ends with an entry whose name is null.
+extern _dungeonleveldef Testhole[];
+extern _dungeonleveldef Abyss[];
+extern _dungeonleveldef Bottoms[];
+extern _dungeonleveldef town_santhel[];
+extern _dungeonleveldef Outworld[];
+
+// One entry per wilderness entrance; entry 0 is the wilderness itself.
+extern _dungeondef dungeonlist[];
+// Room names by room kind, ended by a null entry.
+extern const char *const roomnames[];
+
+// Row counts of the world tables (without their terminators); init_worldtables
+// stores them in num_dungeons, num_rooms and num_lairs.
+int16_t count_dungeons();
+int16_t count_roomnames();
+void init_worldtables();
+
+// ---- The level record ---------------------------------------------------------
+
+// False (and an empty level) when the size does not fit 1..160 x 1..60.
+bool initlevel(level_type *level, uint16_t filltype, int sizex, int sizey);
+bool freelevel(level_type *level);
+// Replaces the whole flags word by the terrain's flags. Squares outside the level are left alone.
+void set_terrain(level_type *level, int x, int y, uint16_t type);
+// Squares outside the level are neither passable, lit nor in view.
+bool ispassable(const level_type *level, int x, int y);
+bool haslight(const level_type *level, int x, int y);
+bool player_has_los(const level_type *level, int x, int y);
+int sur_countall(const level_type *level, int x, int y);
+int sur_countpass(const level_type *level, int x, int y);
+uint16_t distance(int x1, int y1, int x2, int y2);
+bool inside_room(const level_type *level, int room, int x, int y);
+// The square at (x, y), or null outside the level.
+levelsquare *level_square(const level_type *level, int x, int y);
+// Rows as initlevel makes them: sizex + 1 cleared squares. Null when memory runs out.
+levelsquare *level_allocrow(int sizex);
+void level_freerow(levelsquare *row);
