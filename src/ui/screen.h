@@ -24,7 +24,11 @@ extern const int MKEY_ENTER, MKEY_KPENTER, MKEY_RESIZE;
 int MKEY_F(int n);
 bool is_enter_key(int key); // newline, return, Enter or keypad Enter
 
+// Opens curses on the terminal; a terminal below 80x25 ends the process with status 1.
 void my_initscr();
+// The set-up after curses is open (colours, sizes, input modes); tests call it after newterm.
+void my_setupscr();
+bool screen_isopen();
 void my_endwin();
 void my_refresh();
 void my_clrscr();
@@ -33,8 +37,11 @@ void my_clr2eol();
 int my_getx();
 int my_gety();
 void my_gotoxy(int x, int y);
+// Handles resizes and pending interrupts itself and only returns real keys.
+// Without an open screen it returns escape at once.
 int my_getch();
 void my_cputch(int ch, int colour);
+void my_cputch_inverse(int ch, int colour); // the same in reverse video
 void my_addch(int ch);
 void my_addstr(const char *s);
 void my_setcolor(int colour);
@@ -45,10 +52,19 @@ void clearline(int row);
 void makeborder(int x, int y, int width, int height);
 void my_puts(int x, int y, const char *text);
 void my_cputs(int row, const char *text);
-int my_gets(char *buf, int maxlen);
+int my_gets(char *buf, int maxlen); // buf holds maxlen + 1 bytes
 const char *my_keyname(int key);
 void my_delay(int ms);
 void my_enablescroll();
 void my_disablescroll();
 void my_scroll(int lines);
 void my_flash();
+
+// Called after the terminal was resized to a usable size; the game core sets it to its
+// full redraw (as for C-r).
+extern void (*screen_redraw_hook)();
+// The least size the layout needs.
+constexpr int SCREEN_NEEDCOLS = 80;
+constexpr int SCREEN_NEEDLINES = 25;
+// Tests only: keep keys pushed ahead of my_getch instead of discarding them.
+void screen_keep_typeahead(bool keep);

@@ -1,0 +1,468 @@
+#include "ui/screen.h"
+
+#include <curses.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "storage/config.h"
+#include "ui/text.h"
+
+int16_t SCREEN_LINES = 25;
+int16_t SCREEN_COLS = 80;
+int16_t MAPWIN_SIZEX = 60;
+int16_t MAPWIN_SIZEY = 20;
+int16_t MINSIZEX = 61;
+int16_t MINSIZEY = 21;
+int16_t numcolors;
+
+unsigned long colortable[33];
+
+const char *const color_names[32] = {
+    "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
+    "gray", "light red", "light green", "light yellow", "light blue", "light magenta", "light cyan",
+    "light white",
+    "black blinking", "red blinking", "green blinking", "yellow blinking", "blue blinking",
+    "magenta blinking", "cyan blinking", "white blinking",
+    "gray blinking", "light red blinking", "light green  blinking", "light yellow blinking",
+    "light blue blinking", "light magenta blinking", "light cyan blinking", "light white blinking",
+};
+
+const char *const keyname_ctrl[28] = {
+    "?-?", "C-a", "C-b", "C-c", "C-d", "C-e", "C-f", "C-g", "C-h", "C-i", "C-j", "C-k", "C-l", "C-m",
+    "C-n", "C-o", "C-p", "C-q", "C-r", "C-s", "C-t", "C-u", "C-v", "C-w", "C-x", "C-y", "C-z", "ESC",
+};
+
+const char *const keyname_func[20] = {
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
+    "F11", "F12", "F13", "F14", "F15", "F16", "F17", "F18", "F19", "F20",
+};
+
+const int MKEY_DOWN = KEY_DOWN, MKEY_UP = KEY_UP, MKEY_LEFT = KEY_LEFT, MKEY_RIGHT = KEY_RIGHT;
+const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY_PPAGE = KEY_PPAGE;
+// ncurses reports the keypad Enter as KEY_ENTER as well.
+const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
+
+void (*screen_redraw_hook)();
+
+namespace {
+
+bool screen_open;
+bool keep_typeahead;
+bool too_small;
+bool in_interrupt;
+
+// Escape must come through at once; the rest of a key sequence arrives within this time.
+constexpr int ESCAPE_DELAY_MS = 25;
+
+// Key reading wakes up this often to notice an interrupt even when the handler
+// restarts the interrupted read.
+constexpr int KEY_POLL_MS = 100;
+
+attr_t attr_of(int colour)
+{
+    if (colour < 0 || colour > 32)
+        colour = 7;
+    return static_cast<attr_t>(colortable[colour]);
+}
+
+void read_size()
+{
+    int lines, cols;
+    getmaxyx(stdscr, lines, cols);
+    SCREEN_LINES = static_cast<int16_t>(lines);
+    SCREEN_COLS = static_cast<int16_t>(cols);
+    MAPWIN_SIZEX = 60;
+    MAPWIN_SIZEY = static_cast<int16_t>(SCREEN_LINES - 5);
+    MINSIZEX = 61;
+    MINSIZEY = static_cast<int16_t>(SCREEN_LINES - 4);
+    if (MAPWIN_SIZEY > 60)
+        MAPWIN_SIZEY = 55;
+}
+
+bool size_ok()
+{
+    return SCREEN_LINES >= SCREEN_NEEDLINES && SCREEN_COLS >= SCREEN_NEEDCOLS;
+}
+
+void show_too_small()
+{
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    char line[128];
+    std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
+                  SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
+    mvwaddnstr(stdscr, 0, 0, line, SCREEN_COLS > 1 ? SCREEN_COLS - 1 : 1);
+    wrefresh(stdscr);
+}
+
+void handle_resize()
+{
+    read_size();
+    if (!size_ok()) {
+        too_small = true;
+        show_too_small();
+        return;
+    }
+    too_small = false;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    if (screen_redraw_hook)
+        screen_redraw_hook();
+    wrefresh(stdscr);
+}
+
+void init_colors()
+{
+    static const short ct[8] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
+                                COLOR_BLUE,  COLOR_MAGENTA, COLOR_CYAN,  COLOR_WHITE};
+    numcolors = 8;
+    start_color();
+    for (int k = 0; k < 8; k++) {
+        init_pair(static_cast<short>(k + 1), ct[k], COLOR_BLACK);
+        unsigned long pair = COLOR_PAIR(k + 1);
+        colortable[k] = pair;
+        colortable[8 + k] = pair | A_BOLD;
+        colortable[16 + k] = pair | A_BLINK;
+        colortable[24 + k] = pair | A_BOLD | A_BLINK;
+    }
+    if (!CONFIGVARS.DEBUGMODE)
+        return;
+    my_setcolor(15);
+    my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
+    for (int k = 0; k < 32; k++) {
+        my_setcolor(k);
+        my_addstr("########## ");
+        my_setcolor(k & 15);
+        my_printw("%s\n", color_names[k]);
+    }
+    my_setcolor(15);
+    my_addstr("If any line differs from its name, please write to the authors by e-mail "
+              "which ones and what terminal you use.\n");
+    showmore(false, false);
+}
+
+} // namespace
+
+void screen_keep_typeahead(bool keep)
+{
+    keep_typeahead = keep;
+}
+
+bool screen_isopen()
+{
+    return screen_open && stdscr != nullptr;
+}
+
+void my_initscr()
+{
+    if (!initscr()) {
+        std::fputs("Can't init the screen!\n", stderr);
+        std::exit(1);
+    }
+    int lines, cols;
+    getmaxyx(stdscr, lines, cols);
+    if (lines < SCREEN_NEEDLINES || cols < SCREEN_NEEDCOLS) {
+        endwin();
+        std::fprintf(stderr, "Legend of Morvane needs a terminal of at least %dx%d (this one is %dx%d).\n",
+                     SCREEN_NEEDCOLS, SCREEN_NEEDLINES, cols, lines);
+        std::exit(1);
+    }
+    my_setupscr();
+}
+
+void my_setupscr()
+{
+    screen_open = true;
+    too_small = false;
+    flash();
+    if (has_colors())
+        init_colors();
+    read_size();
+    cbreak();
+    noecho();
+    // A lone Escape waits only ESCAPE_DELAY_MS for the rest of a key sequence. With the
+    // time-out switched off (notimeout) curses would hold it until the next key.
+    notimeout(stdscr, FALSE);
+    set_escdelay(ESCAPE_DELAY_MS);
+    keypad(stdscr, TRUE);
+    wrefresh(stdscr);
+}
+
+void my_endwin()
+{
+    if (!screen_isopen())
+        return;
+    echo();
+    endwin();
+    screen_open = false;
+}
+
+void my_refresh()
+{
+    if (screen_isopen())
+        wrefresh(stdscr);
+}
+
+void my_clrscr()
+{
+    if (!screen_isopen())
+        return;
+    wattrset(stdscr, A_NORMAL);
+    clearok(stdscr, TRUE);
+    wmove(stdscr, 0, 0);
+    wclrtobot(stdscr);
+    wrefresh(stdscr);
+}
+
+void my_clr2bot()
+{
+    if (screen_isopen())
+        wclrtobot(stdscr);
+}
+
+void my_clr2eol()
+{
+    if (screen_isopen())
+        wclrtoeol(stdscr);
+}
+
+int my_getx()
+{
+    return screen_isopen() ? getcurx(stdscr) + 1 : 1;
+}
+
+int my_gety()
+{
+    return screen_isopen() ? getcury(stdscr) + 1 : 1;
+}
+
+void my_gotoxy(int x, int y)
+{
+    if (screen_isopen())
+        wmove(stdscr, y - 1, x - 1);
+}
+
+int my_getch()
+{
+    if (!screen_isopen())
+        return 27;
+    if (!keep_typeahead)
+        flushinp();
+    wrefresh(stdscr);
+    wtimeout(stdscr, KEY_POLL_MS);
+    for (;;) {
+        if (SIGINT_PENDING && !too_small) {
+            SIGINT_PENDING = 0;
+            // The question reads keys through here again; a second interrupt meanwhile
+            // must not stack another question on top of it.
+            if (!in_interrupt) {
+                in_interrupt = true;
+                handle_pending_interrupt();
+                in_interrupt = false;
+                wtimeout(stdscr, KEY_POLL_MS);
+            }
+            continue;
+        }
+        int key = wgetch(stdscr);
+        if (key == ERR)
+            continue;
+        if (key == KEY_RESIZE) {
+            handle_resize();
+            continue;
+        }
+        if (too_small)
+            continue;
+        return key;
+    }
+}
+
+void my_cputch(int ch, int colour)
+{
+    if (!screen_isopen())
+        return;
+    wattrset(stdscr, attr_of(colour));
+    waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(ch)));
+}
+
+void my_cputch_inverse(int ch, int colour)
+{
+    if (!screen_isopen())
+        return;
+    wattrset(stdscr, attr_of(colour) | A_REVERSE);
+    waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(ch)));
+    wattrset(stdscr, attr_of(colour));
+}
+
+void my_addch(int ch)
+{
+    if (screen_isopen())
+        waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(ch)));
+}
+
+void my_addstr(const char *s)
+{
+    if (screen_isopen() && s)
+        waddstr(stdscr, s);
+}
+
+void my_setcolor(int colour)
+{
+    if (screen_isopen())
+        wattrset(stdscr, attr_of(colour));
+}
+
+void my_printw(const char *format, ...)
+{
+    if (!screen_isopen())
+        return;
+    va_list ap;
+    va_start(ap, format);
+    vw_printw(stdscr, format, ap);
+    va_end(ap);
+}
+
+void hidecursor()
+{
+    if (screen_isopen())
+        curs_set(0);
+}
+
+void showcursor()
+{
+    if (screen_isopen())
+        curs_set(1);
+}
+
+void clearline(int row)
+{
+    if (!screen_isopen())
+        return;
+    wmove(stdscr, row - 1, 0);
+    wclrtoeol(stdscr);
+}
+
+void makeborder(int x, int y, int width, int height)
+{
+    if (!screen_isopen() || width < 1 || height < 1)
+        return;
+    for (int i = 0; i < width; i++) {
+        int ch = (i == 0 || i == width - 1) ? '+' : '=';
+        mvwaddch(stdscr, y - 1, x - 1 + i, static_cast<chtype>(ch));
+        mvwaddch(stdscr, y - 1 + height - 1, x - 1 + i, static_cast<chtype>(ch));
+    }
+    for (int j = 1; j < height - 1; j++) {
+        mvwaddch(stdscr, y - 1 + j, x - 1, '|');
+        mvwaddch(stdscr, y - 1 + j, x - 1 + width - 1, '|');
+    }
+}
+
+void my_puts(int x, int y, const char *text)
+{
+    if (!screen_isopen() || !text)
+        return;
+    wmove(stdscr, y - 1, x - 1);
+    for (const char *p = text; *p; p++)
+        waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(*p)));
+}
+
+void my_cputs(int row, const char *text)
+{
+    if (!text)
+        return;
+    int len = 0;
+    while (text[len])
+        len++;
+    int col = SCREEN_COLS / 2 - len / 2;
+    my_puts(col < 1 ? 1 : col, row, text);
+}
+
+int my_gets(char *buf, int maxlen)
+{
+    if (!buf)
+        return ERR;
+    if (maxlen < 1 || !screen_isopen()) {
+        if (maxlen >= 0)
+            buf[0] = 0;
+        return ERR;
+    }
+    // Line input must block: a time-out would end the line early.
+    wtimeout(stdscr, -1);
+    echo();
+    int rc = wgetnstr(stdscr, buf, maxlen);
+    noecho();
+    buf[maxlen] = 0;
+    if (rc == ERR)
+        buf[0] = 0;
+    return rc;
+}
+
+const char *my_keyname(int key)
+{
+    static char single[96][2];
+    if (key >= 0 && key <= 27)
+        return keyname_ctrl[key];
+    if (key == 32)
+        return "SPACE";
+    if (key == 127)
+        return "^?";
+    if (key > 32 && key < 127) {
+        char *s = single[key - 32];
+        s[0] = static_cast<char>(key);
+        s[1] = 0;
+        return s;
+    }
+    if (key == KEY_DOWN)
+        return "DOWN";
+    if (key == KEY_UP)
+        return "UP";
+    if (key == KEY_LEFT)
+        return "LEFT";
+    if (key == KEY_RIGHT)
+        return "RIGHT";
+    if (key >= KEY_F(1) && key <= KEY_F(20))
+        return keyname_func[key - KEY_F(1)];
+    return "?key?";
+}
+
+int MKEY_F(int n)
+{
+    return KEY_F(n);
+}
+
+bool is_enter_key(int key)
+{
+    return key == '\n' || key == '\r' || key == KEY_ENTER;
+}
+
+void my_delay(int ms)
+{
+    if (ms > 0)
+        napms(ms);
+}
+
+void my_enablescroll()
+{
+    if (screen_isopen())
+        scrollok(stdscr, TRUE);
+}
+
+void my_disablescroll()
+{
+    if (screen_isopen())
+        scrollok(stdscr, FALSE);
+}
+
+void my_scroll(int lines)
+{
+    if (screen_isopen())
+        wscrl(stdscr, lines);
+}
+
+void my_flash()
+{
+    if (screen_isopen())
+        flash();
+}
