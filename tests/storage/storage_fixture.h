@@ -1,0 +1,77 @@
+#pragma once
+// A fresh temporary start directory for one test; the old current directory comes back after.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/memory.h"
+#include "storage/directories.h"
+
+class StartDirTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override
+    {
+        char *old = getcwd(nullptr, 0);
+        ASSERT_NE(old, nullptr);
+        olddir = old;
+        std::free(old);
+        std::string templ = (std::filesystem::temp_directory_path() / "morvane-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = std::filesystem::canonical(templ);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        savedstart = FILE_STARTDIR;
+        savedhome = FILE_HOMEDIR;
+        // Until init_directories runs, the start directory is the test's own.
+        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(olddir.c_str()), 0);
+        my_strcpy(FILE_STARTDIR, savedstart.c_str(), sizeof FILE_STARTDIR);
+        my_strcpy(FILE_HOMEDIR, savedhome.c_str(), sizeof FILE_HOMEDIR);
+        std::error_code ec;
+        std::filesystem::permissions(dir / "morvane", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    void write(const std::filesystem::path &rel, const std::string &content)
+    {
+        std::filesystem::create_directories((dir / rel).parent_path());
+        std::ofstream out(dir / rel, std::ios::binary);
+        out << content;
+    }
+
+    std::string read(const std::filesystem::path &rel)
+    {
+        std::ifstream in(dir / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    bool exists(const std::filesystem::path &rel)
+    {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(dir / rel, ec));
+    }
+
+    std::string cwd()
+    {
+        char *p = getcwd(nullptr, 0);
+        std::string s = p ? p : "";
+        std::free(p);
+        return s;
+    }
+
+private:
+    std::string olddir, savedstart, savedhome;
+};
