@@ -1,0 +1,321 @@
+#include "core/startup.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/commands.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/memory.h"
+#include "core/unfinished.h"
+#include "player/experience.h"
+#include "player/player.h"
+#include "random/dice.h"
+#include "storage/config.h"
+#include "storage/directories.h"
+#include "time/gametime.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "world/display.h"
+#include "world/generate.h"
+#include "world/level.h"
+#include "world/turn.h"
+
+namespace {
+
+struct logo_line {
+    int colour;
+    const char *text;
+};
+
+const logo_line txt_logo[] = {
+    {6, "Feedback and bug reports: morvane-team@example.org"},
+    {6, "Programming and design by the Morvane team"},
+    {7, ""},
+    {3, "A roguelike fantasy roleplaying game."},
+    {7, ""},
+    {7, "#########################     "},
+    {7, "#.......................#     "},
+    {7, "#######################.#     "},
+    {7, "   Legend of Morvane  #.######"},
+    {7, "###########      The  #......+"},
+    {7, "#.........#           #.######"},
+    {7, "#....$....#############.#     "},
+    {7, "#.................@.....#     "},
+    {7, "#########################     "},
+    {7, ""},
+    {1, "Welcome to "},
+    {0, nullptr},
+};
+
+const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
+                           "-l      license\n"
+                           "-s      skip the animated logo at startup\n"
+                           "-?      this help\n"
+                           "-debug  start the game in debug mode\n\n";
+
+const char txt_license[] =
+    "Legend of Morvane is free software.\n\n"
+    "You may copy and give away this game, its data files and its source, whole\n"
+    "and unchanged, to anyone, as long as you ask nothing for it beyond the cost\n"
+    "of the copy and keep this notice with it. You may change it for yourself;\n"
+    "changed copies you give away must say that they were changed, and by whom.\n\n"
+    "The game comes without any warranty: you play it at your own risk.\n\n";
+
+const char txt_notice[] = "(c) 2026 the Morvane team";
+
+void progress(const char *text)
+{
+    my_cputs_init(11, true, text);
+}
+
+void show_title()
+{
+    int l = SCREEN_LINES;
+    my_setcolor(10);
+    my_cputs(l / 2 - 1, "the");
+    my_cputs(l / 2, "Legend of Morvane");
+    my_setcolor(11);
+    my_cputs(l / 2 + 1, "V0.34.15-Linux (Mon Apr 19 03:24:42 1999)");
+    my_cputs(l / 2 + 2, txt_notice);
+    my_refresh();
+}
+
+// The whole game screen again, after a resize or C-r.
+void redraw_game_screen()
+{
+    if (c_level && c_level->loc[0])
+        do_redraw(c_level);
+}
+
+void end_of_game();
+
+} // namespace
+
+void show_logo()
+{
+    struct slot {
+        int index;
+        int step;
+        uint8_t row;
+        uint8_t prev;
+        uint8_t target;
+    };
+    const int l = SCREEN_LINES;
+    slot slots[8];
+    for (auto &s : slots)
+        s = {-1, 0, 1, 1, 1};
+    int launch = 0;
+    int next = 0;
+    hidecursor();
+    bool active = true;
+    while (active) {
+        active = false;
+        bool allowed = false;
+        if (launch == 0) {
+            launch = 10;
+            allowed = true;
+        }
+        launch--;
+        for (auto &s : slots) {
+            if (s.index < 0) {
+                if (txt_logo[next].text && allowed) {
+                    s.index = next;
+                    s.step = 0;
+                    s.row = s.prev = 1;
+                    s.target = static_cast<uint8_t>(l - 4 - next);
+                    allowed = false;
+                    active = true;
+                    next++;
+                }
+                continue;
+            }
+            s.prev = s.row;
+            s.row = static_cast<uint8_t>(1 + static_cast<int>((l - 1) * std::sin(s.step * 3.141592654 / 180)));
+            clearline(s.prev);
+            my_setcolor(txt_logo[s.index].colour);
+            my_cputs(s.row, txt_logo[s.index].text);
+            my_refresh();
+            my_delay(3);
+            s.step++;
+            if (s.row == s.target)
+                s.index = -1;
+            else
+                active = true;
+        }
+    }
+    showcursor();
+}
+
+int morvane_main(int argc, char **argv)
+{
+    GAME_NOT_ALIVE = false;
+    GAME_CHEATER = false;
+    config_init();
+
+    bool animated = false;
+    for (int k = 1; k < argc; k++) {
+        if (my_stricmp(argv[k], "-debug") == 0) {
+            CONFIGVARS.DEBUGMODE = 1;
+        } else if (my_stricmp(argv[k], "-?") == 0) {
+            std::fputs(txt_cmdhelp, stdout);
+            return 0;
+        } else if (my_stricmp(argv[k], "-s") == 0) {
+            animated = true;
+        } else if (my_stricmp(argv[k], "-l") == 0) {
+            std::fputs(txt_license, stdout);
+            return 0;
+        } else {
+            std::printf("Unknown command \"%s\" in parameter list!\n", argv[k]);
+            return 0;
+        }
+    }
+
+    my_initscr();
+    screen_redraw_hook = redraw_game_screen;
+    if (animated)
+        show_logo();
+    else
+        show_title();
+
+    global_initmode = true;
+    progress("Global game data...");
+    init_game();
+    progress("Random system and dice...");
+    initdice(0);
+    progress("Tables and global variables...");
+    init_tables();
+    init_exptable();
+    progress("Magic spells ...");
+    unfinished("Spell skills");
+    progress("Signal (error) handlers...");
+    if (!init_errorhandlers()) {
+        showmore(false, false);
+        my_getch();
+    }
+    progress("Level structures and memory...");
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    if (!c_level) {
+        my_cputs_init(9, false, "Error! No memory for level data!");
+        return 10;
+    }
+    mem_clear(c_level, sizeof(level_type));
+    progress("Directories and files...");
+    if (!init_directories()) {
+        showmore(false, false);
+        showcursor();
+        my_endwin();
+        std::free(c_level);
+        c_level = nullptr;
+        return 10;
+    }
+    progress("Loading configuration file...");
+    config_load();
+    progress("Player...");
+    player_init();
+    progress("Items...");
+    unfinished("Items");
+    progress("Performing a transdimensional time jump...");
+    cyear = static_cast<int16_t>(1200 + RANDU(100));
+    cmonth = static_cast<int16_t>(RANDU(12));
+    cday = static_cast<int16_t>(RANDU(29));
+    chour = static_cast<int16_t>(6 + RANDU(13));
+    cmin = static_cast<int16_t>(RANDU(60));
+    worldtime.set(cyear, cmonth, cday, chour, cmin);
+    progress("Creating a new level...");
+    createlevel(c_level);
+    progress("Initialization ok!");
+    my_setcolor(10);
+    my_cputs(SCREEN_LINES, "[continue]");
+    my_getch();
+
+    unfinished("Character creation");
+    cyearadd = 0;
+    global_initmode = false;
+    if (cyearadd >= 0) {
+        worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
+        std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",
+                      cyearadd);
+        msg.newmsg(tempstr, 15);
+    }
+    // The town is outdoors: its hours are announced as on every later visit.
+    worldtime.set_events(player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == 128));
+    my_setcolor(7);
+    do_redraw(c_level);
+
+    drawmode = false;
+    editmode = false;
+    while (!GAME_NOT_ALIVE) {
+        if (player.alive == 0)
+            break;
+        read_cmd();
+        if (editmode && drawmode) {
+            set_terrain(c_level, player.x, player.y, editerrain);
+            GAME_NOTIFYFLAGS |= NOTIFY_MAP;
+        }
+        game_passturn(c_level, true, true);
+    }
+    end_of_game();
+    return 0;
+}
+
+namespace {
+
+void end_of_game()
+{
+    if (GAME_NOT_ALIVE && player.alive && !GAME_CHEATER) {
+        if (confirm_yn("Do you want to save", true, true)) {
+            my_clrscr();
+            unfinished("Saving");
+            my_printw("Save failed!\n");
+            showmore(false, false);
+            my_clrscr();
+        }
+    }
+    if (player.inv.weight != 0) {
+        if (confirm_yn("Do you want to see your stuff", true, true))
+            unfinished("The item list");
+    }
+    my_setcolor(7);
+    my_clrscr();
+    if (player.alive) {
+        if (GAME_CHEATER)
+            my_printw("Sorry, cheaters don't get scores!\n\n");
+        else
+            my_printw("Sorry, quitting doesn't give any scores.\n\n");
+    } else if (GAME_CHEATER) {
+        my_printw("Sorry, cheaters don't get scores!\n\n");
+    } else {
+        unfinished("Scoring");
+        my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
+    }
+    unfinished("The high-score table");
+    showmore(false, false);
+
+    my_setcolor(7);
+    my_clrscr();
+    freeall_player();
+    freelevel(c_level);
+    if (!clean_tmpfiles()) {
+        my_printw("Tempdir cleaning failed! (press key)\n");
+        showmore(false, false);
+    }
+    if (!config_save()) {
+        my_printw("Can't save the configuration.\n");
+        showmore(false, false);
+    }
+    if (chdir_totempdir() && testfile("error.log")) {
+        my_printw("Error log was generated while you're playing.\n");
+        showmore(false, false);
+    }
+    my_endwin();
+    showcursor();
+    std::free(c_level);
+    c_level = nullptr;
+    std::exit(0);
+}
+
+} // namespace

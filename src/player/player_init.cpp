@@ -1,0 +1,73 @@
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/memory.h"
+#include "core/unfinished.h"
+#include "player/player.h"
+#include "player/stats.h"
+#include "random/dice.h"
+#include "world/level.h"
+
+void player_init()
+{
+    mem_clear(&player, sizeof player);
+    my_strcpy(player.name, "Mirelund", sizeof player.name);
+    my_strcpy(player.title, "the adventurer", sizeof player.title);
+    player.x = 1;
+    player.y = 1;
+    player.scrx = 2;
+    player.scry = 2;
+    player.arrival = 5;
+    player.dungeon = 5;
+    player.dlevdef = dungeonlist[5].entry;
+    player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
+    player.nutrition = 19200;
+    player.pcolor = 9;
+    player.alignment = 6000;
+    player.pclass = 1;
+    for (int k = 0; k < 10; k++)
+        player.stats[k] = {50, 0, 0, 0, 99};
+
+    unfinished("Hit points by race");
+    player.hp = player.maxhp = 0;
+
+    player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);
+    player.stats[STAT_SPD].max = 180;
+    player.stats[STAT_LUC].initial = static_cast<int16_t>(5 + RANDU(11));
+    player.stats[STAT_LUC].max = 20;
+    for (auto &q : player.quickskills)
+        q.set = 0;
+    player.sp = player.maxsp = 20;
+    player.level = 1;
+    player.alive = 1;
+    player.wallmsg = -1;
+    player.timer = 1000;
+    player.sight = 8;
+    player.carrybase = 75000;
+    player.tactic = 3;
+    player.room = -1;
+    for (auto &slot : player.equip)
+        slot = {};
+    player.inv = {};
+    player.skills = nullptr;
+    player.conditions = nullptr;
+    player.quests = nullptr;
+    player.path = nullptr;
+
+    unfinished("Equipment bonuses");
+}
+
+void freeall_player()
+{
+    if (player.inv.first)
+        unfinished("Emptying the pack");
+    if (player.skills)
+        unfinished("Forgetting skills");
+    if (player.conditions)
+        unfinished("Removing conditions");
+    if (player.quests)
+        unfinished("Clearing the quest log");
+    if (player.path)
+        unfinished("Forgetting the travel path");
+    mem_clear(&player, sizeof player);
+}
