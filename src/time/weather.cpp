@@ -24,7 +24,7 @@ Weather::Weather()
 
 bool weather_outdoors()
 {
-    return player.dungeon == 0;
+    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
 }
 
 void Weather::passtime(uint32_t ticks, const Gametime &time)

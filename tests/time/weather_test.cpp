@@ -12,6 +12,7 @@
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
+#include "world/level.h"
 
 namespace {
 
@@ -301,6 +302,25 @@ TEST_F(WeatherTest, UndergroundTheWeatherChangesSilently)
     for (int k = 0; k < 3000; k++)
         outside.change_weather(t);
     EXPECT_FALSE(since_mark().empty());
+}
+
+TEST_F(WeatherTest, OutdoorsIsTheWildernessAndTowns)
+{
+    _dungeonleveldef town{}, cave{};
+    town.type = LEVEL_TOWN;
+    cave.type = 1;
+    struct Case {
+        int dungeon;
+        _dungeonleveldef *def;
+        bool outdoors;
+    } cases[] = {{0, nullptr, true}, {0, &cave, true}, {4, &town, true}, {4, &cave, false},
+                 {1, nullptr, false}};
+    for (const Case &c : cases) {
+        player.dungeon = static_cast<int16_t>(c.dungeon);
+        player.dlevdef = c.def;
+        EXPECT_EQ(weather_outdoors(), c.outdoors) << c.dungeon;
+    }
+    player.dlevdef = nullptr;
 }
 
 TEST_F(WeatherTest, SameSeedSameWeather)
