@@ -1,0 +1,186 @@
+#pragma once
+// Curses opened on a private pseudo-terminal at 80x25, for tests that draw or read keys.
+//
+//   class MyDrawTest : public CursesTest {};
+//   TEST_F(MyDrawTest, Something) {
+//       keys({'x', ' ', MKEY_DOWN});   // queued for my_getch, read in this order
+//       type("\x1b");                  // raw bytes from the keyboard (escape sequences too)
+//       ... code under test ...
+//       EXPECT_EQ(row(1), "Hello");    // screen row 1 (rows and columns from 1), trailing blanks cut
+//       EXPECT_EQ(text_at(5, 2, 3), "abc");
+//       EXPECT_EQ(colour_at(5, 2), 2); // colortable index of the cell's attribute, -1 if none
+//       output()                       // everything curses sent to the terminal so far
+//   }
+//
+// SetUp resets CONFIGVARS to its defaults (config_init) and runs my_setupscr, so the colour
+// table and the screen globals are those of the game. my_getch keeps the queued keys
+// (screen_keep_typeahead) instead of discarding them. A test that waits for a key nobody
+// sends is killed after a minute (SIGALRM) rather than hanging the run.
+#include <gtest/gtest.h>
+
+#include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "storage/config.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+
+class CursesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        struct winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ioctl(master, TIOCSWINSZ, &ws);
+        int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        term = fdopen(slave, "r+");
+        ASSERT_NE(term, nullptr);
+        reader = std::thread([this] { drain(); });
+        config_init();
+        alarm(60);
+        screen = newterm("xterm", term, term);
+        ASSERT_NE(screen, nullptr);
+        set_term(screen);
+        resizeterm(25, 80);
+        flushinp(); // resizeterm queues a resize key of its own
+        my_setupscr();
+        screen_keep_typeahead(true);
+        screen_redraw_hook = nullptr;
+        msg.update();
+    }
+
+    void TearDown() override
+    {
+        screen_keep_typeahead(false);
+        screen_redraw_hook = nullptr;
+        my_endwin();
+        if (screen)
+            delscreen(screen);
+        screen = nullptr;
+        alarm(0);
+        stop = true;
+        if (reader.joinable())
+            reader.join();
+        if (term)
+            std::fclose(term);
+        if (master >= 0)
+            close(master);
+        SCREEN_LINES = 25;
+        SCREEN_COLS = 80;
+        MAPWIN_SIZEY = 20;
+        MINSIZEY = 21;
+    }
+
+    // Keys for my_getch, first one first (special keys such as MKEY_DOWN too).
+    void keys(std::initializer_list<int> list)
+    {
+        for (auto it = std::rbegin(list); it != std::rend(list); ++it)
+            ungetch(*it);
+    }
+
+    // Bytes typed on the keyboard; they arrive after the queued keys().
+    void type(const std::string &bytes)
+    {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    std::string text_at(int x, int y, int len)
+    {
+        std::string s;
+        for (int i = 0; i < len; i++)
+            s += static_cast<char>(mvwinch(stdscr, y - 1, x - 1 + i) & A_CHARTEXT);
+        return s;
+    }
+
+    std::string row(int y)
+    {
+        int cy, cx;
+        getyx(stdscr, cy, cx);
+        std::string s = text_at(1, y, COLS);
+        wmove(stdscr, cy, cx);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+
+    int colour_at(int x, int y)
+    {
+        int cy, cx;
+        getyx(stdscr, cy, cx);
+        chtype a = mvwinch(stdscr, y - 1, x - 1) & (A_COLOR | A_BOLD | A_BLINK);
+        wmove(stdscr, cy, cx);
+        for (int k = 0; k < 32; k++)
+            if (colortable[k] == a)
+                return k;
+        return -1;
+    }
+
+    std::string output()
+    {
+        std::lock_guard<std::mutex> lock(output_mutex);
+        return written;
+    }
+
+    // Changes the pseudo-terminal's size as a terminal window would and signals it.
+    // Safe from any thread: it does not touch curses.
+    void resize_terminal(int cols, int lines)
+    {
+        struct winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(lines);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ioctl(master, TIOCSWINSZ, &ws);
+        kill(getpid(), SIGWINCH);
+    }
+
+    // Keyboard bytes the game has not read yet. Safe from any thread.
+    int unread_input()
+    {
+        int n = 0;
+        ioctl(fileno(term), FIONREAD, &n);
+        return n;
+    }
+
+    int master = -1;
+    FILE *term = nullptr;
+    SCREEN *screen = nullptr;
+
+private:
+    // The terminal's output must be read, or curses blocks once the pty buffer is full.
+    void drain()
+    {
+        char buf[4096];
+        while (!stop) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            std::lock_guard<std::mutex> lock(output_mutex);
+            written.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+
+    std::thread reader;
+    std::atomic<bool> stop{false};
+    std::mutex output_mutex;
+    std::string written;
+};

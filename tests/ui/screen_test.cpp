@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/errors.h"
+#include "ui/curses_fixture.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+
+namespace {
+
+using UiScreen = CursesTest;
+
+TEST(UiKeyname, NamesEveryCodeWithoutFailing)
+{
+    struct Case {
+        int key;
+        const char *name;
+    } cases[] = {
+        {0, "?-?"},        {1, "C-a"},       {9, "C-i"},         {16, "C-p"},       {26, "C-z"},
+        {27, "ESC"},       {28, "?key?"},    {31, "?key?"},      {32, "SPACE"},     {33, "!"},
+        {'a', "a"},        {126, "~"},       {127, "^?"},        {128, "?key?"},    {200, "?key?"},
+        {255, "?key?"},    {-1, "?key?"},    {MKEY_DOWN, "DOWN"}, {MKEY_UP, "UP"},  {MKEY_LEFT, "LEFT"},
+        {MKEY_RIGHT, "RIGHT"}, {MKEY_F(1), "F1"}, {MKEY_F(20), "F20"}, {MKEY_F(21), "?key?"},
+        {MKEY_HOME, "?key?"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(my_keyname(c.key), c.name) << "key " << c.key;
+}
+
+TEST(UiScreenClosed, CallsWithoutAScreenDoNothing)
+{
+    ASSERT_FALSE(screen_isopen());
+    my_gotoxy(3, 3);
+    my_addstr("x");
+    my_clrscr();
+    EXPECT_EQ(my_getx(), 1);
+    EXPECT_EQ(my_getch(), 27);
+    char buf[4] = "abc";
+    EXPECT_LT(my_gets(buf, 3), 0);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST_F(UiScreen, SetupGivesTheGameSizesAndColours)
+{
+    EXPECT_EQ(SCREEN_LINES, 25);
+    EXPECT_EQ(SCREEN_COLS, 80);
+    EXPECT_EQ(MAPWIN_SIZEX, 60);
+    EXPECT_EQ(MAPWIN_SIZEY, 20);
+    EXPECT_EQ(MINSIZEX, 61);
+    EXPECT_EQ(MINSIZEY, 21);
+    EXPECT_EQ(numcolors, 8);
+    // Red is colour pair 2 (the PC order maps to the curses colour numbers).
+    short fg, bg;
+    pair_content(2, &fg, &bg);
+    EXPECT_EQ(fg, COLOR_RED);
+    EXPECT_EQ(bg, COLOR_BLACK);
+    pair_content(5, &fg, &bg);
+    EXPECT_EQ(fg, COLOR_BLUE);
+    for (int k = 0; k < 8; k++) {
+        EXPECT_EQ(colortable[k], static_cast<unsigned long>(COLOR_PAIR(k + 1)));
+        EXPECT_EQ(colortable[8 + k], COLOR_PAIR(k + 1) | A_BOLD);
+        EXPECT_EQ(colortable[16 + k], COLOR_PAIR(k + 1) | A_BLINK);
+        EXPECT_EQ(colortable[24 + k], COLOR_PAIR(k + 1) | A_BOLD | A_BLINK);
+    }
+    EXPECT_STREQ(color_names[26], "light green  blinking");
+    EXPECT_FALSE(is_notimeout(stdscr)) << "a lone escape would wait for the next key";
+}
+
+TEST_F(UiScreen, CentresAndFramesText)
+{
+    my_cputs(3, "abcd");
+    EXPECT_EQ(text_at(38, 3, 4), "abcd");
+    my_cputs(4, "abc"); // 40 - 1
+    EXPECT_EQ(text_at(39, 4, 3), "abc");
+    my_cputs(5, std::string(100, 'w').c_str());
+    EXPECT_EQ(row(5), std::string(80, 'w'));
+
+    makeborder(2, 10, 5, 3);
+    EXPECT_EQ(row(10), " +===+");
+    EXPECT_EQ(row(11), " |   |");
+    EXPECT_EQ(row(12), " +===+");
+
+    my_gotoxy(7, 9);
+    EXPECT_EQ(my_getx(), 7);
+    EXPECT_EQ(my_gety(), 9);
+    clearline(10);
+    EXPECT_EQ(row(10), "");
+    my_cputch('Q', 9);
+    EXPECT_EQ(colour_at(1, 10), 9);
+}
+
+TEST_F(UiScreen, GetchReturnsOddKeysAsTheyAre)
+{
+    keys({0, 28, 31, 200, 255, MKEY_DOWN, MKEY_F(20)});
+    for (int k : {0, 28, 31, 200, 255, MKEY_DOWN, MKEY_F(20)})
+        EXPECT_EQ(my_getch(), k);
+}
+
+TEST_F(UiScreen, LoneEscapeComesThroughAtOnce)
+{
+    type("\x1b");
+    EXPECT_EQ(my_getch(), 27);
+    const char *down = tigetstr(const_cast<char *>("kcud1"));
+    ASSERT_TRUE(down != nullptr && down != reinterpret_cast<char *>(-1));
+    type(down);
+    EXPECT_EQ(my_getch(), MKEY_DOWN);
+}
+
+TEST_F(UiScreen, GetchDiscardsTypeAheadInPlay)
+{
+    screen_keep_typeahead(false);
+    keys({'a', 'b'});
+    type("c");
+    // Wait until the byte sits in the terminal's input, then my_getch must drop it all.
+    for (int i = 0; i < 500 && unread_input() == 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::thread later([this] {
+        for (int i = 0; i < 500 && unread_input() > 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        type("z");
+    });
+    EXPECT_EQ(my_getch(), 'z');
+    later.join();
+}
+
+TEST_F(UiScreen, GetsReadsABoundedLine)
+{
+    type("hello\n");
+    char buf[16];
+    EXPECT_NE(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "hello");
+
+    type("abcdefgh\n");
+    char small[5];
+    my_gets(small, 4);
+    EXPECT_STREQ(small, "abcd");
+}
+
+TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
+{
+    SIGINT_PENDING = 1;
+    keys({'n', 'z'});
+    EXPECT_EQ(my_getch(), 'z');
+    EXPECT_EQ(SIGINT_PENDING, 0);
+    ASSERT_NE(msg.newest(), nullptr);
+    EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
+    EXPECT_TRUE(msg.area_empty());
+}
+
+int redraws;
+void count_redraw()
+{
+    redraws++;
+    my_puts(1, 1, "redrawn");
+}
+
+TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)
+{
+    redraws = 0;
+    screen_redraw_hook = count_redraw;
+    keys({'x'});
+    resizeterm(66, 100); // queues its resize key in front of the x
+    EXPECT_EQ(my_getch(), 'x');
+    EXPECT_EQ(SCREEN_LINES, 66);
+    EXPECT_EQ(SCREEN_COLS, 100);
+    EXPECT_EQ(MAPWIN_SIZEY, 55); // 61 would be more than the map holds
+    EXPECT_EQ(MINSIZEY, 62);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(row(1), "redrawn");
+}
+
+TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
+{
+    redraws = 0;
+    screen_redraw_hook = count_redraw;
+    resize_terminal(70, 20);
+    std::thread window([this] {
+        auto wait_for = [this](const char *text) {
+            for (int i = 0; i < 2000; i++) {
+                if (output().find(text) != std::string::npos)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        };
+        if (!wait_for("Please make the window at least 80x25 (now 70x20)."))
+            ADD_FAILURE() << "no request for a larger window";
+        type("a"); // a key meanwhile must not reach the game
+        for (int i = 0; i < 1000 && unread_input() > 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        resize_terminal(80, 25);
+        wait_for("redrawn");
+        type("q");
+    });
+    EXPECT_EQ(my_getch(), 'q');
+    window.join();
+    EXPECT_EQ(SCREEN_LINES, 25);
+    EXPECT_EQ(SCREEN_COLS, 80);
+    EXPECT_EQ(MAPWIN_SIZEY, 20);
+    EXPECT_EQ(redraws, 1);
+}
+
+} // namespace
