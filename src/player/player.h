@@ -83,3 +83,4 @@ extern playerinfo player;
 
 void player_init();
 void freeall_player();
+bool player_inroom(struct level_type *level);

@@ -3,3 +3,8 @@
 struct level_type;
 
 void do_redraw(level_type *level);
+// Resets the sight bits of the whole level and redraws the map window from memory,
+// keeping the window origin (vx, vy) inside the level.
+void printmaze(level_type *level, int vx, int vy);
+// The sight pass, the terrain name under the player and the "@"; leaves the cursor there.
+void showplayer(level_type *level);

@@ -1,0 +1,159 @@
+#include "world/items_upkeep.h"
+
+#include "core/unfinished.h"
+#include "items/inventory.h"
+#include "player/player.h"
+#include "random/dice.h"
+#include "ui/message.h"
+#include "world/level.h"
+#include "world/movement.h"
+#include "world/turn.h"
+
+namespace {
+
+constexpr int BROKEN = 5;
+
+uint32_t item_weight(const _Sitemdata &item)
+{
+    if (item.contents)
+        unfinished("Weighing containers");
+    return item.weight;
+}
+
+struct material_view {
+    int durability;
+    bool brittle;
+    const char *name;
+};
+
+// The material table is not there yet.
+bool lookup_material(int material, material_view *out)
+{
+    (void)material;
+    (void)out;
+    unfinished("Item materials");
+    return false;
+}
+
+} // namespace
+
+invnode *giveiteminfo(level_type *level, int x, int y)
+{
+    if (!level)
+        return nullptr;
+    for (invnode *node = level->items.first; node; node = node->next) {
+        if (node->x == x && node->y == y)
+            return node;
+    }
+    return nullptr;
+}
+
+invnode *largestitem(level_type *level, int x, int y)
+{
+    if (!level)
+        return nullptr;
+    invnode *best = nullptr;
+    uint32_t bestweight = 0;
+    for (invnode *node = level->items.first; node; node = node->next) {
+        if (node->x != x || node->y != y)
+            continue;
+        uint32_t w = item_weight(node->item);
+        if (!best || w > bestweight) {
+            best = node;
+            bestweight = w;
+        }
+    }
+    return best;
+}
+
+int move_item(level_type *level, invnode *node, int dir, bool checkcreatures)
+{
+    if (!level || !node || dir < 0 || dir > 9)
+        return 0;
+    const bool blocks = node->item.flags & ITEM_BLOCKS;
+    levelsquare *from = level_square(level, node->x, node->y);
+    if (blocks && from)
+        from->flags |= SQ_OPEN;
+
+    int tx = node->x + move_dx[dir], ty = node->y + move_dy[dir];
+    levelsquare *to = level_square(level, tx, ty);
+    int result;
+    if (!to) {
+        result = 2;
+    } else if (checkcreatures && blocks && istheremonster(level, tx, ty)) {
+        result = 1;
+    } else if (to->flags & SQ_OPEN) {
+        node->x = static_cast<int16_t>(tx);
+        node->y = static_cast<int16_t>(ty);
+        result = 0;
+    } else {
+        result = 2;
+    }
+
+    if (blocks) {
+        levelsquare *now = level_square(level, node->x, node->y);
+        if (now)
+            now->flags &= static_cast<uint16_t>(~SQ_OPEN);
+    }
+    return result;
+}
+
+void crush_items(level_type *level, int x, int y, const invnode *except)
+{
+    if (!level)
+        return;
+    bool first = true;
+    for (invnode *node = level->items.first; node; node = node->next) {
+        if (node == except || node->x != x || node->y != y)
+            continue;
+        node->item.condition = BROKEN;
+        if (first && distance(player.x, player.y, x, y) < player.sight)
+            msg.add("You hear a nasty crushing sound.", 7);
+        first = false;
+    }
+}
+
+int age_weapon(_Sitemdata *item, int luck, bool show)
+{
+    if (!item)
+        return 0;
+    if (item->condition == BROKEN)
+        return 2;
+    if (item->life < 0)
+        return 0;
+    item->life -= 1;
+    if (luck < 10)
+        item->life -= RANDU(static_cast<uint16_t>(10 - luck));
+    if (item->life > 0)
+        return 0;
+
+    material_view mat{};
+    if (!lookup_material(item->material, &mat))
+        return 0;
+    item->condition++;
+    item->life = mat.durability;
+    item->dbonus--;
+    item->mbonus--;
+    bool shattered = false;
+    if (mat.brittle && RANDU(100) + 1 > luck + 40) {
+        item->condition = BROKEN;
+        shattered = true;
+    }
+    if (item->condition < BROKEN) {
+        if (show)
+            msg.vnewmsg(12, "Your %s %.40s seems worse.", mat.name, item->name);
+        return 0;
+    }
+    if (show) {
+        if (shattered)
+            msg.vnewmsg(9, "Your %s %.40s breaks into million pieces.", mat.name, item->name);
+        else
+            msg.vnewmsg(9, "Your %s %.40s breaks up.", mat.name, item->name);
+    }
+    item->dice[0] = item->dice[1] = 0;
+    item->mdice[0] = item->mdice[1] = 0;
+    item->dbonus = 0;
+    item->mbonus = 0;
+    item->condition = BROKEN;
+    return shattered ? 2 : 1;
+}

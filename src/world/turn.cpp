@@ -1,0 +1,122 @@
+#include "world/turn.h"
+
+#include "core/globals.h"
+#include "core/unfinished.h"
+#include "creatures/creature.h"
+#include "player/player.h"
+#include "player/stats.h"
+#include "storage/config.h"
+#include "time/gametime.h"
+#include "time/weather.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "world/display.h"
+#include "world/level.h"
+#include "world/status.h"
+#include "world/vision.h"
+
+namespace {
+
+// These run every turn; a missing one says so once rather than on every step.
+void unfinished_once(bool &said, const char *what)
+{
+    if (!said) {
+        said = true;
+        unfinished(what);
+    }
+}
+
+bool said_items, said_body, said_monsters;
+
+void clear_torchlight(level_type *level)
+{
+    const int r = 2 * player.sight + 2;
+    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
+    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    int x0 = player.x - r < 0 ? 0 : player.x - r;
+    int x1 = player.x + r < sizex - 1 ? player.x + r : sizex - 1;
+    int y0 = player.y - r < 0 ? 0 : player.y - r;
+    int y1 = player.y + r < sizey - 1 ? player.y + r : sizey - 1;
+    for (int y = y0; y < y1; y++) {
+        levelsquare *row = level->loc[y];
+        if (!row)
+            continue;
+        for (int x = x0; x < x1; x++)
+            row[x].flags &= static_cast<uint16_t>(~SQ_TORCHLIT);
+    }
+}
+
+} // namespace
+
+_levmonster *istheremonster(level_type *level, int x, int y)
+{
+    if (!level)
+        return nullptr;
+    for (_levmonster *m = level->monsters; m; m = m->next) {
+        if (m->x == x && m->y == y)
+            return m;
+    }
+    return nullptr;
+}
+
+int turn_slices(int spent, int speed, bool wilderness)
+{
+    int d = wilderness ? speed / 10 : speed;
+    // A speed too low to divide by would stop time; it counts as the slowest that still passes.
+    if (d < 1)
+        d = 1;
+    return spent / d;
+}
+
+void game_noticeevents(level_type *level)
+{
+    if (GAME_NOTIFYFLAGS & NOTIFY_REDRAW)
+        do_redraw(level);
+    else
+        showstatus();
+    GAME_NOTIFYFLAGS = 0;
+}
+
+void game_passturn(level_type *level, bool update, bool walking)
+{
+    (void)walking;
+    if (player.timer < 1000)
+        player.moves++;
+    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400)
+        msg.newmsg("You're starving!", 9);
+
+    if (player.timer >= 1000) {
+        game_noticeevents(level);
+        msg.notice();
+        if (update)
+            showplayer(level);
+        return;
+    }
+
+    if (level && CONFIGVARS.EXTRALIGHT)
+        clear_torchlight(level);
+    if (player.inv.first)
+        unfinished_once(said_items, "Upkeep of carried items");
+    if (level)
+        player_inroom(level);
+
+    const int speed = get_stat(&player.stats[STAT_SPD]);
+    const int slices = turn_slices(1000 - player.timer, speed, player.dungeon == 0);
+    const uint32_t ticks = static_cast<uint32_t>(speed * slices);
+    passedtime.tick(ticks);
+    worldtime.tick(ticks);
+    weather.passtime(ticks, worldtime);
+
+    unfinished_once(said_body, "The player's body upkeep");
+    if (level && level->monsters)
+        unfinished_once(said_monsters, "Monster upkeep");
+
+    game_noticeevents(level);
+    if (update)
+        showplayer(level);
+    msg.notice();
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
+    player.timer = 1000;
+}

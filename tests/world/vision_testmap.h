@@ -1,0 +1,137 @@
+#pragma once
+// Hand-drawn levels for the sight, movement and turn tests, and a known player record.
+//
+//   TestMap map({"#####",
+//                "#.@.#",
+//                "#####"});   // '@' is a floor square and places the player there
+//   map.town();                // or .dungeon() / .wilderness(); day by default
+//
+// Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), '+' closed door,
+// '/' open door, '~' water, '^' mountain, '<' '>' stairs, ' ' rock.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/memory.h"
+#include "player/player.h"
+#include "storage/config.h"
+#include "time/gametime.h"
+#include "world/doors.h"
+#include "world/level.h"
+
+namespace testmap {
+
+inline uint16_t terrain_for(char c)
+{
+    switch (c) {
+    case '#': return TER_WALL;
+    case '.': case '@': case ',': return TER_FLOOR;
+    case '+': return TER_DOOR;
+    case '/': return TER_OPENDOOR;
+    case '~': return TER_WATER;
+    case '^': return TER_MOUNTAINS;
+    case '<': return TER_STAIRSUP;
+    case '>': return TER_STAIRSDOWN;
+    default: return TER_ROCK;
+    }
+}
+
+// A player standing at (x, y) with the window origin at (0, 0), speed 100, nothing carried.
+inline void reset_player(int x, int y)
+{
+    mem_clear(&player, sizeof player);
+    my_strcpy(player.name, "Tester", sizeof player.name);
+    my_strcpy(player.title, "the adventurer", sizeof player.title);
+    for (auto &s : player.stats)
+        s = {50, 0, 0, 0, 99};
+    player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
+    player.x = static_cast<int16_t>(x);
+    player.y = static_cast<int16_t>(y);
+    player.scrx = static_cast<uint8_t>(x + 1);
+    player.scry = static_cast<uint8_t>(y + 1);
+    player.timer = 1000;
+    player.tactic = 3;
+    player.wallmsg = -1;
+    player.room = -1;
+    player.nutrition = 19200;
+    player.sight = 15;
+    player.pcolor = 9;
+    player.level = 1;
+    player.alive = 1;
+}
+
+struct TestMap {
+    level_type *level;
+    int px = 0, py = 0;
+
+    explicit TestMap(const std::vector<std::string> &rows, int width = 0, int height = 0)
+    {
+        level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+        int w = width, h = height > static_cast<int>(rows.size()) ? height : static_cast<int>(rows.size());
+        for (auto &r : rows)
+            if (static_cast<int>(r.size()) > w)
+                w = static_cast<int>(r.size());
+        initlevel(level, TER_ROCK, w, h);
+        for (int y = 0; y < static_cast<int>(rows.size()); y++) {
+            for (int x = 0; x < static_cast<int>(rows[y].size()); x++) {
+                char c = rows[y][x];
+                set_terrain(level, x, y, terrain_for(c));
+                if (c == ',')
+                    level->loc[y][x].flags |= SQ_UNMAPPED;
+                if (c == '+')
+                    level->loc[y][x].state = DOOR_CLOSED;
+                if (c == '/')
+                    level->loc[y][x].state = DOOR_OPEN;
+                if (c == '@') {
+                    px = x;
+                    py = y;
+                }
+            }
+        }
+        config_init();
+        reset_player(px, py);
+        worldtime.set(1250, 5, 10, 12, 0);
+        worldtime.set_events(false);
+        town();
+        c_level = level;
+        GAME_NOTIFYFLAGS = 0;
+        editmode = false;
+    }
+    ~TestMap()
+    {
+        if (c_level == level)
+            c_level = nullptr;
+        freelevel(level);
+        std::free(level);
+    }
+    TestMap(const TestMap &) = delete;
+    TestMap &operator=(const TestMap &) = delete;
+
+    void town()
+    {
+        player.dungeon = 5;
+        player.dlevdef = &town_santhel[0];
+        player.dlevel = 1;
+    }
+    void dungeon()
+    {
+        player.dungeon = 1;
+        player.dlevdef = &Testhole[0];
+        player.dlevel = 1;
+    }
+    void wilderness()
+    {
+        player.dungeon = 0;
+        player.dlevdef = &Outworld[0];
+        player.dlevel = 0;
+    }
+    void night() { worldtime.set(1250, 5, 10, 23, 0); }
+
+    levelsquare &at(int x, int y) { return level->loc[y][x]; }
+    bool inview(int x, int y) { return at(x, y).flags & SQ_INVIEW; }
+    bool known(int x, int y) { return at(x, y).flags & SQ_KNOWN; }
+};
+
+} // namespace testmap
