@@ -17,6 +17,10 @@ int gen_minsizey();
 void create_type_random(level_type *level, uint16_t type, int count);
 bool checkregion(const level_type *level, int x, int y, int w, int h);
 bool checkregion_inv(const level_type *level, int x, int y, int w, int h);
+// Draws x, then y, inside a border of `margin` squares until `ok` accepts the square.
+// After a very long search the level is scanned instead; false when no square is acceptable.
+bool gen_randomsquare(level_type *level, int margin, bool (*ok)(const level_type *, int, int),
+                      int &x, int &y);
 
 bool roomylevel(level_type *level);
 bool roomylevel2(level_type *level);

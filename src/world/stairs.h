@@ -9,5 +9,3 @@ void createstairs(level_type *level);
 uint8_t stairs_arrivalmatch(uint8_t arrival);
 // Puts the player on (x, y) and sets his map window around it.
 void stairs_placeplayer(int x, int y);
-// Draws random squares until one is acceptable; false when the level has none.
-bool stairs_pickrandom(level_type *level, bool floor_only, int &x, int &y);

@@ -1,0 +1,77 @@
+#include "world/town.h"
+
+#include <algorithm>
+
+#include "core/memory.h"
+#include "random/dice.h"
+#include "world/doors.h"
+#include "world/generate.h"
+#include "world/level.h"
+#include "world/stairs.h"
+
+bool generate_townroom(level_type *level, int t)
+{
+    if (t < 0 || t >= TOWN_TEMPLATES)
+        return false;
+    const _Troomtemplate &tp = towntemplates[t];
+    const int w = tp.sizex, h = tp.sizey;
+    int x = 0, y = 0;
+    bool found = false;
+    for (int k = 0; k < 99 && !found; k++) {
+        x = RANDU(static_cast<uint16_t>(level->sizex - 8 - w)) + 4;
+        y = RANDU(static_cast<uint16_t>(level->sizey - 8 - h)) + 4;
+        found = checkregion_inv(level, x - 2, y - 2, w + 4, h + 4);
+    }
+    if (!found || level->roomcount >= LEVEL_MAXROOMS)
+        return false;
+    _roomdef &room = level->room[level->roomcount];
+    mem_clear(&room, sizeof room);
+    my_strcpy(room.name, tp.name, sizeof room.name);
+    room.kind = static_cast<uint8_t>(tp.kind);
+    room.x1 = static_cast<int16_t>(x);
+    room.y1 = static_cast<int16_t>(y);
+    room.x2 = static_cast<int16_t>(x + w - 1);
+    room.y2 = static_cast<int16_t>(y + h - 1);
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            const int sx = x + i, sy = y + j;
+            switch (tp.map[j * w + i]) {
+            case '#': set_terrain(level, sx, sy, TER_ROCK); break;
+            case '=': set_terrain(level, sx, sy, TER_WATER); break;
+            case '.':
+            case ',': set_terrain(level, sx, sy, TER_FLOOR); break;
+            case '|': set_terrain(level, sx, sy, TER_BRIDGE_NS); break;
+            case '-': set_terrain(level, sx, sy, TER_BRIDGE_EW); break;
+            case 'T': set_terrain(level, sx, sy, TER_TREE); break;
+            case '+': door_create(level, sx, sy, false); break;
+            case '!':
+                door_create(level, sx, sy, false);
+                room.doorx = static_cast<int16_t>(sx);
+                room.doory = static_cast<int16_t>(sy);
+                break;
+            default: break; // '&': the town's ground stays
+            }
+        }
+    level->roomcount++;
+    return true;
+}
+
+bool generate_town(level_type *level)
+{
+    initlevel(level, TER_GRASS, gen_minsizex() + RANDU(20), std::max(40, gen_minsizey()));
+    create_type_random(level, TER_TREE, 150);
+
+    generate_townroom(level, 6); // the castle
+    if (generate_townroom(level, 0))
+        level->room[level->roomcount - 1].shoptype = 3;
+    if (generate_townroom(level, 4))
+        level->room[level->roomcount - 1].shoptype = SHOPTYPE_NONE;
+    generate_townroom(level, 7); // the farm
+    generate_townroom(level, 8);
+    generate_townroom(level, 8);
+    generate_townroom(level, 9);
+    generate_townroom(level, 8);
+
+    createstairs(level);
+    return true;
+}
