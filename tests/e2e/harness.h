@@ -220,14 +220,32 @@ public:
 
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    // Start-up up to the first game screen: title, progress lines, "[continue]".
+    // Start-up up to the first game screen: title, progress lines, "[continue]", then a
+    // redraw (C-r takes no game time) that shows the messages queued during start-up,
+    // paging through their "(more)" prompts.
     bool start_game(const std::vector<std::string> &args = {})
     {
         start(args);
         if (!wait_for("[continue]"))
             return false;
         keys("Space");
-        return wait_gone("[continue]");
+        if (!wait_gone("[continue]"))
+            return false;
+        keys("C-r");
+        return skip_more();
+    }
+
+    // Answers "(more)" prompts until the screen shows none.
+    bool skip_more(int timeout_ms = 15000)
+    {
+        pause(200);
+        for (int waited = 0; waited <= timeout_ms; waited += 100) {
+            if (screen().find("(more") == std::string::npos)
+                return true;
+            keys("Space");
+            pause(100);
+        }
+        return false;
     }
 
 private:
