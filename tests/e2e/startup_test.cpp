@@ -60,6 +60,8 @@ TEST(Startup, StillTitleProgressLinesAndQuit)
 
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    game.keys("C-r");
+    ASSERT_TRUE(game.skip_more());
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     game.type("y");
