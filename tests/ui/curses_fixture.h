@@ -57,7 +57,8 @@ protected:
         reader = std::thread([this] { drain(); });
         config_init();
         alarm(60);
-        screen = newterm("xterm", term, term);
+        // "screen" flashes without xterm's 100 ms pause.
+        screen = newterm("screen", term, term);
         ASSERT_NE(screen, nullptr);
         set_term(screen);
         resizeterm(25, 80);
