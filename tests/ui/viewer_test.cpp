@@ -119,7 +119,10 @@ TEST_F(UiViewer, MissingEmptyAndOddFilesAreRefused)
         shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_EQ(row(1), shown);
         EXPECT_EQ(colour_at(1, 1), 9);
-        EXPECT_NE(output().find("(more)"), std::string::npos);
+        bool more = false;
+        for (int y = 2; y <= 5; y++)
+            more = more || row(y) == "(more)";
+        EXPECT_TRUE(more) << "the message waits for a key";
     }
     keys({' '});
     EXPECT_FALSE(viewfile(nullptr));
