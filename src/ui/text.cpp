@@ -74,20 +74,17 @@ void wrap_pagecheck(wrapstate &w)
 void drawline(int row, int ch)
 {
     my_gotoxy(1, row);
-    for (int col = 1; col <= SCREEN_COLS; col++) {
-        my_gotoxy(col, row);
+    for (int col = 1; col <= SCREEN_COLS; col++)
         my_addch(ch);
-    }
 }
 
 void drawline_limit(int row, int from, int to, int ch)
 {
     if (from >= to)
         return;
-    for (int col = from; col <= to; col++) {
-        my_gotoxy(col, row);
+    my_gotoxy(from, row);
+    for (int col = from; col <= to; col++)
         my_addch(ch);
-    }
 }
 
 void my_cputs_init(int colour, bool progress, const char *text)
