@@ -1,0 +1,205 @@
+#include "e2e/storage_session.h"
+
+using e2e::GameSession;
+
+TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
+{
+    GameSession game;
+    e2e::ensure_map(game);
+    game.write_file("morvane/morvane.cfg", "# written by hand\n"
+                                           "TICKSMIN 300\n"
+                                           "PICKUPTYPES \"!=\"\n"
+                                           "CHEAT True\n"
+                                           "COLORMSG yes\n"
+                                           "BOGUS 1\n"
+                                           "REPEATCOUNT");
+    game.start();
+    ASSERT_TRUE(game.wait_for("Error! Unknown configuration variable: \"BOGUS\".")) << game.screen();
+    EXPECT_NE(game.row(25).find("[KEY]"), std::string::npos);
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("Error! Config string \"REPEATCOUNT\" configured inproperly."))
+        << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    std::string log = game.output_log();
+    EXPECT_NE(log.find("Variable TICKSMIN set to 300"), std::string::npos);
+    EXPECT_NE(log.find("Variable PICKUPTYPES set to \"!=\""), std::string::npos);
+    EXPECT_NE(log.find("Variable COLORMSG = False"), std::string::npos);
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(e2e::settle(game)) << game.screen();
+
+    // The loaded values are the ones the game now holds.
+    game.type("\\");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify (? to list)?")) << game.screen();
+    game.type("?");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Configuration variables")) << game.screen();
+    game.type("b");
+    ASSERT_TRUE(game.wait_for("PICKUPTYPES     \"!=\"")) << game.screen();
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("Configuration variables"));
+
+    // Cheating set from the file holds for this game only; CHEAT is saved as False.
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    std::string cfg = game.file("morvane/morvane.cfg");
+    EXPECT_EQ(cfg.rfind("#$(CONFIG) Legend of Morvane options and configuration file\n", 0), 0u) << cfg;
+    EXPECT_EQ(cfg.find("written by hand"), std::string::npos);
+    EXPECT_NE(cfg.find("\nTICKSMIN        300\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nPICKUPTYPES     \"!=\"\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nCOLORMSG        False\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nCHEAT           False\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nREPEATCOUNT     50\n"), std::string::npos);
+    EXPECT_EQ(cfg.substr(cfg.size() - 17), "\n#$(END_CONFIG)\n\n");
+    EXPECT_FALSE(game.exists("morvane/morvane.cfg.new"));
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
+{
+    GameSession game;
+    e2e::ensure_map(game);
+    std::string junk;
+    for (int k = 0; k < 200000; k++)
+        junk += static_cast<char>((k * 37) % 251 == 0 ? '\n' : "#!-\"\x01\xff "[k % 8]);
+    junk += "\nTICKSMIN " + std::string(1000, '7') + "\n" + std::string(2000, '!') + "\n";
+    game.write_file("morvane/morvane.cfg", junk);
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    EXPECT_NE(game.output_log().find("Variable TICKSMIN set to 2000"), std::string::npos);
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(e2e::settle(game)) << game.screen();
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_NE(game.file("morvane/morvane.cfg").find("\nTICKSMIN        2000\n"), std::string::npos);
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
+{
+    GameSession game;
+    e2e::ensure_map(game);
+    std::filesystem::create_directories(game.dir() / "morvane/morvane.cfg");
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(e2e::settle(game)) << game.screen();
+    game.type("Q");
+    ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to save"));
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Sorry, "));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("Can't save the configuration.")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_exit());
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(game.dir() / "morvane/morvane.cfg"));
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(OptionsCommand, ChangesEachKindOfVariable)
+{
+    GameSession game;
+    e2e::ensure_map(game);
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+
+    // A number, clamped into its range.
+    game.keys("C-o");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify (? to list)?")) << game.screen();
+    game.type("ticksmin");
+    game.keys("Enter");
+    ASSERT_TRUE(e2e::wait_message(game, "Give a value for var TICKSMIN (100..2000)?")) << game.screen();
+    size_t from = game.output_log().size();
+    game.type("5000");
+    game.keys("Enter");
+    ASSERT_TRUE(e2e::wait_output(game, "Variable TICKSMIN set to 2000", from)) << game.screen();
+
+    // A truth value toggles without a question.
+    game.keys("C-o");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+    from = game.output_log().size();
+    game.type("CMDSORT");
+    game.keys("Enter");
+    ASSERT_TRUE(e2e::wait_output(game, "Variable CMDSORT = True", from)) << game.screen();
+
+    // A text.
+    game.type("\\");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+    game.type("PICKUPTYPES");
+    game.keys("Enter");
+    ASSERT_TRUE(e2e::wait_message(game, "Give a string for PICKUPTYPES?")) << game.screen();
+    from = game.output_log().size();
+    game.type("$!");
+    game.keys("Enter");
+    // The message wraps here; the quoted value comes only from it, not from the typing.
+    ASSERT_TRUE(e2e::wait_output(game, "\"$!\"", from)) << game.screen();
+
+    // Unknown names and empty answers.
+    game.type("\\");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+    from = game.output_log().size();
+    game.type("NOPE");
+    game.keys("Enter");
+    ASSERT_TRUE(e2e::wait_output(game, "Variable \"NOPE\" not found!", from)) << game.screen();
+    game.type("\\");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+    game.keys("Enter");
+    game.pause(300);
+
+    // The list shows the changed values.
+    game.type("\\");
+    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+    game.type("list");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Configuration variables")) << game.screen();
+    game.type("b");
+    ASSERT_TRUE(game.wait_for("TICKSMIN        2000")) << game.screen();
+    EXPECT_TRUE(game.wait_for("PICKUPTYPES     \"$!\""));
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("Configuration variables"));
+
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    std::string cfg = game.file("morvane/morvane.cfg");
+    EXPECT_NE(cfg.find("\nTICKSMIN        2000\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nCMDSORT         True\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nPICKUPTYPES     \"$!\"\n"), std::string::npos);
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
+{
+    for (bool confirm : {false, true}) {
+        GameSession game;
+        e2e::ensure_map(game);
+        ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+        game.keys("C-o");
+        ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
+        game.type("cheat");
+        game.keys("Enter");
+        ASSERT_TRUE(e2e::wait_message(game, "You're entering the cheatmode, no scores will be saved."))
+            << game.screen();
+        ASSERT_TRUE(e2e::wait_message(game, "Are you sure (y/N)?")) << game.screen();
+        game.type(confirm ? "y" : "n");
+        game.pause(300);
+        game.type("Q");
+        ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
+        game.type("y");
+        if (!confirm) {
+            ASSERT_TRUE(game.wait_for("Do you want to save"));
+            game.type("n");
+        }
+        ASSERT_TRUE(game.wait_for(confirm ? "Sorry, cheaters don't get scores!"
+                                          : "Sorry, quitting doesn't give any scores."))
+            << game.screen();
+        game.keys("Space");
+        ASSERT_TRUE(game.wait_exit());
+        EXPECT_NE(game.file("morvane/morvane.cfg").find("\nCHEAT           False\n"),
+                  std::string::npos);
+        EXPECT_NO_SANITIZER_REPORT(game);
+    }
+}
