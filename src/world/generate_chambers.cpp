@@ -49,7 +49,9 @@ bool room_step(level_type *level, ChamberCall &call, std::vector<RoomFrame> &roo
         tx = 1;
     if (ty == 0)
         ty = 1;
-    if (!checkregion(level, tx, ty, w, h)) {
+    // The outer ring of the level stays rock, on the right and bottom too.
+    if (!checkregion(level, tx, ty, w, h) || tx + w > level->sizex - 1 ||
+        ty + h > level->sizey - 1) {
         call = {false, call.x, call.y, RANDU(4), call.depth + 1};
         return true;
     }

@@ -58,7 +58,8 @@ bool generate_townroom(level_type *level, int t)
 
 bool generate_town(level_type *level)
 {
-    initlevel(level, TER_GRASS, gen_minsizex() + RANDU(20), std::max(40, gen_minsizey()));
+    const int width = gen_minsizex() + RANDU(20);
+    initlevel(level, TER_GRASS, std::min(width, LEVEL_MAXX), std::max(40, gen_minsizey()));
     create_type_random(level, TER_TREE, 150);
 
     generate_townroom(level, 6); // the castle
