@@ -12,8 +12,9 @@
 //       output()                       // everything curses sent to the terminal so far
 //   }
 //
-// SetUp resets CONFIGVARS to its defaults (config_init) and runs my_setupscr, so the colour
-// table and the screen globals are those of the game. my_getch keeps the queued keys
+// SetUp resets CONFIGVARS to its defaults (config_init), marks every message of the global
+// msg as shown (so no old (more) waits for keys) and runs my_setupscr, so the colour table
+// and the screen globals are those of the game. my_getch keeps the queued keys
 // (screen_keep_typeahead) instead of discarding them. A test that waits for a key nobody
 // sends is killed after a minute (SIGALRM) rather than hanging the run.
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ protected:
         ASSERT_NE(term, nullptr);
         reader = std::thread([this] { drain(); });
         config_init();
+        msg.notice(); // without a screen this only marks what earlier tests queued as shown
         alarm(60);
         // "screen" flashes without xterm's 100 ms pause.
         screen = newterm("screen", term, term);
