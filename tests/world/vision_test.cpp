@@ -28,6 +28,7 @@ TEST(VisionBlocking, WallsAndDoors)
     } cases[] = {{'#', false}, {'+', false}, {'/', true}, {'.', true}};
     for (const auto &c : cases) {
         TestMap map(divided(c.divider));
+        map.town();
         player_los_old(map.level, map.px, map.py);
         EXPECT_TRUE(map.inview(5, 2)) << c.divider; // the divider itself is seen
         EXPECT_EQ(map.inview(7, 2), c.far_side_seen) << c.divider;
@@ -39,6 +40,7 @@ TEST(VisionBlocking, WallsAndDoors)
 TEST(VisionBlocking, SeenSquaresAreRememberedAndForgottenFromView)
 {
     TestMap map(divided('/'));
+    map.town();
     player_los_old(map.level, map.px, map.py);
     ASSERT_TRUE(map.inview(8, 2));
     // The door closes: the far side drops out of view but stays known.
@@ -83,6 +85,7 @@ TEST(VisionDarkness, UndergroundWithoutLightSeesNothing)
 TEST(VisionDarkness, NightOutdoorsIsDarkToo)
 {
     TestMap map(divided('.'));
+    map.town();
     map.night();
     player_los_old(map.level, map.px, map.py);
     EXPECT_TRUE(det_ar_natten);
@@ -137,6 +140,7 @@ TEST(VisionDarkRooms, UnmappedSquaresAreSeenButNeverKnown)
     TestMap map({"#########",
                  "#@,,,,,,#",
                  "#########"});
+    map.town();
     player_los_old(map.level, map.px, map.py);
     EXPECT_TRUE(map.inview(4, 1));
     EXPECT_FALSE(map.known(4, 1));
@@ -177,6 +181,7 @@ TEST(VisionBounds, SightBeyondTheScratchGridIsCapped)
 TEST(VisionBounds, ViewerOffTheLevelDoesNothing)
 {
     TestMap map(divided('.'));
+    map.town();
     player_los_old(map.level, -1, 2);
     player_los_old(map.level, 11, 2);
     player_los_old(nullptr, 1, 1);

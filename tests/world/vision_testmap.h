@@ -4,7 +4,8 @@
 //   TestMap map({"#####",
 //                "#.@.#",
 //                "#####"});   // '@' is a floor square and places the player there
-//   map.town();                // or .dungeon() / .wilderness(); day by default
+//   map.town();                // a dungeon level at first; .town() / .wilderness() are outdoors
+//                              // and lit by day, which it is until .night()
 //
 // Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), '+' closed door,
 // '/' open door, '~' water, '^' mountain, '<' '>' stairs, ' ' rock.
@@ -16,6 +17,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/player.h"
+#include "random/dice.h"
 #include "storage/config.h"
 #include "time/gametime.h"
 #include "world/doors.h"
@@ -91,10 +93,11 @@ struct TestMap {
             }
         }
         config_init();
+        RC4RandomSetSeed(1);
         reset_player(px, py);
         worldtime.set(1250, 5, 10, 12, 0);
         worldtime.set_events(false);
-        town();
+        dungeon();
         c_level = level;
         GAME_NOTIFYFLAGS = 0;
         editmode = false;

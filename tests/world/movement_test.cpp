@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "creatures/creature.h"
+#include "random/dice.h"
+#include "ui/curses_fixture.h"
+#include "ui/message.h"
+#include "world/movement.h"
+#include "world/vision_testmap.h"
+
+namespace {
+
+using testmap::TestMap;
+
+std::string newest()
+{
+    const _msgnode *m = msg.newest();
+    return m && m->text ? m->text : "";
+}
+
+int times_said(const char *text)
+{
+    int n = 0;
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            n += m->times;
+    return n;
+}
+
+bool said(const char *text)
+{
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            return true;
+    return false;
+}
+
+// A player in the middle of a room; the window is larger than the room.
+std::vector<std::string> room()
+{
+    return {"#######",
+            "#.....#",
+            "#.~@+^#",
+            "#.....#",
+            "#######"};
+}
+
+TEST(MovementTerrain, CostOfSteppingOn)
+{
+    TestMap map({"#.=~^/", "......"});
+    set_terrain(map.level, 2, 0, TER_ROAD);
+    set_terrain(map.level, 3, 0, TER_WATER);
+    set_terrain(map.level, 1, 1, TER_HILLS);
+    set_terrain(map.level, 2, 1, TER_FOREST);
+    struct Case {
+        int x, y, cost;
+    } cases[] = {{0, 0, -1}, {1, 0, 800}, {2, 0, 640}, {3, 0, 0}, {4, 0, 0},
+                 {5, 0, 800}, {1, 1, 1280}, {2, 1, 880}, {-1, 0, -1}, {6, 0, -1}, {0, 2, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(checkterraineffects(map.level, c.x, c.y), c.cost) << c.x << "," << c.y;
+    editmode = true;
+    EXPECT_EQ(checkterraineffects(map.level, 0, 0), 800); // the editor walks through walls
+    editmode = false;
+}
+
+TEST(MovementTerrain, WaterAndMountainsSayWhy)
+{
+    TestMap map(room());
+    EXPECT_TRUE(moveplayer(4, map.level, false));
+    EXPECT_EQ(newest(), "You can't swim.");
+    EXPECT_TRUE(moveplayer(6, map.level, false)); // the door, then the mountain beyond is not reached
+    player.x = 4;
+    player.scrx = 5;
+    EXPECT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_EQ(newest(), "Impossible, look how high the mountain is.");
+    EXPECT_EQ(player.x, 4);
+}
+
+TEST(MovementStep, WalkingChargesTheStepAndMovesTheWindowPlace)
+{
+    TestMap map(room());
+    player.wallmsg = 2;
+    ASSERT_TRUE(moveplayer(8, map.level, false));
+    EXPECT_EQ(player.x, 3);
+    EXPECT_EQ(player.y, 1);
+    EXPECT_EQ(player.scry, 2);
+    EXPECT_EQ(player.timer, 200);
+    EXPECT_EQ(player.wallmsg, 1);
+    player.timer = 1000;
+    player.stats[STAT_SPD].initial = 150;
+    ASSERT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_EQ(player.timer, 600);
+    player.timer = 1000;
+    player.searchmode = 1;
+    ASSERT_TRUE(moveplayer(1, map.level, false));
+    EXPECT_EQ(player.timer, 200); // 400 for searching on the way
+}
+
+TEST(MovementStep, StandingStillCostsAStep)
+{
+    TestMap map(room());
+    ASSERT_TRUE(moveplayer(5, map.level, false));
+    EXPECT_EQ(player.x, 3);
+    EXPECT_EQ(player.timer, 200);
+}
+
+TEST(MovementStep, DirectionsOutsideTheKeypadDoNothing)
+{
+    TestMap map(room());
+    for (int dir : {-1, 0, 10, 12, 13, 1000}) {
+        EXPECT_FALSE(moveplayer(dir, map.level, false)) << dir;
+        repeatmove(dir, map.level);
+        EXPECT_EQ(player.x, 3);
+        EXPECT_EQ(player.timer, 1000);
+    }
+    EXPECT_FALSE(moveplayer(2, nullptr, false));
+}
+
+TEST(MovementStep, TheVoidAtEveryEdgeAndCorner)
+{
+    TestMap map({"...", "...", "..."});
+    map.dungeon();
+    const int spots[8][3] = {{0, 0, 7}, {2, 0, 9}, {0, 2, 1}, {2, 2, 3}, {1, 0, 8}, {1, 2, 2}, {0, 1, 4}, {2, 1, 6}};
+    for (auto &s : spots) {
+        testmap::reset_player(s[0], s[1]);
+        map.dungeon();
+        EXPECT_FALSE(moveplayer(s[2], map.level, false));
+        EXPECT_EQ(player.x, s[0]);
+        EXPECT_EQ(player.y, s[1]);
+        EXPECT_EQ(newest(), "So leave it!");
+    }
+}
+
+TEST(MovementStep, BumpingAWallUsesTheTurnWithoutMoving)
+{
+    TestMap map(room());
+    player.y = 1;
+    player.scry = 2;
+    EXPECT_TRUE(moveplayer(8, map.level, false));
+    EXPECT_EQ(player.y, 1);
+    EXPECT_FALSE(moveplayer(8, map.level, true)); // walk mode stops instead
+}
+
+TEST(MovementStep, CreatureInTheWay)
+{
+    TestMap map(room());
+    _levmonster rat{};
+    rat.x = 3;
+    rat.y = 1;
+    map.level->monsters = &rat;
+    player.running = 1;
+    EXPECT_FALSE(moveplayer(8, map.level, true));
+    EXPECT_EQ(player.running, 0);
+    int attacks = times_said("Melee combat is not available yet.");
+    EXPECT_FALSE(moveplayer(8, map.level, false));
+    EXPECT_EQ(player.y, 2);
+    EXPECT_EQ(times_said("Melee combat is not available yet."), attacks + 1);
+    map.level->monsters = nullptr;
+}
+
+TEST(MovementDoors, AutodoorOffBumps)
+{
+    TestMap map(room());
+    CONFIGVARS.AUTODOOR = 0;
+    EXPECT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_EQ(map.at(4, 2).type, TER_DOOR);
+    EXPECT_EQ(player.x, 3);
+    EXPECT_EQ(player.timer, 1000);
+}
+
+class MovementDoorQuestion : public CursesTest {
+protected:
+    // Messages queued by earlier tests would otherwise ask for "(more)" and eat the answer.
+    void SetUp() override
+    {
+        msg.notice();
+        CursesTest::SetUp();
+    }
+};
+
+TEST_F(MovementDoorQuestion, YesOpensTheDoorNoBumps)
+{
+    TestMap map(room());
+    keys({'n'});
+    EXPECT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_TRUE(said("There's a door, open it (Y/n)?"));
+    EXPECT_EQ(map.at(4, 2).type, TER_DOOR);
+    EXPECT_EQ(player.timer, 1000);
+
+    keys({'y'});
+    EXPECT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_EQ(map.at(4, 2).type, TER_OPENDOOR);
+    EXPECT_EQ(player.x, 3);
+    EXPECT_EQ(player.timer, 400);
+
+    player.timer = 1000;
+    EXPECT_TRUE(moveplayer(6, map.level, false)); // now it is open: just a step
+    EXPECT_EQ(player.x, 4);
+}
+
+TEST_F(MovementDoorQuestion, LeavingTheTownAsksFirst)
+{
+    std::vector<std::string> town(12, std::string(12, '.'));
+    TestMap map(town);
+    testmap::reset_player(3, 5);
+    map.town();
+    keys({'n'});
+    EXPECT_FALSE(moveplayer(4, map.level, false));
+    EXPECT_TRUE(said("Do you want to leave Town (y/N)?"));
+    EXPECT_EQ(player.x, 3);
+    keys({'y'});
+    player.arrival = 1;
+    EXPECT_FALSE(moveplayer(7, map.level, false));
+    EXPECT_EQ(player.arrival, 5);
+    EXPECT_EQ(player.x, 3);
+    // Not a town: the same square is an ordinary step.
+    map.dungeon();
+    EXPECT_TRUE(moveplayer(4, map.level, false));
+    EXPECT_EQ(player.x, 2);
+}
+
+TEST(MovementScroll, RowsAndColumnsFollowThePlayer)
+{
+    std::vector<std::string> big(40, std::string(100, '.'));
+    TestMap map(big);
+    map.dungeon();
+    // Window 60 x 20: step down into row 17 of the window.
+    testmap::reset_player(10, 15);
+    map.dungeon();
+    player.scry = 16;
+    ASSERT_TRUE(moveplayer(2, map.level, false));
+    EXPECT_EQ(player.scry, 5);
+    EXPECT_EQ(player.viewy, 12);
+    // Back up into row 4: the window goes back up as far as it can.
+    player.y = 16;
+    player.scry = 5;
+    ASSERT_TRUE(moveplayer(8, map.level, false));
+    EXPECT_EQ(player.viewy, 0);
+    EXPECT_EQ(player.scry, 16);
+    // Right edge of the window near the end of the level: the origin is clamped.
+    testmap::reset_player(95, 5);
+    map.dungeon();
+    player.scrx = 56;
+    player.viewx = 39;
+    ASSERT_TRUE(moveplayer(6, map.level, false));
+    EXPECT_EQ(player.viewx, 40);
+    EXPECT_EQ(player.scrx, 57);
+    EXPECT_EQ(player.x - player.viewx + 1, player.scrx);
+}
+
+TEST(MovementScroll, NoScrollingOnALevelAsLargeAsTheWindow)
+{
+    std::vector<std::string> exact(20, std::string(60, '.'));
+    TestMap map(exact);
+    map.dungeon();
+    for (int k = 0; k < 30; k++)
+        moveplayer(3, map.level, false);
+    EXPECT_EQ(player.x, 19);
+    EXPECT_EQ(player.y, 19);
+    for (int k = 0; k < 70; k++)
+        moveplayer(6, map.level, false);
+    EXPECT_EQ(player.x, 59);
+    EXPECT_EQ(player.viewx, 0);
+    EXPECT_EQ(player.viewy, 0);
+    EXPECT_EQ(player.scrx, 60);
+    EXPECT_EQ(player.scry, 20);
+}
+
+TEST(MovementNotice, StairsAndDarkness)
+{
+    TestMap map({"#####", "#@<>#", "#####"});
+    player.light = 2;
+    moveplayer(6, map.level, false);
+    EXPECT_EQ(newest(), "You see stairs leading up!");
+    player.light = 0;
+    for (int k = 0; k < 200 && !said("It's really dark here."); k++)
+        noticestuff(map.level);
+    EXPECT_TRUE(said("It's really dark here."));
+    moveplayer(6, map.level, false);
+    EXPECT_EQ(newest(), "You feel a staircase here.");
+}
+
+// A corridor with a bend, a junction and a room at its end.
+std::vector<std::string> corridor()
+{
+    return {"##############",
+            "#@.....#######",
+            "######.#######",
+            "######.....###",
+            "######.###.###",
+            "######.###....",
+            "##############"};
+}
+
+TEST(MovementWalk, FollowsTheBendAndStopsAtTheJunction)
+{
+    TestMap map(corridor());
+    map.dungeon();
+    player.light = 1;
+    CONFIGVARS.REPEATUPDATE = 0;
+    repeatmove(6, map.level);
+    // Along the corridor, round the bend south, stopping where the way splits.
+    EXPECT_EQ(player.x, 6);
+    EXPECT_EQ(player.y, 3);
+    EXPECT_EQ(player.running, 0);
+    EXPECT_GT(player.moves, 5u);
+}
+
+TEST(MovementWalk, StepLimit)
+{
+    std::vector<std::string> hall = {std::string(100, '#'), "#" + std::string(98, '.') + "#", std::string(100, '#')};
+    hall[1][1] = '@';
+    struct Case {
+        int repeatcount, steps;
+    } cases[] = {{0, 2}, {3, 5}};
+    for (const auto &c : cases) {
+        TestMap map(hall);
+        map.dungeon();
+        CONFIGVARS.REPEATCOUNT = static_cast<int16_t>(c.repeatcount);
+        repeatmove(6, map.level);
+        EXPECT_EQ(player.x, 1 + c.steps) << c.repeatcount;
+    }
+}
+
+TEST(MovementWalk, StopsSilentlyAtCreaturesAndWater)
+{
+    TestMap map({"##########", "#@....~..#", "##########"});
+    map.dungeon();
+    repeatmove(6, map.level);
+    EXPECT_EQ(player.x, 5);
+    EXPECT_EQ(newest(), "You can't swim.");
+
+    _levmonster rat{};
+    rat.x = 3;
+    rat.y = 1;
+    map.level->monsters = &rat;
+    testmap::reset_player(1, 1);
+    map.dungeon();
+    int attacks = times_said("Melee combat is not available yet.");
+    repeatmove(6, map.level);
+    EXPECT_EQ(player.x, 2);
+    EXPECT_EQ(times_said("Melee combat is not available yet."), attacks); // no attack
+    map.level->monsters = nullptr;
+}
+
+TEST(MovementWalk, StopsOnStairsAndRefusesWhenStarving)
+{
+    TestMap map({"##########", "#@..>....#", "##########"});
+    map.dungeon();
+    repeatmove(6, map.level);
+    EXPECT_EQ(player.x, 4);
+
+    testmap::reset_player(1, 1);
+    map.dungeon();
+    player.nutrition = 2000;
+    repeatmove(6, map.level);
+    EXPECT_EQ(player.x, 1);
+    EXPECT_EQ(newest(), "Not now, you're starving!");
+    player.nutrition = 19200;
+    player.newsight = 1;
+    repeatmove(6, map.level);
+    EXPECT_EQ(player.x, 1);
+    EXPECT_EQ(newest(), "Not now, there're possible hostile monsters around");
+}
+
+} // namespace
