@@ -31,6 +31,13 @@ void makeroom(level_type *level, int x, int y, int dir, int depth);
 void makehall(level_type *level, int x, int y, int dir, int depth);
 void carvepassage2(level_type *level, int x, int y, int tx, int ty, bool stopatopen, int dir);
 
+// The wilderness map: wilderness terrain from a height field, every entrance of the
+// dungeon list stamped on open ground and joined to the others by roads.
+bool generate_outworld(level_type *level, int sizex, int sizey, uint32_t seed);
+constexpr uint32_t OUTWORLD_SEED = 0x4D6F7276; // the map every build writes
+constexpr int OUTWORLD_SIZEX = 160;
+constexpr int OUTWORLD_SIZEY = 60;
+
 // Parts of generation that other modules provide and that are not in the game yet.
 // Each is reported at most once per generated level.
 enum : unsigned {
