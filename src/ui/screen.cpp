@@ -2,6 +2,10 @@
 
 #include <curses.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +57,7 @@ bool screen_open;
 bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
+int input_fd = -1; // the terminal's input when the game opened it itself
 
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -114,6 +119,28 @@ void handle_resize()
     wrefresh(stdscr);
 }
 
+// Reads keys until the window is large enough again; nothing else is drawn meanwhile.
+void wait_for_size()
+{
+    wtimeout(stdscr, KEY_POLL_MS);
+    while (too_small)
+        if (wgetch(stdscr) == KEY_RESIZE)
+            handle_resize();
+}
+
+// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
+// instead of spinning.
+void check_terminal_gone()
+{
+    if (input_fd < 0)
+        return;
+    pollfd p{input_fd, POLLIN, 0};
+    if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        std::raise(SIGHUP);
+        napms(KEY_POLL_MS);
+    }
+}
+
 void init_colors()
 {
     static const short ct[8] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
@@ -170,6 +197,7 @@ void my_initscr()
                      SCREEN_NEEDCOLS, SCREEN_NEEDLINES, cols, lines);
         std::exit(1);
     }
+    input_fd = STDIN_FILENO;
     my_setupscr();
 }
 
@@ -178,8 +206,7 @@ void my_setupscr()
     screen_open = true;
     too_small = false;
     flash();
-    if (has_colors())
-        init_colors();
+    // Sizes and input modes come before the colours: the colour test waits for a key.
     read_size();
     cbreak();
     noecho();
@@ -189,6 +216,8 @@ void my_setupscr()
     set_escdelay(ESCAPE_DELAY_MS);
     keypad(stdscr, TRUE);
     wrefresh(stdscr);
+    if (has_colors())
+        init_colors();
 }
 
 void my_endwin()
@@ -267,8 +296,10 @@ int my_getch()
             continue;
         }
         int key = wgetch(stdscr);
-        if (key == ERR)
+        if (key == ERR) {
+            check_terminal_gone();
             continue;
+        }
         if (key == KEY_RESIZE) {
             handle_resize();
             continue;
@@ -388,11 +419,22 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
         return ERR;
     }
-    // Line input must block: a time-out would end the line early.
-    wtimeout(stdscr, -1);
-    echo();
-    int rc = wgetnstr(stdscr, buf, maxlen);
-    noecho();
+    int rc;
+    int y, x;
+    getyx(stdscr, y, x);
+    for (;;) {
+        // Line input must block: a time-out would end the line early.
+        wtimeout(stdscr, -1);
+        echo();
+        rc = wgetnstr(stdscr, buf, maxlen);
+        noecho();
+        if (rc != KEY_RESIZE)
+            break;
+        // The line starts again on the redrawn screen.
+        handle_resize();
+        wait_for_size();
+        wmove(stdscr, y, x);
+    }
     buf[maxlen] = 0;
     if (rc == ERR)
         buf[0] = 0;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -12,6 +13,13 @@
 namespace {
 
 using UiScreen = CursesTest;
+
+int redraws;
+void count_redraw()
+{
+    redraws++;
+    my_puts(1, 1, "redrawn");
+}
 
 TEST(UiKeyname, NamesEveryCodeWithoutFailing)
 {
@@ -139,6 +147,35 @@ TEST_F(UiScreen, GetsReadsABoundedLine)
     EXPECT_STREQ(small, "abcd");
 }
 
+TEST_F(UiScreen, GetsSurvivesAResize)
+{
+    redraws = 0;
+    screen_redraw_hook = count_redraw;
+    my_gotoxy(5, 10);
+    resizeterm(30, 90);
+    type("abc\n");
+    char buf[16];
+    EXPECT_NE(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(SCREEN_COLS, 90);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(text_at(5, 10, 3), "abc");
+}
+
+TEST_F(UiScreen, DebugModeShowsTheColourTest)
+{
+    CONFIGVARS.DEBUGMODE = 1;
+    keys({' '});
+    my_setupscr();
+    EXPECT_EQ(row(1), "This text should be LIGHT WHITE and the rest colors should be:");
+    EXPECT_EQ(colour_at(1, 1), 15);
+    EXPECT_EQ(row(3), "########## black");
+    EXPECT_EQ(row(19), "########## black blinking");
+    EXPECT_EQ(colour_at(1, 19), 16);
+    EXPECT_EQ(colour_at(12, 19), 0) << "names are shown without blink";
+    EXPECT_EQ(colour_at(12, 12), 9);
+}
+
 TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
 {
     SIGINT_PENDING = 1;
@@ -148,13 +185,6 @@ TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
     ASSERT_NE(msg.newest(), nullptr);
     EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
     EXPECT_TRUE(msg.area_empty());
-}
-
-int redraws;
-void count_redraw()
-{
-    redraws++;
-    my_puts(1, 1, "redrawn");
 }
 
 TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)
