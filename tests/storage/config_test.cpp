@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "storage/config.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        msg.notice(); // nothing queued here may wait for a later test's screen
         config_init();
         StartDirTest::TearDown();
     }

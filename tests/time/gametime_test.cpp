@@ -30,6 +30,13 @@ protected:
         GAME_NOTIFYFLAGS = 0;
         msg.newmsg(MARK, 7);
     }
+    // Nothing queued here may wait for a later test's screen.
+    void TearDown() override
+    {
+        msg.notice();
+        GAME_NOTIFYFLAGS = 0;
+        config_init();
+    }
 };
 
 TEST_F(GametimeTest, StartsAtZeroWithoutAnnouncements)

@@ -48,7 +48,14 @@ protected:
         player.dlevdef = nullptr;
         msg.newmsg(MARK, 7);
     }
-    void TearDown() override { player.dungeon = 0; }
+    // Nothing queued here may wait for a later test's screen.
+    void TearDown() override
+    {
+        player.dungeon = 0;
+        player.dlevdef = nullptr;
+        msg.notice();
+        config_init();
+    }
 };
 
 TEST_F(WeatherTest, StartsMildAndStill)
