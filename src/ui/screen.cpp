@@ -112,10 +112,11 @@ void handle_resize()
         return;
     }
     too_small = false;
-    werase(stdscr);
     clearok(curscr, TRUE);
-    if (screen_redraw_hook)
+    if (screen_redraw_hook) {
+        werase(stdscr);
         screen_redraw_hook();
+    }
     wrefresh(stdscr);
 }
 
