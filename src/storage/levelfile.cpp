@@ -41,6 +41,7 @@ constexpr std::size_t OFS_MONSTERS = 1368;
 constexpr std::size_t OFS_ROWS = 1372;
 constexpr std::size_t OFS_RESERVED3 = 1612;
 static_assert(OFS_ROOMS + LEVEL_MAXROOMS * ROOMRECORD_SIZE == OFS_RESERVED2);
+static_assert(OFS_ITEMS + 16 == OFS_MONSTERS && OFS_MONSTERS + 4 == OFS_ROWS);
 static_assert(OFS_ROWS + LEVEL_MAXY * 4 == OFS_RESERVED3);
 static_assert(OFS_RESERVED3 + 4 == LEVELRECORD_SIZE);
 
