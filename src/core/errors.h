@@ -1,6 +1,7 @@
 #pragma once
 // Fatal errors, the error log, the interrupt question and the crash report.
 #include <csignal>
+#include <cstdio>
 
 bool init_errorhandlers();
 void catch_SEGV(int sig);
@@ -13,3 +14,6 @@ bool log_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The interrupt handler only records the interrupt; key reading asks the question.
 extern volatile std::sig_atomic_t SIGINT_PENDING;
 void handle_pending_interrupt();
+
+// The body of the crash report, written to an open file.
+void write_crashreport(std::FILE *f);

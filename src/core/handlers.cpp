@@ -1,0 +1,207 @@
+// Commands that show things, change options and talk to the player.
+#include "core/commands.h"
+
+#include "core/globals.h"
+#include "core/unfinished.h"
+#include "player/player.h"
+#include "storage/config.h"
+#include "storage/directories.h"
+#include "time/gametime.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "ui/viewer.h"
+#include "world/display.h"
+#include "world/level.h"
+
+void cmd_quit()
+{
+    if (confirm_yn("Really quit", false, true))
+        GAME_NOT_ALIVE = true;
+}
+
+void cmd_lastmessage()
+{
+    msg.showlast();
+}
+
+void cmd_showversion()
+{
+    msg.newmsg(MORVANE_VERSTRING, 15);
+}
+
+void cmd_msgbuffer()
+{
+    msg.showall();
+}
+
+void cmd_showtime()
+{
+    worldtime.show_worldtime();
+}
+
+void cmd_showtimepassed()
+{
+    passedtime.show_passed();
+}
+
+void cmd_showquests()
+{
+    unfinished("The quest log");
+}
+
+void cmd_showhp()
+{
+    const _hpslot *h = player.hpslots;
+    msg.vnewmsg(14, "Hp: head %d/%d, left hand %d/%d, right hand %d/%d, body %d/%d, legs %d/%d.", h[0].cur,
+                h[0].max, h[1].cur, h[1].max, h[2].cur, h[2].max, h[3].cur, h[3].max, h[4].cur, h[4].max);
+}
+
+void cmd_showac()
+{
+    const _hpslot *h = player.hpslots;
+    msg.vnewmsg(14, "Damage resistance: Head %d, Left hand %d, Right hand %d, Body %d, Legs %d.", h[0].ac,
+                h[1].ac, h[2].ac, h[3].ac, h[4].ac);
+}
+
+void cmd_options()
+{
+    bool cheat_before = CONFIGVARS.CHEAT;
+    game_config();
+    if (cheat_before || !CONFIGVARS.CHEAT)
+        return;
+    msg.update();
+    msg.newmsg("You're entering the cheatmode, no scores will be saved.", 1);
+    if (confirm_yn("Are you sure", false, true))
+        GAME_CHEATER = true;
+    else
+        CONFIGVARS.CHEAT = 0;
+}
+
+namespace {
+
+void quickskill(int)
+{
+    unfinished("Quick skills");
+}
+
+} // namespace
+
+void cmd_qskill_0() { quickskill(0); }
+void cmd_qskill_1() { quickskill(1); }
+void cmd_qskill_2() { quickskill(2); }
+void cmd_qskill_3() { quickskill(3); }
+void cmd_qskill_4() { quickskill(4); }
+void cmd_qskill_5() { quickskill(5); }
+void cmd_qskill_6() { quickskill(6); }
+void cmd_qskill_7() { quickskill(7); }
+void cmd_qskill_8() { quickskill(8); }
+void cmd_qskill_9() { quickskill(9); }
+
+void cmd_redraw()
+{
+    do_redraw(c_level);
+}
+
+void cmd_useskill()
+{
+    unfinished("Skills");
+}
+
+void cmd_cast()
+{
+    unfinished("Spells");
+}
+
+void cmd_checkbill()
+{
+    if (player.debt == 0) {
+        msg.newmsg("You don't have any debts!", 7);
+        return;
+    }
+    unfinished("The shop bill");
+}
+
+void cmd_help()
+{
+    msg.add("Which help [M]anual, [K]eybindings or [V]ariables?", 15);
+    switch (my_getch()) {
+    case 'K':
+    case 'k':
+        cmd_showkeys();
+        break;
+    case 'M':
+    case 'm':
+        cmd_showmanual();
+        break;
+    case 'V':
+    case 'v':
+        config_listvars();
+        break;
+    default:
+        msg.update();
+        break;
+    }
+}
+
+void cmd_showmanual()
+{
+    if (!chdir_tohelpdir()) {
+        msg.newmsg("Error: Unable to find the help directory.", 9);
+        return;
+    }
+    // The viewer clears the screen even when it cannot show the file.
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    viewfile("manual.txt");
+}
+
+namespace {
+
+// The save file code is not part of the game yet.
+bool save_game()
+{
+    unfinished("Saving");
+    return false;
+}
+
+bool load_game()
+{
+    unfinished("Loading");
+    return false;
+}
+
+} // namespace
+
+void cmd_save()
+{
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    my_clrscr();
+    if (save_game())
+        msg.newmsg("Game saved.", 7);
+    else
+        msg.newmsg("Saved failed!", 25);
+    showmore(false, false);
+}
+
+void cmd_load()
+{
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    my_clrscr();
+    if (load_game())
+        msg.newmsg("Game loaded!", 7);
+    else
+        msg.newmsg("Loading failed!", 25);
+    showmore(false, false);
+}
+
+void cheat_light()
+{
+    if (!CONFIGVARS.CHEAT)
+        return;
+    player.light = player.light == 0 ? 15 : 0;
+}
+
+void cheat_identify()
+{
+    unfinished("Identifying items");
+}

@@ -1,0 +1,180 @@
+#include "e2e/harness.h"
+
+using e2e::GameSession;
+
+namespace {
+
+// Types one key and waits until the top line shows the answer.
+void key_and_wait(GameSession &game, const std::string &key, const std::string &top, bool literal = true)
+{
+    if (literal)
+        game.type(key);
+    else
+        game.keys(key);
+    ASSERT_TRUE(game.wait_for(top)) << "after " << key << ":\n" << game.screen();
+    EXPECT_NE(game.row(1).find(top), std::string::npos) << game.screen();
+}
+
+// The first turn shows what start-up queued; page through it so the top line is ours.
+void settle(GameSession &game)
+{
+    game.type("x");
+    game.pause(300);
+    for (int k = 0; k < 40 && game.screen().find("(more)") != std::string::npos; k++) {
+        game.keys("Space");
+        game.pause(300);
+    }
+}
+
+void quit(GameSession &game)
+{
+    game.type("Q");
+    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Sorry, quitting")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_exit());
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+} // namespace
+
+TEST(Commands, PartialSequencesAndUnknownCommands)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    key_and_wait(game, ":", "Cmd \":\"");
+    key_and_wait(game, "x", "\":x\" Unknown Cmd.");
+    key_and_wait(game, ":", "Cmd \":\"");
+    key_and_wait(game, "?", "Cmd \":?\"");
+    key_and_wait(game, "z", "\":?z\" Unknown Cmd.");
+    key_and_wait(game, "w", "Cmd \"w\"");
+    key_and_wait(game, "5", "\"w5\" Unknown Cmd.");
+    key_and_wait(game, "x", "\"x\" Unknown Cmd.");
+    quit(game);
+}
+
+TEST(Commands, OddKeysAreUnknownCommands)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    const struct {
+        const char *tmux_key;
+        const char *top;
+    } cases[] = {
+        {"C-Space", "\"?-?\" Unknown Cmd."},  // key code 0
+        {"C-_", "\"?key?\" Unknown Cmd."},    // key code 31
+        {"F4", "\"F4\" Unknown Cmd."},
+        {"F12", "\"F12\" Unknown Cmd."},
+        {"Insert", "\"?key?\" Unknown Cmd."},
+    };
+    for (auto &c : cases) {
+        key_and_wait(game, ":", "Cmd \":\"");
+        key_and_wait(game, c.tmux_key, std::string("\":") + (c.top + 1), false);
+        key_and_wait(game, c.tmux_key, c.top, false);
+    }
+    // C-\ is the terminal's quit key; the game ignores it and goes on.
+    game.keys("C-\\\\");
+    game.pause(300);
+    key_and_wait(game, ":", "Cmd \":\"");
+    key_and_wait(game, "x", "\":x\" Unknown Cmd.");
+    // Bytes above 127: the two of a UTF-8 letter.
+    key_and_wait(game, "x", "\"x\" Unknown Cmd.");
+    key_and_wait(game, "\xc3\xa9", "\"?key?\" Unknown Cmd.");
+    quit(game);
+}
+
+TEST(Commands, KeyBindingPage)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    key_and_wait(game, ":", "Cmd \":\"");
+    key_and_wait(game, "?", "Cmd \":?\"");
+    game.type("k");
+    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
+    ASSERT_TRUE(game.wait_for("[q Quit]")) << game.screen();
+    // Sorted by description: the quick skills come first; no colour byte is printed.
+    std::string page = game.screen();
+    EXPECT_NE(page.find("Apply quickskill number 0"), std::string::npos) << page;
+    EXPECT_EQ(page.find('\x02'), std::string::npos);
+
+    std::string file = game.file("morvane/keytable.txt");
+    EXPECT_EQ(file.rfind("\x01Legend of Morvane keyboard commands\n\n\n\x07"
+                         "Commands like '\x01"
+                         "C-a\x07' means",
+                         0),
+              0u)
+        << file;
+    EXPECT_NE(file.find("\x02:?k       \x07"
+                        "Display keybindings\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("\x02SPACE     \x07"
+                        "Editor: Set terrain\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("\x02\\         \x07"
+                        "Change game options\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("\x02" "C-o       \x07"
+                        "Change game options\n"),
+              std::string::npos);
+    EXPECT_LT(file.find("Apply quickskill number 0"), file.find("Walk west"));
+    const std::string tail = "\nCommands are case sensitive.\n\n";
+    ASSERT_GE(file.size(), tail.size());
+    EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("[q Quit]")) << game.screen();
+    // The help menu reaches the same page, and other keys leave it.
+    key_and_wait(game, "?", "Which help [M]anual, [K]eybindings or [V]ariables?");
+    game.type("k");
+    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("[q Quit]")) << game.screen();
+    key_and_wait(game, "?", "Which help [M]anual, [K]eybindings or [V]ariables?");
+    game.type("x");
+    ASSERT_TRUE(game.wait_gone("Which help")) << game.screen();
+    quit(game);
+}
+
+TEST(Commands, ManualAndAMissingManual)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    key_and_wait(game, "?", "Which help [M]anual, [K]eybindings or [V]ariables?");
+    game.type("m");
+    ASSERT_TRUE(game.wait_for("Legend of Morvane - the manual")) << game.screen();
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("[q Quit]")) << game.screen();
+
+    std::filesystem::remove(game.dir() / "help" / "manual.txt");
+    key_and_wait(game, ":", "Cmd \":\"");
+    key_and_wait(game, "?", "Cmd \":?\"");
+    game.type("m");
+    ASSERT_TRUE(game.wait_for("Error: viewfile() can't open text file \"manual.txt\" for viewing.")) << game.screen();
+    game.keys("Space");
+    // The game screen comes back.
+    ASSERT_TRUE(game.wait_gone("can't open text file")) << game.screen();
+    EXPECT_NE(game.screen().find("Moves:"), std::string::npos) << game.screen();
+    quit(game);
+}
+
+TEST(Commands, VersionAndPlaceholders)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    game.keys("C-v");
+    ASSERT_TRUE(game.wait_for("Legend of Morvane V0.34.15-Linux")) << game.screen();
+    game.type("i");
+    ASSERT_TRUE(game.wait_for("The inventory is not available yet.")) << game.screen();
+    game.type(">");
+    ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
+    quit(game);
+}
