@@ -229,6 +229,9 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
             msg.newmsg("The door is closed!", 7);
         return DOOR_ALREADY;
     }
+    // A door that is neither open nor closed (drawn so in a map) cannot be shut.
+    if (!(sq->state & DOOR_OPEN))
+        return DOOR_FAILED;
     if (item_in_doorway(level, x, y)) {
         if (!who)
             msg.newmsg("The door won't stay closed.", 7);
@@ -247,9 +250,6 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
             unfinished("Angry creatures");
         }
     }
-    // A door that is neither open nor closed (drawn so in a map) cannot be shut.
-    if (!(sq->state & DOOR_OPEN))
-        return DOOR_FAILED;
     if (!who) {
         msg.newmsg(doormsg[close_noise], 3);
         close_noise = (close_noise + 1) % 3;

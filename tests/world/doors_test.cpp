@@ -201,6 +201,15 @@ TEST_F(DoorTest, NoisesCycleSeparatelyForOpeningAndClosing)
     EXPECT_EQ(last_message(), "The door is closed!");
 }
 
+TEST_F(DoorTest, DoorWithoutStateIsNeitherOpenedNorClosed)
+{
+    door().state = 0; // as a map drawn by hand may hold it
+    EXPECT_EQ(door_open(&level, 10, 10, nullptr), DOOR_NOTADOOR);
+    EXPECT_EQ(door_close(&level, 10, 10, nullptr), DOOR_FAILED);
+    EXPECT_EQ(door().type, TER_DOOR);
+    EXPECT_EQ(door().state, 0);
+}
+
 TEST_F(DoorTest, CloseFailsOnAnItem)
 {
     door_closed2open(&level, 10, 10);
