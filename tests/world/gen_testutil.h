@@ -111,12 +111,12 @@ inline std::vector<uint8_t> reachable(const level_type &level, int x, int y)
         const levelsquare &sq = level.loc[j][i];
         return (sq.flags & SQ_OPEN) || is_door(sq);
     };
-    std::queue<std::pair<int, int>> todo;
-    todo.push({x, y});
+    std::queue<std::pair<int, int>> frontier;
+    frontier.push({x, y});
     seen[y * level.sizex + x] = 1;
-    while (!todo.empty()) {
-        auto [i, j] = todo.front();
-        todo.pop();
+    while (!frontier.empty()) {
+        auto [i, j] = frontier.front();
+        frontier.pop();
         static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
         for (int k = 0; k < 4; k++) {
             const int ni = i + dx[k], nj = j + dy[k];
@@ -125,7 +125,7 @@ inline std::vector<uint8_t> reachable(const level_type &level, int x, int y)
             if (seen[nj * level.sizex + ni] || !walkable(ni, nj))
                 continue;
             seen[nj * level.sizex + ni] = 1;
-            todo.push({ni, nj});
+            frontier.push({ni, nj});
         }
     }
     return seen;

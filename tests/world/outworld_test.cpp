@@ -82,11 +82,11 @@ TEST_F(OutworldTest, EntrancesAreOpenAndJoinedOnFoot)
     ASSERT_EQ(entrances.size(), 5u);
     // Walk from the first entrance: no water, no mountains, no doors in the wilderness.
     std::vector<uint8_t> seen(static_cast<size_t>(map.sizex) * map.sizey, 0);
-    std::vector<std::pair<int, int>> todo{entrances[0]};
+    std::vector<std::pair<int, int>> frontier{entrances[0]};
     seen[entrances[0].second * map.sizex + entrances[0].first] = 1;
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
+    while (!frontier.empty()) {
+        auto [x, y] = frontier.back();
+        frontier.pop_back();
         for (int dy = -1; dy <= 1; dy++)
             for (int dx = -1; dx <= 1; dx++) {
                 const int nx = x + dx, ny = y + dy;
@@ -95,7 +95,7 @@ TEST_F(OutworldTest, EntrancesAreOpenAndJoinedOnFoot)
                 if (seen[ny * map.sizex + nx] || !walkable(nx, ny))
                     continue;
                 seen[ny * map.sizex + nx] = 1;
-                todo.push_back({nx, ny});
+                frontier.push_back({nx, ny});
             }
     }
     for (auto [x, y] : entrances)
