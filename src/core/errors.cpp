@@ -123,7 +123,7 @@ void write_crashreport(FILE *f)
 
 bool init_errorhandlers()
 {
-    // Reset to the default first, so a fault inside the report cannot come back here.
+    // Reset on entry: a fault inside the crash report ends the process instead of looping.
     bool segv = install(SIGSEGV, catch_SEGV, SA_RESETHAND);
     if (!segv)
         my_cputs_init(9, false, "Can't init Segmentation Violation signal handler.");
@@ -174,14 +174,11 @@ void freeall()
         return;
     freeing = true;
     freeall_player();
-    if (c_level) {
+    if (c_level)
         freelevel(c_level);
-        clean_tempdir();
-        std::free(c_level);
-        c_level = nullptr;
-    } else {
-        clean_tempdir();
-    }
+    clean_tempdir();
+    std::free(c_level);
+    c_level = nullptr;
     my_endwin();
     freeing = false;
 }
@@ -209,10 +206,12 @@ bool log_error(const char *format, ...)
     if (localtime_r(&now, &local))
         std::strftime(when, sizeof when, "%a %b %e %H:%M:%S %Y\n", &local);
     std::fprintf(f, "--- Error generated at %s", when);
-    std::va_list ap;
-    va_start(ap, format);
-    std::vfprintf(f, format ? format : "", ap);
-    va_end(ap);
+    if (format) {
+        std::va_list ap;
+        va_start(ap, format);
+        std::vfprintf(f, format, ap);
+        va_end(ap);
+    }
     std::fputs("\n", f);
     return std::fclose(f) == 0;
 }

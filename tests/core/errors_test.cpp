@@ -287,4 +287,18 @@ TEST_F(CrashReportTest, SegmentationFaultWritesReportAndExitsWithTen)
     EXPECT_NE(r.find("Name: \"Mirelund\""), std::string::npos) << r;
 }
 
+TEST_F(CrashReportTest, AFaultInsideTheReportEndsTheProcess)
+{
+    std::string out;
+    int status = in_child(
+        [] {
+            alarm(20); // a handler that caught its own fault would spin here
+            c_level = reinterpret_cast<level_type *>(16);
+            init_errorhandlers();
+            std::raise(SIGSEGV);
+        },
+        &out);
+    EXPECT_EQ(status, -1000 - SIGSEGV);
+}
+
 } // namespace

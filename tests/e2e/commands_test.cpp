@@ -178,3 +178,46 @@ TEST(Commands, VersionAndPlaceholders)
     ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
     quit(game);
 }
+
+TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    game.type("\\");
+    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
+    game.type("CHEAT");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
+    EXPECT_NE(game.screen().find("You're entering the cheatmode, no scores will be saved."), std::string::npos);
+    game.type("y");
+    ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
+    game.type("Q");
+    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Sorry, cheaters don't get scores!")) << game.screen();
+    EXPECT_EQ(game.output_log().find("Do you want to save"), std::string::npos);
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_exit());
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(Commands, RefusedCheatModeTurnsCheatingOffAgain)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game());
+    settle(game);
+    game.keys("C-o");
+    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
+    game.type("CHEAT");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
+    quit(game);
+    std::string cfg = game.file("morvane/morvane.cfg");
+    size_t at = cfg.find("CHEAT");
+    ASSERT_NE(at, std::string::npos) << cfg;
+    EXPECT_NE(cfg.substr(at, cfg.find('\n', at) - at).find("False"), std::string::npos) << cfg;
+}
