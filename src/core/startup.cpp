@@ -217,6 +217,7 @@ int morvane_main(int argc, char **argv)
     progress("Player...");
     player_init();
     progress("Items...");
+    init_worldtables();
     unfinished("Items");
     progress("Performing a transdimensional time jump...");
     cyear = static_cast<int16_t>(1200 + RANDU(100));
