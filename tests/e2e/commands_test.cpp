@@ -15,17 +15,6 @@ void key_and_wait(GameSession &game, const std::string &key, const std::string &
     EXPECT_NE(game.row(1).find(top), std::string::npos) << game.screen();
 }
 
-// The first turn shows what start-up queued; page through it so the top line is ours.
-void settle(GameSession &game)
-{
-    game.type("x");
-    game.pause(300);
-    for (int k = 0; k < 40 && game.screen().find("(more)") != std::string::npos; k++) {
-        game.keys("Space");
-        game.pause(300);
-    }
-}
-
 void quit(GameSession &game)
 {
     game.type("Q");
@@ -46,7 +35,6 @@ TEST(Commands, PartialSequencesAndUnknownCommands)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     key_and_wait(game, ":", "Cmd \":\"");
     key_and_wait(game, "x", "\":x\" Unknown Cmd.");
     key_and_wait(game, ":", "Cmd \":\"");
@@ -62,7 +50,6 @@ TEST(Commands, OddKeysAreUnknownCommands)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     const struct {
         const char *tmux_key;
         const char *top;
@@ -93,7 +80,6 @@ TEST(Commands, KeyBindingPage)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     key_and_wait(game, ":", "Cmd \":\"");
     key_and_wait(game, "?", "Cmd \":?\"");
     game.type("k");
@@ -146,7 +132,6 @@ TEST(Commands, ManualAndAMissingManual)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     key_and_wait(game, "?", "Which help [M]anual, [K]eybindings or [V]ariables?");
     game.type("m");
     ASSERT_TRUE(game.wait_for("Legend of Morvane - the manual")) << game.screen();
@@ -169,7 +154,6 @@ TEST(Commands, VersionAndPlaceholders)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.keys("C-v");
     ASSERT_TRUE(game.wait_for("Legend of Morvane V0.34.15-Linux")) << game.screen();
     game.type("i");
@@ -183,7 +167,6 @@ TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.type("\\");
     ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
     game.type("CHEAT");
@@ -207,7 +190,6 @@ TEST(Commands, RefusedCheatModeTurnsCheatingOffAgain)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.keys("C-o");
     ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
     game.type("CHEAT");

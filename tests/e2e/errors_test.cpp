@@ -2,26 +2,10 @@
 
 using e2e::GameSession;
 
-namespace {
-
-// The first turn shows what start-up queued; page through it so the top lines are ours.
-void settle(GameSession &game)
-{
-    game.type("x");
-    game.pause(300);
-    for (int k = 0; k < 40 && game.screen().find("(more)") != std::string::npos; k++) {
-        game.keys("Space");
-        game.pause(300);
-    }
-}
-
-} // namespace
-
 TEST(Interrupt, AnsweringNoGoesBackToTheGame)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.type("n");
@@ -49,7 +33,6 @@ TEST(Interrupt, AnsweringYesEndsAtOnceWithoutSaving)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.type("y");
@@ -68,7 +51,6 @@ TEST(Interrupt, ASecondInterruptDuringTheQuestionIsTheSameQuestion)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    settle(game);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.keys("C-c");
