@@ -140,7 +140,8 @@ public:
 
     void start(const std::vector<std::string> &args = {})
     {
-        std::string inner = command_line(args) + " 2>" + shell_quote((root_ / "stderr.log").string()) +
+        // The shell shares the game's terminal: keyboard signals must not end it.
+        std::string inner = "trap true INT QUIT; " + command_line(args) + " 2>" + shell_quote((root_ / "stderr.log").string()) +
                             "; echo $? > " + shell_quote((root_ / "exit.status").string());
         std::string size = "-x " + std::to_string(width) + " -y " + std::to_string(height);
         tmux("-f /dev/null new-session -d " + size + " -s game 'sleep 100000'");
