@@ -328,6 +328,27 @@ void my_cputch_inverse(int ch, int colour)
     wattrset(stdscr, attr_of(colour));
 }
 
+void my_putcells(int x, int y, const uint16_t *cells, int n)
+{
+    if (!screen_isopen() || !cells || y < 1 || y > LINES || x < 1 || x > COLS)
+        return;
+    chtype line[512];
+    if (n > COLS - x + 1)
+        n = COLS - x + 1;
+    if (n > static_cast<int>(sizeof line / sizeof *line))
+        n = static_cast<int>(sizeof line / sizeof *line);
+    if (n <= 0)
+        return;
+    for (int k = 0; k < n; k++) {
+        chtype ch = cells[k] & 0xFF;
+        // A null or control character would end the run or be drawn as two cells.
+        if (ch < 32 || ch == 127)
+            ch = ' ';
+        line[k] = ch | attr_of(cells[k] >> 8);
+    }
+    mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
+}
+
 void my_addch(int ch)
 {
     if (screen_isopen())

@@ -42,6 +42,9 @@ void my_gotoxy(int x, int y);
 int my_getch();
 void my_cputch(int ch, int colour);
 void my_cputch_inverse(int ch, int colour); // the same in reverse video
+// n cells from column x, row y, each the character in its low byte and the colour above it;
+// cut at the right edge, the cursor is left at (x, y). For drawing whole runs of the map.
+void my_putcells(int x, int y, const uint16_t *cells, int n);
 void my_addch(int ch);
 void my_addstr(const char *s);
 void my_setcolor(int colour);

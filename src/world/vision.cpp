@@ -1,5 +1,8 @@
 #include "world/vision.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "player/player.h"
@@ -25,68 +28,175 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-void goto_window(int wc, int wr)
+// Both parents of square (dx, dy), one step closer to the viewer, block sight: the diagonal
+// step inward, and the straight step along the longer axis (the diagonal again on a diagonal).
+inline bool parents_block(int dx, int dy)
 {
-    my_gotoxy(SCREEN_COLS - MAPWIN_SIZEX + wc - 1, wr + 1);
-}
-
-// Both parents of ring square (dx, dy), one step closer to the viewer, block sight.
-bool parents_block(int dx, int dy)
-{
-    int sx = -sign(dx), sy = -sign(dy);
-    int p1 = opaque[dx + sx + LOS_CENTER][dy + sy + LOS_CENTER];
-    int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const int sx = -sign(dx), sy = -sign(dy);
+    const int p1 = opaque[dy + sy + LOS_CENTER][dx + sx + LOS_CENTER];
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     int p2;
     if (adx < ady)
-        p2 = opaque[dx + LOS_CENTER][dy + sy + LOS_CENTER];
+        p2 = opaque[dy + sy + LOS_CENTER][dx + LOS_CENTER];
     else if (ady < adx)
-        p2 = opaque[dx + sx + LOS_CENTER][dy + LOS_CENTER];
+        p2 = opaque[dy + LOS_CENTER][dx + sx + LOS_CENTER];
     else
         p2 = p1;
     return p1 + p2 == 2;
 }
 
-// The ring walk shared by the player's sight and creature torches: rings 1..radius
-// around the centre, top and bottom rows first, then the side columns, visiting only
-// offsets inside [dxlo, dxhi] x [dylo, dyhi].
-template <class Visit> void walk_rings(int radius, int dxlo, int dxhi, int dylo, int dyhi, Visit visit)
+// Visits every offset of [dxlo, dxhi] x [dylo, dyhi] but the centre so that both parents of a
+// square come before it: rows outward from the centre row and, within a row, columns outward
+// from the centre column. A square depends on nothing but its parents, so this gives what the
+// ring-by-ring walk (ring r = the squares at distance r) gives, while reading the level and the
+// scratch grid row by row.
+template <class Visit> void sweep(int dxlo, int dxhi, int dylo, int dyhi, Visit visit)
 {
-    int reach = -dxlo;
-    if (dxhi > reach)
-        reach = dxhi;
-    if (-dylo > reach)
-        reach = -dylo;
-    if (dyhi > reach)
-        reach = dyhi;
-    if (radius > reach)
-        radius = reach;
-    for (int r = 1; r <= radius; r++) {
-        bool top = -r >= dylo, bottom = r <= dyhi;
-        int lo = -r > dxlo ? -r : dxlo, hi = r < dxhi ? r : dxhi;
-        if (top || bottom) {
-            for (int dx = lo; dx <= hi; dx++) {
-                if (top)
-                    visit(dx, -r);
-                if (bottom)
-                    visit(dx, r);
-            }
-        }
-        bool left = -r >= dxlo, right = r <= dxhi;
-        if (left || right) {
-            int ylo = -r + 1 > dylo ? -r + 1 : dylo, yhi = r - 1 < dyhi ? r - 1 : dyhi;
-            for (int dy = ylo; dy <= yhi; dy++) {
-                if (left)
-                    visit(-r, dy);
-                if (right)
-                    visit(r, dy);
-            }
-        }
-    }
+    auto row = [&](int dy) {
+        for (int dx = std::min(dy == 0 ? -1 : 0, dxhi); dx >= dxlo; dx--)
+            visit(dx, dy);
+        for (int dx = std::max(1, dxlo); dx <= dxhi; dx++)
+            visit(dx, dy);
+    };
+    for (int dy = std::min(0, dyhi); dy >= dylo; dy--)
+        row(dy);
+    for (int dy = std::max(1, dylo); dy <= dyhi; dy++)
+        row(dy);
 }
 
 int clamp(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
+}
+
+
+// One pass writes its decisions into a window-sized buffer of cells (character in the low
+// byte, colour above) and draws it row by row afterwards: the screen ends the same as if
+// every square had been drawn when decided, at a fraction of the cost.
+constexpr int PASS_ROWS = LEVEL_MAXY;
+constexpr int PASS_COLS = LEVEL_MAXX;
+uint16_t passcells[PASS_ROWS][PASS_COLS];
+
+inline uint16_t cell(int symbol, int colour)
+{
+    return static_cast<uint16_t>((symbol & 0xFF) | (colour << 8));
+}
+
+inline uint16_t terrain_cell(int type)
+{
+    const _Tterrain &t = terrain_of(type);
+    return cell(static_cast<unsigned char>(t.symbol), t.color);
+}
+
+// What a found trap looks like on (x, y).
+uint16_t trap_cell(const levelsquare &sq)
+{
+    if (sq.flags & SQ_DOOR)
+        return cell(terrain_symbol(sq.type), TRAPDOOR_COLOUR);
+    unfinished("The trap table");
+    return terrain_cell(sq.type);
+}
+
+
+// Cells of every terrain as the pass draws them: out of view by day and in the dark, indexed
+// [terrain][known] (the blank of a square never seen, or its remembered symbol), and in view.
+struct TerrainCells {
+    uint16_t day[TERRAIN_COUNT][2], dark[TERRAIN_COUNT][2], lit[TERRAIN_COUNT];
+    TerrainCells()
+    {
+        for (int t = 0; t < TERRAIN_COUNT; t++) {
+            const int symbol = static_cast<unsigned char>(terrains[t].symbol);
+            lit[t] = cell(symbol, terrains[t].color);
+            day[t][0] = cell(' ', terrains[t].color);
+            day[t][1] = lit[t];
+            dark[t][0] = cell(' ', DIM_COLOUR);
+            dark[t][1] = cell(symbol, DIM_COLOUR);
+        }
+    }
+};
+
+const TerrainCells &terrain_cells()
+{
+    static const TerrainCells cells;
+    return cells;
+}
+
+inline int safe_type(int type)
+{
+    return type < TERRAIN_COUNT ? type : 0;
+}
+
+// Everything one pass needs for a row of squares, centred on the viewer's column.
+struct PassRow {
+    levelsquare *sq;     // sq[dx]: the square at x + dx
+    uint8_t *op;         // op[dx]: the opacity of this row
+    const uint8_t *opp;  // opp[dx]: the row one step closer to the viewer (op itself on the viewer's row)
+    uint16_t *out;       // out[dx]: the cell drawn
+    int ady;             // distance of the row from the viewer's row
+    int sight;           // |dx| <= sight: within sight (-1: none of the row is)
+    int torch;           // |dx| <= torch: within the light (-1: none)
+};
+
+struct PassLook {
+    uint16_t mask;
+    const uint16_t (*memory)[2]; // out of view: [terrain][known]
+    const uint16_t *lit;
+};
+
+inline void remember(levelsquare &sq, uint16_t &out, const PassLook &look)
+{
+    sq.flags &= look.mask;
+    out = look.memory[safe_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
+}
+
+inline void see(levelsquare &sq, uint16_t &out, const PassLook &look)
+{
+    sq.flags |= static_cast<uint16_t>(SQ_INVIEW | ((~sq.flags & SQ_UNMAPPED) << 1)); // known unless unmapped
+    out = (sq.flags & SQ_TRAPSEEN) ? trap_cell(sq) : look.lit[safe_type(sq.type)];
+}
+
+// Squares of one half row, dx = from, from + S, ... to (|dx| growing; S = 1 right, -1 left).
+template <int S> void pass_half(const PassRow &r, int from, int to, const PassLook &look)
+{
+    int dx = from;
+    // Within sight: the parents decide. The diagonal parent is one column closer in the row
+    // closer to the viewer; the straight one is above or below while |dx| < |dy|, beside after.
+    for (; S > 0 ? dx <= to : dx >= to; dx += S) {
+        const int adx = S * dx;
+        if (adx > r.sight)
+            break;
+        levelsquare &sq = r.sq[dx];
+        const int p1 = r.opp[dx - S];
+        const int p2 = adx < r.ady ? r.opp[dx] : (adx == r.ady ? p1 : r.op[dx - S]);
+        if (p1 & p2) {
+            r.op[dx] = 1;
+            remember(sq, r.out[dx], look);
+            continue;
+        }
+        r.op[dx] = (sq.flags & SQ_OPEN) ? 0 : 1;
+        if (adx <= r.torch || (sq.flags & SQ_TORCHLIT))
+            see(sq, r.out[dx], look);
+        else
+            remember(sq, r.out[dx], look);
+    }
+    // Beyond sight nothing is seen. The opacity of these squares is never read: every square
+    // they are a parent of lies beyond sight as well.
+    for (; S > 0 ? dx <= to : dx >= to; dx += S)
+        remember(r.sq[dx], r.out[dx], look);
+}
+
+// The largest k with k^2 + ady^2 < limit, or -1 when there is none.
+inline int half_width(int ady, int limit)
+{
+    int rest = limit - ady * ady;
+    if (rest <= 0)
+        return -1;
+    int k = static_cast<int>(std::sqrt(static_cast<double>(rest)));
+    while (k * k >= rest)
+        k--;
+    while ((k + 1) * (k + 1) < rest)
+        k++;
+    return k;
 }
 
 } // namespace
@@ -135,8 +245,6 @@ void player_los_old(level_type *level, int x, int y)
     const int torch = light * light;
     los_psight = static_cast<uint16_t>(psight);
     los_torchsight = static_cast<uint16_t>(torch);
-    const uint16_t mask = los_clearmask;
-    const bool dark = det_ar_natten;
     opaque[LOS_CENTER][LOS_CENTER] = 0;
 
     if (light != 0) {
@@ -145,44 +253,78 @@ void player_los_old(level_type *level, int x, int y)
             own->flags |= SQ_KNOWN;
     }
 
-    // Offsets that are both on the level and inside the map window.
-    int wcx = x - player.x + player.scrx, wcy = y - player.y + player.scry;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
-    int dxlo = 1 - wcx > -x ? 1 - wcx : -x;
-    int dxhi = MAPWIN_SIZEX - wcx < sizex - 1 - x ? MAPWIN_SIZEX - wcx : sizex - 1 - x;
-    int dylo = 1 - wcy > -y ? 1 - wcy : -y;
-    int dyhi = MAPWIN_SIZEY - wcy < sizey - 1 - y ? MAPWIN_SIZEY - wcy : sizey - 1 - y;
+    // The rings reach sight + 2; only squares on the level and inside the map window count.
+    const int reach = sight + 2;
+    const int wcx = x - player.x + player.scrx, wcy = y - player.y + player.scry;
+    const int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
+    const int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int wincols = MAPWIN_SIZEX < PASS_COLS ? MAPWIN_SIZEX : PASS_COLS;
+    const int winrows = MAPWIN_SIZEY < PASS_ROWS ? MAPWIN_SIZEY : PASS_ROWS;
+    const int dxlo = std::max({1 - wcx, -x, -reach});
+    const int dxhi = std::min({wincols - wcx, sizex - 1 - x, reach});
+    const int dylo = std::max({1 - wcy, -y, -reach});
+    const int dyhi = std::min({winrows - wcy, sizey - 1 - y, reach});
+    if (dxlo > dxhi || dylo > dyhi)
+        return;
 
-    walk_rings(sight + 2, dxlo, dxhi, dylo, dyhi, [&](int dx, int dy) {
+    const TerrainCells &tc = terrain_cells();
+    const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
+    const int left = SCREEN_COLS - MAPWIN_SIZEX;
+
+    // Rows outward from the viewer's row, and in each row squares outward from the viewer's
+    // column: both parents of a square (one step closer) always come first, so the result is
+    // that of the ring-by-ring walk while the level and the grid are read row by row.
+    auto do_row = [&](int dy) {
+        const int wr = wcy + dy;
+        uint16_t *cells = passcells[wr - 1];
         levelsquare *row = level->loc[y + dy];
-        if (!row)
-            return;
-        levelsquare &sq = row[x + dx];
-        uint8_t &cell = opaque[dx + LOS_CENTER][dy + LOS_CENTER];
-        int d2 = dx * dx + dy * dy;
-        bool seen = false;
-        if (parents_block(dx, dy)) {
-            cell = 1;
-        } else if (d2 < psight) {
-            cell = (sq.flags & SQ_OPEN) ? 0 : 1;
-            seen = d2 < torch || (sq.flags & SQ_TORCHLIT);
+        if (!row) {
+            for (int dx = dxlo; dx <= dxhi; dx++)
+                cells[wcx + dx - 1] = cell(' ', 0);
+        } else {
+            const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+            PassRow r{row + x,
+                      opaque[dy + LOS_CENTER] + LOS_CENTER,
+                      opaque[dy - sy + LOS_CENTER] + LOS_CENTER,
+                      cells + wcx - 1,
+                      dy * sy,
+                      half_width(dy * sy, psight),
+                      half_width(dy * sy, torch)};
+            if (dy != 0 && dxlo <= 0 && dxhi >= 0) {
+                // Straight above or below: both parents are the square one row closer.
+                levelsquare &sq = r.sq[0];
+                if (r.sight < 0) {
+                    remember(sq, r.out[0], look);
+                } else if (r.opp[0]) {
+                    r.op[0] = 1;
+                    remember(sq, r.out[0], look);
+                } else {
+                    r.op[0] = (sq.flags & SQ_OPEN) ? 0 : 1;
+                    if (r.torch >= 0 || (sq.flags & SQ_TORCHLIT))
+                        see(sq, r.out[0], look);
+                    else
+                        remember(sq, r.out[0], look);
+                }
+            }
+            pass_half<1>(r, std::max(1, dxlo), dxhi, look);
+            pass_half<-1>(r, std::min(-1, dxhi), dxlo, look);
         }
-        goto_window(wcx + dx, wcy + dy);
-        if (!seen) {
-            sq.flags &= mask;
-            int colour = dark ? DIM_COLOUR : terrain_colour(sq.type);
-            my_cputch((sq.flags & SQ_KNOWN) ? terrain_symbol(sq.type) : ' ', colour);
-            return;
+        auto draw = [&](int from, int to) {
+            if (from <= to)
+                my_putcells(left + wcx + from - 1, wr + 1, cells + wcx + from - 1, to - from + 1);
+        };
+        // The viewer's own square is no ring square: it stays as it is on the screen.
+        if (dy != 0) {
+            draw(dxlo, dxhi);
+        } else {
+            draw(dxlo, std::min(dxhi, -1));
+            draw(std::max(dxlo, 1), dxhi);
         }
-        sq.flags |= SQ_INVIEW;
-        if (!(sq.flags & SQ_UNMAPPED))
-            sq.flags |= SQ_KNOWN;
-        if (sq.flags & SQ_TRAPSEEN)
-            disp_trap(x + dx, y + dy);
-        else
-            my_cputch(terrain_symbol(sq.type), terrain_colour(sq.type));
-    });
+    };
+    for (int dy = std::min(0, dyhi); dy >= dylo; dy--)
+        do_row(dy);
+    for (int dy = std::max(1, dylo); dy <= dyhi; dy++)
+        do_row(dy);
 }
 
 void monster_torchlos(level_type *level, _levmonster *creature)
@@ -199,12 +341,14 @@ void monster_torchlos(level_type *level, _levmonster *creature)
     opaque[LOS_CENTER][LOS_CENTER] = 0;
     int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
     int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
-    walk_rings(radius, -cx, sizex - 1 - cx, -cy, sizey - 1 - cy, [&](int dx, int dy) {
+    const int dxlo = std::max(-cx, -radius), dxhi = std::min(sizex - 1 - cx, radius);
+    const int dylo = std::max(-cy, -radius), dyhi = std::min(sizey - 1 - cy, radius);
+    sweep(dxlo, dxhi, dylo, dyhi, [&](int dx, int dy) {
         levelsquare *row = level->loc[cy + dy];
         if (!row)
             return;
         levelsquare &sq = row[cx + dx];
-        uint8_t &cell = opaque[dx + LOS_CENTER][dy + LOS_CENTER];
+        uint8_t &cell = opaque[dy + LOS_CENTER][dx + LOS_CENTER];
         if (parents_block(dx, dy)) {
             cell = 1;
         } else if (dx * dx + dy * dy <= t2) {
@@ -244,16 +388,11 @@ void output_type(int type, uint16_t flags)
 
 void disp_trap(int x, int y)
 {
-    level_type *level = c_level;
-    levelsquare *sq = level ? level_square(level, x, y) : nullptr;
+    levelsquare *sq = level_square(c_level, x, y);
     if (!sq)
         return;
-    if (sq->flags & SQ_DOOR) {
-        my_cputch(terrain_symbol(sq->type), TRAPDOOR_COLOUR);
-        return;
-    }
-    unfinished("The trap table");
-    my_cputch(terrain_symbol(sq->type), terrain_colour(sq->type));
+    uint16_t c = trap_cell(*sq);
+    my_cputch(c & 0xFF, c >> 8);
 }
 
 bool new_output_items(level_type *level)

@@ -11,7 +11,7 @@ extern uint16_t los_clearmask;
 extern uint16_t los_psight;
 extern uint16_t los_torchsight;
 
-// Opacity scratch grid around the viewer, indexed [dx + 50][dy + 50].
+// Opacity scratch grid around the viewer, indexed [dy + 50][dx + 50].
 constexpr int LOS_GRID = 102;
 constexpr int LOS_CENTER = 50;
 constexpr int LOS_MAXSIGHT = 48;
