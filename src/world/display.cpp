@@ -1,5 +1,7 @@
 #include "world/display.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "player/player.h"
 #include "time/gametime.h"
@@ -66,13 +68,16 @@ void printmaze(level_type *level, int vx, int vy)
         player.scrx = static_cast<uint8_t>(player.x + 1);
     }
 
+    // Squares out of view are never drawn in reverse video, so whole rows go out at once.
+    uint16_t cells[LEVEL_MAXX];
+    const int width = std::min({sizex - vx, static_cast<int>(MAPWIN_SIZEX), LEVEL_MAXX});
     for (int j = 0; vy + j < sizey && j < MAPWIN_SIZEY; j++) {
         levelsquare *row = level->loc[vy + j];
-        my_gotoxy(SCREEN_COLS - MAPWIN_SIZEX, j + 2);
         if (!row)
             continue;
-        for (int i = 0; vx + i < sizex && i < MAPWIN_SIZEX; i++)
-            output_type(row[vx + i].type, row[vx + i].flags);
+        for (int i = 0; i < width; i++)
+            cells[i] = output_cell(row[vx + i].type, row[vx + i].flags);
+        my_putcells(SCREEN_COLS - MAPWIN_SIZEX, j + 2, cells, width);
     }
 }
 

@@ -367,23 +367,27 @@ void player_los(level_type *level)
     player.newsight = new_output_monsters(level);
 }
 
+uint16_t output_cell(int type, uint16_t flags)
+{
+    const bool known = flags & SQ_KNOWN, inview = flags & SQ_INVIEW, unmapped = flags & SQ_UNMAPPED;
+    if (known && inview) {
+        if (flags & (SQ_TORCHLIT | SQ_LIT))
+            return terrain_cell(type);
+        return cell(unmapped ? ' ' : terrain_symbol(type), DIM_COLOUR);
+    }
+    if (known && !unmapped)
+        return cell(terrain_symbol(type), (flags & SQ_LIT) ? terrain_colour(type) : DIM_COLOUR);
+    return terrain_cell(0);
+}
+
 void output_type(int type, uint16_t flags)
 {
-    bool known = flags & SQ_KNOWN, inview = flags & SQ_INVIEW, unmapped = flags & SQ_UNMAPPED;
-    if (known && inview) {
-        if (flags & (SQ_TORCHLIT | SQ_LIT)) {
-            if (CONFIGVARS.INVERSESIGHT)
-                my_cputch_inverse(terrain_symbol(type), terrain_colour(type));
-            else
-                my_cputch(terrain_symbol(type), terrain_colour(type));
-        } else {
-            my_cputch(unmapped ? ' ' : terrain_symbol(type), DIM_COLOUR);
-        }
-    } else if (known && !unmapped) {
-        my_cputch(terrain_symbol(type), (flags & SQ_LIT) ? terrain_colour(type) : DIM_COLOUR);
-    } else {
-        my_cputch(terrain_symbol(0), terrain_colour(0));
-    }
+    const uint16_t c = output_cell(type, flags);
+    const bool lit_in_view = (flags & SQ_KNOWN) && (flags & SQ_INVIEW) && (flags & (SQ_TORCHLIT | SQ_LIT));
+    if (lit_in_view && CONFIGVARS.INVERSESIGHT)
+        my_cputch_inverse(c & 0xFF, c >> 8);
+    else
+        my_cputch(c & 0xFF, c >> 8);
 }
 
 void disp_trap(int x, int y)

@@ -23,6 +23,8 @@ void player_los_old(level_type *level, int x, int y);
 void monster_torchlos(level_type *level, _levmonster *creature);
 
 void output_type(int type, uint16_t flags);
+// The cell output_type draws (character in the low byte, colour above), reverse video aside.
+uint16_t output_cell(int type, uint16_t flags);
 void disp_trap(int x, int y);
 bool new_output_items(level_type *level);
 bool new_output_monsters(level_type *level);
