@@ -192,16 +192,15 @@ void config_change(const _Tcfginfo *row, const char *text)
     }
     case CFG_INT:
     case CFG_SINT: {
+        int16_t *v = static_cast<int16_t *>(row->var);
         if (asked) {
             msg.vadd(7, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
-            tempstr[0] = 0;
+            // A lost line (hang-up, closed input) is no answer: the value stays.
             if (my_gets(tempstr, sizeof tempstr - 1) < 0)
-                tempstr[0] = 0;
-            tempstr[sizeof tempstr - 1] = 0;
+                break;
             text = tempstr;
         }
         int16_t value = low16(text);
-        int16_t *v = static_cast<int16_t *>(row->var);
         if (row->type == CFG_INT) {
             uint16_t u = static_cast<uint16_t>(value);
             if (u > static_cast<uint16_t>(row->max))

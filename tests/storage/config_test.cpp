@@ -164,6 +164,17 @@ TEST_F(ConfigTest, ChangingFromTextClampsAndCuts)
     config_change(colormsg, nullptr);
     EXPECT_EQ(CONFIGVARS.COLORMSG, 0);
 
+    // Without a screen the line input fails: an asked-for value stays as it was.
+    for (const char *name : {"TICKSMIN", "REPEATCOUNT", "PICKUPTYPES"}) {
+        config_init();
+        CONFIGVARS.TICKSMIN = 1500;
+        CONFIGVARS.REPEATCOUNT = 9;
+        config_change(config_getaddr(name), nullptr);
+        EXPECT_EQ(CONFIGVARS.TICKSMIN, 1500) << name;
+        EXPECT_EQ(CONFIGVARS.REPEATCOUNT, 9) << name;
+        EXPECT_STREQ(CONFIGVARS.PICKUPTYPES, "$%?") << name;
+    }
+
     const _Tcfginfo *pick = config_getaddr("PICKUPTYPES");
     config_change(pick, "!=/");
     EXPECT_STREQ(CONFIGVARS.PICKUPTYPES, "!=/");
