@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "storage/config.h"
+#include "storage/levelfile.h"
 #include "time/stored.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -159,7 +160,7 @@ bool Gametime::decode(const uint8_t in[GAMETIME_STOREDSIZE])
 
 bool Gametime::save(int fd, uint16_t header) const
 {
-    if (fd < 0 || !time_writeheader(fd, header))
+    if (!write_header(header, fd))
         return false;
     uint8_t buf[GAMETIME_STOREDSIZE];
     encode(buf);

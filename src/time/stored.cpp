@@ -35,11 +35,3 @@ bool time_readall(int fd, uint8_t *buf, std::size_t n)
     }
     return true;
 }
-
-bool time_writeheader(int fd, uint16_t type)
-{
-    uint8_t h[4];
-    time_put16(h, type);
-    time_put16(h + 2, 1);
-    return time_writeall(fd, h, sizeof h);
-}

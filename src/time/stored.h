@@ -29,5 +29,3 @@ inline uint32_t time_get32(const uint8_t *p)
 // Both loop over short transfers; true only when all n bytes went through.
 bool time_writeall(int fd, const uint8_t *buf, std::size_t n);
 bool time_readall(int fd, uint8_t *buf, std::size_t n);
-// A record header: the type, then 1.
-bool time_writeheader(int fd, uint16_t type);

@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
+#include "storage/levelfile.h"
 #include "time/gametime.h"
 #include "time/stored.h"
 #include "ui/message.h"
@@ -153,7 +154,7 @@ void Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
 
 bool Weather::save(int fd) const
 {
-    if (fd < 0 || !time_writeheader(fd, WEATHER_RECORD))
+    if (!write_header(REC_WEATHER, fd))
         return false;
     uint8_t buf[2 * WEATHER_BLOCKSIZE];
     encode(buf);

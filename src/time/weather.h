@@ -15,7 +15,6 @@ struct _weatherstate {
 };
 
 constexpr int WEATHER_BLOCKSIZE = 16;
-constexpr uint16_t WEATHER_RECORD = 0x8010;
 
 class Weather {
 public:
