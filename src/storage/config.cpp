@@ -1,11 +1,9 @@
 #include "storage/config.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -315,29 +313,14 @@ void config_scan(std::FILE *f)
     }
 }
 
-// Opens a regular file for reading; a directory or a pipe in its place is refused
-// without blocking.
-static std::FILE *open_regular(const char *name)
-{
-    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE *f = ::fdopen(fd, "rb");
-    if (!f)
-        ::close(fd);
-    return f;
-}
-
 bool config_load()
 {
     if (!chdir_totempdir())
         return false;
-    std::FILE *f = open_regular(CFG_FILENAME);
+    int fd = open_regularfile(CFG_FILENAME);
+    std::FILE *f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && !f)
+        ::close(fd);
     if (!f) {
         chdir_todatadir();
         return false;

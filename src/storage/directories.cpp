@@ -47,13 +47,14 @@ bool createfile(const char *name)
 }
 
 // Opening without blocking and asking what it is: a pipe or a directory is no file.
-static int open_regular(const char *name, struct stat &st)
+int open_regularfile(const char *name)
 {
     if (!name || !name[0])
         return -1;
     int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
+    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
@@ -63,8 +64,7 @@ static int open_regular(const char *name, struct stat &st)
 
 bool testfile(const char *name)
 {
-    struct stat st;
-    int fd = open_regular(name, st);
+    int fd = open_regularfile(name);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -73,12 +73,13 @@ bool testfile(const char *name)
 
 long filesize(const char *name)
 {
-    struct stat st;
-    int fd = open_regular(name, st);
+    int fd = open_regularfile(name);
     if (fd < 0)
         return -1;
+    struct stat st;
+    long size = ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
     ::close(fd);
-    return static_cast<long>(st.st_size);
+    return size;
 }
 
 bool chdir_todatadir()

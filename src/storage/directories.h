@@ -1,7 +1,6 @@
 #pragma once
 // The start, temporary and save directories, the lock file and work-file cleaning.
 // Every function changes the process's current directory where it says so.
-#include <cstdint>
 
 extern char FILE_STARTDIR[257];
 extern char FILE_HOMEDIR[257];
@@ -15,6 +14,8 @@ bool makedir(const char *name);
 bool deletefile(const char *name);
 bool createfile(const char *name);
 bool testfile(const char *name);
+// A descriptor for reading a regular file, or -1; a pipe or a directory is refused at once.
+int open_regularfile(const char *name);
 long filesize(const char *name);
 bool clean_tmpfiles();
 bool clean_tempdir();
