@@ -23,7 +23,6 @@ const int16_t move_dy[13] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0, 0, 0};
 
 namespace {
 
-
 bool on_level(const level_type *level, int x, int y)
 {
     return level_square(level, x, y) != nullptr;
