@@ -159,6 +159,26 @@ void draw_page(viewstate &v, bool fullclear)
     v.bottom = displaylines(v.top, v.text, SCREEN_LINES - 2);
 }
 
+// One row further: the rows on screen move up and keep the colours they were drawn in;
+// only the new bottom row is drawn.
+void scroll_down(viewstate &v)
+{
+    v.top = layout(v.top, 1, false);
+    my_scroll(1);
+    clearline(SCREEN_LINES - 2);
+    v.bottom = displaylines(v.bottom, v.text, 1);
+}
+
+// One row back: the rows move down and the new top row is drawn.
+void scroll_up(viewstate &v)
+{
+    v.top = screen_back(v.text, v.top);
+    my_scroll(-1);
+    my_gotoxy(1, 1);
+    displaylines(v.top, v.text, 1);
+    v.bottom = layout(v.top, SCREEN_LINES - 2, false);
+}
+
 void draw_status(const viewstate &v)
 {
     const int lines = SCREEN_LINES;
@@ -358,10 +378,10 @@ void displaybuffer(char *text)
             break;
         if (key == '2' || key == MKEY_DOWN) {
             if (v.bottom < v.end)
-                top = layout(v.top, 1, false);
+                scroll_down(v);
         } else if (key == '8' || key == MKEY_UP) {
             if (v.top > v.text)
-                top = screen_back(v.text, v.top);
+                scroll_up(v);
         } else if (key == 't' || (key == MKEY_HOME && v.top > v.text)) {
             top = v.text;
             jump = true;
@@ -382,9 +402,9 @@ void displaybuffer(char *text)
                 jump = true;
             }
         }
-        if (jump || top != v.top) {
+        if (jump) {
             v.top = top;
-            draw_page(v, jump);
+            draw_page(v, true);
         }
     }
 

@@ -196,6 +196,27 @@ TEST_F(UiViewer, ColourBytesAndOddBytes)
     EXPECT_EQ(colour_at(8, 1), 7);
 }
 
+TEST_F(UiViewer, LineStepsKeepTheColoursOnScreen)
+{
+    // Ten red rows, then white ones: a step down moves the red rows up instead of
+    // redrawing them in the colour the page ended with.
+    std::string text = "\x01" + numbered_lines(10) + "\x07" + numbered_lines(40);
+    view(text, {'2'});
+    EXPECT_EQ(row(1), "line 2");
+    EXPECT_EQ(colour_at(1, 1), 1);
+    EXPECT_EQ(row(23), "line 14");
+    EXPECT_EQ(colour_at(1, 23), 7);
+    EXPECT_EQ(row(24).substr(0, 6), "======");
+    EXPECT_EQ(row(25), "Line    1/  50 ( 48%)");
+
+    view(text, {'2', '2', '8'});
+    EXPECT_EQ(row(1), "line 2");
+    EXPECT_EQ(row(22), "line 13");
+    EXPECT_EQ(row(23), "line 14");
+    EXPECT_EQ(colour_at(1, 2), 1);
+    EXPECT_EQ(row(25), "Line    1/  50 ( 48%)");
+}
+
 TEST_F(UiViewer, LongWordsBinaryAndNoFinalNewlineStayOnThePage)
 {
     // A word wider than the screen, zero bytes, tabs at the edge and no final newline.
