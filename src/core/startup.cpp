@@ -95,14 +95,21 @@ void end_of_game();
 
 } // namespace
 
+int logo_row(int step, int lines, int target)
+{
+    int row = 1 + static_cast<int>((lines - 1) * std::sin(step * 3.141592654 / 180));
+    // On a tall screen one step can jump over the target row; the line would never stop.
+    return row > target ? target : row;
+}
+
 void show_logo()
 {
     struct slot {
         int index;
         int step;
-        uint8_t row;
-        uint8_t prev;
-        uint8_t target;
+        int row;
+        int prev;
+        int target;
     };
     const int l = SCREEN_LINES;
     slot slots[8];
@@ -126,7 +133,7 @@ void show_logo()
                     s.index = next;
                     s.step = 0;
                     s.row = s.prev = 1;
-                    s.target = static_cast<uint8_t>(l - 4 - next);
+                    s.target = l - 4 - next;
                     allowed = false;
                     active = true;
                     next++;
@@ -134,7 +141,7 @@ void show_logo()
                 continue;
             }
             s.prev = s.row;
-            s.row = static_cast<uint8_t>(1 + static_cast<int>((l - 1) * std::sin(s.step * 3.141592654 / 180)));
+            s.row = logo_row(s.step, l, s.target);
             clearline(s.prev);
             my_setcolor(txt_logo[s.index].colour);
             my_cputs(s.row, txt_logo[s.index].text);
@@ -200,6 +207,9 @@ int morvane_main(int argc, char **argv)
     c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
     if (!c_level) {
         my_cputs_init(9, false, "Error! No memory for level data!");
+        // The terminal must not stay in the game's input mode.
+        showcursor();
+        my_endwin();
         return 10;
     }
     mem_clear(c_level, sizeof(level_type));

@@ -2,3 +2,5 @@
 // Start-up, the main loop and the end of the game.
 int morvane_main(int argc, char **argv);
 void show_logo();
+// Row of a falling title line after step steps; it stops on its target row.
+int logo_row(int step, int lines, int target);
