@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/memory.h"
+#include "player/experience.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"
@@ -32,7 +33,7 @@ Tcmd cmdtable[CMD_ROWS + 1] = {
     {"Display inventory", {'i'}, fwd_player_showinv},
     {"Display previous message", {ctrl('p')}, cmd_lastmessage},
     {"Display version", {ctrl('v')}, cmd_showversion},
-    {"Display needed experience", {'E'}, fwd_player_checkexpneeded},
+    {"Display needed experience", {'E'}, player_checkexpneeded},
     {"Display message buffer", {':', 'm'}, cmd_msgbuffer},
     {"Display world time", {':', 't'}, cmd_showtime},
     {"Display used game time", {':', 'T'}, cmd_showtimepassed},
@@ -166,16 +167,6 @@ void read_cmd()
     for (;;) {
         int key = my_getch();
         msg.update();
-        if (key == MKEY_RESIZE) {
-            // The screen layer has redrawn the game; what was typed stays typed.
-            if (n > 0) {
-                clearline(1);
-                my_gotoxy(1, 1);
-                my_setcolor(1);
-                my_printw("Cmd \"%s\"", txt_cmdline);
-            }
-            continue;
-        }
         my_strcat(txt_cmdline, my_keyname(key), sizeof txt_cmdline);
         cmdline[n] = table_code(key);
 

@@ -80,7 +80,6 @@ void cheat_identify();
 // Each tells the player so; the row takes the real handler once it exists.
 void fwd_player_equip();
 void fwd_player_showinv();
-void fwd_player_checkexpneeded();
 void fwd_player_showstatus();
 void fwd_player_changetactics();
 void fwd_player_lookdir();

@@ -8,7 +8,6 @@
 
 void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { unfinished("The inventory"); }
-void fwd_player_checkexpneeded() { unfinished("The experience table"); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
 void fwd_player_lookdir() { unfinished("Looking"); }

@@ -1,5 +1,8 @@
 #include "player/experience.h"
 
+#include "player/player.h"
+#include "ui/message.h"
+
 uint32_t expneeded[101];
 
 void init_exptable()
@@ -14,4 +17,13 @@ void init_exptable()
     expneeded[0] = 0;
     expneeded[1] = 0;
     expneeded[100] = 0;
+}
+
+void player_checkexpneeded()
+{
+    // The table ends at level 100; past it there is nothing more to earn.
+    int next = player.level < 100 ? player.level + 1 : 100;
+    long need = expneeded[next];
+    long missing = need > static_cast<long>(player.exp) ? need - static_cast<long>(player.exp) : 0;
+    msg.vnewmsg(2, "Level %d needs %ld exp points, you need %ld points!", next, need, missing);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "player/experience.h"
+#include "player/player.h"
+#include "ui/message.h"
 
 TEST(Experience, TableValues)
 {
@@ -14,4 +18,32 @@ TEST(Experience, TableValues)
                  {50, 430667},   {99, 1218563},  {100, 0}};
     for (auto c : cases)
         EXPECT_EQ(expneeded[c.level], c.exp) << "level " << c.level;
+}
+
+TEST(Experience, NeededForTheNextLevel)
+{
+    init_exptable();
+    playerinfo saved = player;
+    const struct {
+        int level;
+        uint32_t exp;
+        const char *text;
+    } cases[] = {
+        {1, 0, "Level 2 needs 384 exp points, you need 384 points!"},
+        {1, 383, "Level 2 needs 384 exp points, you need 1 points!"},
+        {11, 30000, "Level 12 needs 32287 exp points, you need 2287 points!"},
+        // The table has nothing past level 100, and experience above the need is not a debt.
+        {99, 1300000, "Level 100 needs 0 exp points, you need 0 points!"},
+        {100, 5, "Level 100 needs 0 exp points, you need 0 points!"},
+    };
+    for (auto c : cases) {
+        player.level = static_cast<uint8_t>(c.level);
+        player.exp = c.exp;
+        player_checkexpneeded();
+        ASSERT_NE(msg.newest(), nullptr);
+        EXPECT_EQ(std::string(msg.newest()->text), c.text);
+        EXPECT_EQ(msg.newest()->colour, 2);
+    }
+    msg.notice(); // nothing queued here may wait for a later test's screen
+    player = saved;
 }
