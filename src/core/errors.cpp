@@ -136,9 +136,8 @@ bool init_errorhandlers()
     return segv;
 }
 
-void catch_SEGV(int sig)
+void catch_SEGV(int)
 {
-    std::signal(sig, SIG_DFL);
     handle_SEGV();
 }
 
@@ -149,15 +148,8 @@ void catch_SINT(int)
 
 void handle_pending_interrupt()
 {
-    // The question reads keys itself; a second interrupt meanwhile is the same question.
-    static bool asking = false;
     SIGINT_PENDING = 0;
-    if (asking)
-        return;
-    asking = true;
-    bool quit = confirm_yn("Do you want to quit", false, true);
-    asking = false;
-    if (quit) {
+    if (confirm_yn("Do you want to quit", false, true)) {
         // A quit the player asked for leaves no lock file behind to claim a game is running.
         clean_tmpfiles();
         freeall();

@@ -13,6 +13,8 @@ bool log_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The interrupt handler only records the interrupt; key reading asks the question.
 extern volatile std::sig_atomic_t SIGINT_PENDING;
+// Asks the interrupt question; key reading calls it and keeps a second interrupt
+// from stacking another question on the first.
 void handle_pending_interrupt();
 
 // The body of the crash report, written to an open file.

@@ -170,28 +170,28 @@ bool load_game()
     return false;
 }
 
+// Saving and loading print at the cursor, so the screen is theirs until a key.
+void storage_command(bool (*run)(), const char *done, const char *failed)
+{
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    my_clrscr();
+    if (run())
+        msg.newmsg(done, 7);
+    else
+        msg.newmsg(failed, 25);
+    showmore(false, false);
+}
+
 } // namespace
 
 void cmd_save()
 {
-    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-    my_clrscr();
-    if (save_game())
-        msg.newmsg("Game saved.", 7);
-    else
-        msg.newmsg("Saved failed!", 25);
-    showmore(false, false);
+    storage_command(save_game, "Game saved.", "Saved failed!");
 }
 
 void cmd_load()
 {
-    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-    my_clrscr();
-    if (load_game())
-        msg.newmsg("Game loaded!", 7);
-    else
-        msg.newmsg("Loading failed!", 25);
-    showmore(false, false);
+    storage_command(load_game, "Game loaded!", "Loading failed!");
 }
 
 void cheat_light()

@@ -58,7 +58,8 @@ std::size_t my_strcat(char *buf, const char *add, std::size_t size)
 {
     if (!buf)
         return 0;
-    std::size_t len = std::strlen(buf);
+    // An unterminated buffer is not read past its end.
+    std::size_t len = strnlen(buf, size);
     if (!add || len >= size)
         return len;
     return len + my_strcpy(buf + len, add, size - len);

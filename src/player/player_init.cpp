@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
@@ -35,8 +33,6 @@ void player_init()
     player.stats[STAT_SPD].max = 180;
     player.stats[STAT_LUC].initial = static_cast<int16_t>(5 + RANDU(11));
     player.stats[STAT_LUC].max = 20;
-    for (auto &q : player.quickskills)
-        q.set = 0;
     player.sp = player.maxsp = 20;
     player.level = 1;
     player.alive = 1;
@@ -46,13 +42,7 @@ void player_init()
     player.carrybase = 75000;
     player.tactic = 3;
     player.room = -1;
-    for (auto &slot : player.equip)
-        slot = {};
-    player.inv = {};
-    player.skills = nullptr;
-    player.conditions = nullptr;
-    player.quests = nullptr;
-    player.path = nullptr;
+    // The clear above left the pack, the equipment, the quick skills and every list empty.
 
     unfinished("Equipment bonuses");
 }

@@ -31,6 +31,10 @@ TEST(Memory, StrcatKeepsWithinBuffer)
     EXPECT_EQ(my_strcat(buf, "more", sizeof buf), 7u);
     EXPECT_EQ(my_strcat(buf, nullptr, sizeof buf), 7u);
     EXPECT_EQ(my_strcat(nullptr, "x", 4), 0u);
+    // A full buffer without its terminator is not read past its end.
+    char full[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(my_strcat(full, "x", sizeof full), 4u);
+    EXPECT_EQ(full[3], 'd');
 }
 
 TEST(Memory, CompareAndLength)
