@@ -8,27 +8,31 @@ PLAY_DIR    := play
 
 .PHONY: all play test bench clean
 
-all: $(RELEASE_DIR)/build.ninja
+all: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-$(RELEASE_DIR)/build.ninja:
+$(RELEASE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(RELEASE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=ON
 
-$(TEST_DIR)/build.ninja:
+$(TEST_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON
 
-# The play directory keeps saves, scores and the configuration: copy only what is missing.
-play: $(RELEASE_DIR)/build.ninja
+# The play directory keeps saves, scores and the configuration: copy only what is missing
+# (file by file: "cp -n" fails on some systems when it skips a file).
+play: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
 	mkdir -p $(PLAY_DIR)
-	cp -R -n $(RELEASE_DIR)/data/. $(PLAY_DIR)/
+	cd $(RELEASE_DIR)/data && find . -type f | while IFS= read -r f; do \
+	  to="$(CURDIR)/$(PLAY_DIR)/$$f"; \
+	  [ -e "$$to" ] || { mkdir -p "$$(dirname "$$to")" && cp "$$f" "$$to"; } || exit 1; \
+	done
 	cd $(PLAY_DIR) && ../$(RELEASE_DIR)/morvane
 
-test: $(TEST_DIR)/build.ninja
+test: $(TEST_DIR)/CMakeCache.txt
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: $(RELEASE_DIR)/build.ninja
+bench: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	$(RELEASE_DIR)/benchmarks
 
