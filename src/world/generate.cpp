@@ -1,5 +1,6 @@
 #include "world/generate.h"
 
+#include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -113,6 +114,39 @@ bool gen_randomsquare(level_type *level, int margin, bool (*ok)(const level_type
     return false;
 }
 
+_roomdef &gen_roomrecord(level_type *level, const char *name, uint8_t kind, int x1, int y1, int x2,
+                         int y2)
+{
+    _roomdef &r = level->room[level->roomcount];
+    mem_clear(&r, sizeof r);
+    my_strcpy(r.name, name, sizeof r.name);
+    r.kind = kind;
+    r.x1 = static_cast<int16_t>(x1);
+    r.y1 = static_cast<int16_t>(y1);
+    r.x2 = static_cast<int16_t>(x2);
+    r.y2 = static_cast<int16_t>(y2);
+    return r;
+}
+
+void gen_floor(level_type *level, int x, int y, bool dark)
+{
+    set_terrain(level, x, y, TER_FLOOR);
+    if (dark)
+        level->loc[y][x].flags |= SQ_UNMAPPED;
+}
+
+bool gen_buildingplace(const level_type *level, int w, int h, int margin,
+                       bool (*fits)(const level_type *, int, int, int, int), int &x, int &y)
+{
+    for (int k = 0; k < 99; k++) {
+        x = RANDU(static_cast<uint16_t>(level->sizex - 8 - w)) + 4;
+        y = RANDU(static_cast<uint16_t>(level->sizey - 8 - h)) + 4;
+        if (fits(level, x - margin, y - margin, w + 2 * margin, h + 2 * margin))
+            return true;
+    }
+    return false;
+}
+
 static bool square_passable(const level_type *level, int x, int y)
 {
     return ispassable(level, x, y);
@@ -185,7 +219,10 @@ bool createlevel(level_type *level)
     const int miny = gen_minsizey();
     int x = minx + RANDU(static_cast<uint16_t>(LEVEL_MAXX - minx));
     int y = miny + RANDU(static_cast<uint16_t>(LEVEL_MAXY - miny));
+    // A generated level stores zeros where the record keeps room for more.
     level->reserved1 = 0;
+    mem_clear(level->reserved2, sizeof level->reserved2);
+    mem_clear(level->reserved3, sizeof level->reserved3);
 
     int t = player.dlevdef ? player.dlevdef->type : static_cast<int>(LEVEL_ROOMS);
     if (t == LEVEL_RANDOM)

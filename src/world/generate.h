@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct level_type;
+struct _roomdef;
 
 bool createlevel(level_type *level);
 
@@ -21,6 +22,15 @@ bool checkregion_inv(const level_type *level, int x, int y, int w, int h);
 // After a very long search the level is scanned instead; false when no square is acceptable.
 bool gen_randomsquare(level_type *level, int margin, bool (*ok)(const level_type *, int, int),
                       int &x, int &y);
+// Room number roomcount, cleared and given its name, kind and rectangle; the caller counts it.
+_roomdef &gen_roomrecord(level_type *level, const char *name, uint8_t kind, int x1, int y1, int x2,
+                         int y2);
+// Room floor; the floor of a dark room is never remembered.
+void gen_floor(level_type *level, int x, int y, bool dark);
+// Up to 99 tries at a place for a w x h building four squares inside the border, each
+// checked by `fits` over the building and a margin around it.
+bool gen_buildingplace(const level_type *level, int w, int h, int margin,
+                       bool (*fits)(const level_type *, int, int, int, int), int &x, int &y);
 
 bool roomylevel(level_type *level);
 bool roomylevel2(level_type *level);

@@ -4,7 +4,6 @@
 // on the stack. The order of random draws is that of the nested calls.
 #include <vector>
 
-#include "core/memory.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -55,21 +54,11 @@ bool room_step(level_type *level, ChamberCall &call, std::vector<RoomFrame> &roo
         call = {false, call.x, call.y, RANDU(4), call.depth + 1};
         return true;
     }
-    _roomdef &r = level->room[level->roomcount];
-    mem_clear(&r, sizeof r);
-    my_strcpy(r.name, "an ordinary room", sizeof r.name);
-    r.kind = ROOM_ORDINARY;
-    r.x1 = static_cast<int16_t>(tx);
-    r.y1 = static_cast<int16_t>(ty);
-    r.x2 = static_cast<int16_t>(tx + w - 1);
-    r.y2 = static_cast<int16_t>(ty + h - 1);
+    gen_roomrecord(level, "an ordinary room", ROOM_ORDINARY, tx, ty, tx + w - 1, ty + h - 1);
     level->roomcount++;
     for (int j = ty; j < ty + h; j++)
-        for (int i = tx; i < tx + w; i++) {
-            set_terrain(level, i, j, TER_FLOOR);
-            if (dark)
-                level->loc[j][i].flags |= SQ_UNMAPPED;
-        }
+        for (int i = tx; i < tx + w; i++)
+            gen_floor(level, i, j, dark);
     rooms.push_back({tx, ty, w, h, w - 6, h - 6, call.depth, 0});
     return false;
 }

@@ -1,29 +1,8 @@
 // Rooms joined by corridors.
-#include "core/memory.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
 #include "world/level.h"
-
-static void room_record(level_type *level, int x1, int y1, int x2, int y2)
-{
-    _roomdef &r = level->room[level->roomcount];
-    mem_clear(&r, sizeof r);
-    my_strcpy(r.name, "an ordinary room", sizeof r.name);
-    r.kind = ROOM_ORDINARY;
-    r.x1 = static_cast<int16_t>(x1);
-    r.y1 = static_cast<int16_t>(y1);
-    r.x2 = static_cast<int16_t>(x2);
-    r.y2 = static_cast<int16_t>(y2);
-    level->roomcount++;
-}
-
-static void floor_square(level_type *level, int x, int y, bool dark)
-{
-    set_terrain(level, x, y, TER_FLOOR);
-    if (dark)
-        level->loc[y][x].flags |= SQ_UNMAPPED;
-}
 
 bool createroom(level_type *level, int &x, int &y, int &w, int &h)
 {
@@ -40,10 +19,11 @@ bool createroom(level_type *level, int &x, int &y, int &w, int &h)
         x = y = w = h = 0;
         return false;
     }
-    room_record(level, x + 1, y + 1, x + w - 2, y + h - 2);
+    gen_roomrecord(level, "an ordinary room", ROOM_ORDINARY, x + 1, y + 1, x + w - 2, y + h - 2);
+    level->roomcount++;
     for (int j = y; j < y + h; j++)
         for (int i = x; i < x + w; i++)
-            floor_square(level, i, j, dark);
+            gen_floor(level, i, j, dark);
     // The walls of these rooms are ordinary rock.
     for (int i = x; i < x + w; i++) {
         set_terrain(level, i, y, TER_ROCK);

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "core/memory.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -15,16 +14,10 @@ void lair_stamp(level_type *level, int t, int x, int y)
     const _Troomtemplate &tp = lairtemplates[t];
     if (x < 0 || y < 0 || x + tp.sizex > level->sizex || y + tp.sizey > level->sizey)
         return;
-    _roomdef &room = level->room[level->roomcount];
-    mem_clear(&room, sizeof room);
-    my_strcpy(room.name, tp.name, sizeof room.name);
-    room.kind = static_cast<uint8_t>(tp.kind);
+    _roomdef &room = gen_roomrecord(level, tp.name, static_cast<uint8_t>(tp.kind), x, y,
+                                    x + tp.sizex - 1, y + tp.sizey - 1);
     if (tp.kind == ROOM_SHOP)
         room.shoptype = SHOPTYPE_NONE;
-    room.x1 = static_cast<int16_t>(x);
-    room.y1 = static_cast<int16_t>(y);
-    room.x2 = static_cast<int16_t>(x + tp.sizex - 1);
-    room.y2 = static_cast<int16_t>(y + tp.sizey - 1);
 
     bool unmapped = false;
     for (int j = 0; j < tp.sizey; j++) {
@@ -109,14 +102,8 @@ bool generatelair(level_type *level)
     const int t = RANDU(static_cast<uint16_t>(count));
     const int w = lairtemplates[t].sizex;
     const int h = lairtemplates[t].sizey;
-    int x = 0, y = 0;
-    bool found = false;
-    for (int k = 0; k < 99 && !found; k++) {
-        x = RANDU(static_cast<uint16_t>(level->sizex - 8 - w)) + 4;
-        y = RANDU(static_cast<uint16_t>(level->sizey - 8 - h)) + 4;
-        found = checkregion(level, x - 1, y - 1, w + 2, h + 2);
-    }
-    if (!found || level->roomcount >= LEVEL_MAXROOMS)
+    int x, y;
+    if (!gen_buildingplace(level, w, h, 1, checkregion, x, y) || level->roomcount >= LEVEL_MAXROOMS)
         return false;
     lair_stamp(level, t, x, y);
     const _roomdef &room = level->room[level->roomcount];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/memory.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -15,23 +14,12 @@ bool generate_townroom(level_type *level, int t)
         return false;
     const _Troomtemplate &tp = towntemplates[t];
     const int w = tp.sizex, h = tp.sizey;
-    int x = 0, y = 0;
-    bool found = false;
-    for (int k = 0; k < 99 && !found; k++) {
-        x = RANDU(static_cast<uint16_t>(level->sizex - 8 - w)) + 4;
-        y = RANDU(static_cast<uint16_t>(level->sizey - 8 - h)) + 4;
-        found = checkregion_inv(level, x - 2, y - 2, w + 4, h + 4);
-    }
-    if (!found || level->roomcount >= LEVEL_MAXROOMS)
+    int x, y;
+    if (!gen_buildingplace(level, w, h, 2, checkregion_inv, x, y) ||
+        level->roomcount >= LEVEL_MAXROOMS)
         return false;
-    _roomdef &room = level->room[level->roomcount];
-    mem_clear(&room, sizeof room);
-    my_strcpy(room.name, tp.name, sizeof room.name);
-    room.kind = static_cast<uint8_t>(tp.kind);
-    room.x1 = static_cast<int16_t>(x);
-    room.y1 = static_cast<int16_t>(y);
-    room.x2 = static_cast<int16_t>(x + w - 1);
-    room.y2 = static_cast<int16_t>(y + h - 1);
+    _roomdef &room =
+        gen_roomrecord(level, tp.name, static_cast<uint8_t>(tp.kind), x, y, x + w - 1, y + h - 1);
     for (int j = 0; j < h; j++)
         for (int i = 0; i < w; i++) {
             const int sx = x + i, sy = y + j;

@@ -156,6 +156,18 @@ TEST_F(GenerateTest, SameSeedSameLevel)
     }
 }
 
+TEST_F(GenerateTest, ReservedWordsOfAReusedRecordAreCleared)
+{
+    // A record that held a loaded level before: what it kept there must not reach the next file.
+    level.reserved1 = 0x55;
+    level.reserved2[10] = 0xAA;
+    level.reserved3[0] = 0xBB;
+    generate(defs.of_type(LEVEL_ROOMS), 8);
+    EXPECT_EQ(level.reserved1, 0);
+    EXPECT_EQ(level.reserved2[10], 0);
+    EXPECT_EQ(level.reserved3[0], 0);
+}
+
 TEST_F(GenerateTest, RoomsAndCorridorsRecordTheirFloor)
 {
     for (uint32_t s = 1; s <= 40; s++) {
@@ -367,6 +379,170 @@ TEST_F(GenerateTest, NewLevelShowsFewPlaceholderMessages)
     const int before = count();
     generate(defs.of_type(LEVEL_ROOMS), 5);
     EXPECT_LE(count() - before, 4);
+}
+
+// ---- the chambers and the maze against their plain recursive form -----------
+
+namespace {
+
+// makeroom and makehall as nested calls, step by step as they are described; the
+// generators run them on an explicit stack and must draw the same numbers in the same order.
+namespace nested {
+
+void nested_makehall(level_type *level, int x, int y, int dir, int depth);
+
+void nested_makeroom(level_type *level, int x, int y, int dir, int depth)
+{
+    if (level->roomcount >= LEVEL_MAXROOMS || depth > 1000)
+        return;
+    const bool dark = RANDU(100) > 80;
+    int w, h;
+    do
+        w = RANDU(14) + 6;
+    while (w % 2);
+    do
+        h = RANDU(4) + 6;
+    while (h % 2);
+    const int w0 = w - 6, h0 = h - 6;
+    int tx = x, ty = y;
+    if (dir == 0) {
+        tx = x - w / 2;
+        ty = y - h;
+    } else if (dir == 1) {
+        ty = y - h / 2;
+    } else if (dir == 2) {
+        tx = x - w / 2;
+    } else if (dir == 3) {
+        tx = x - w;
+        ty = y - h / 2;
+    }
+    tx = tx == 0 ? 1 : tx;
+    ty = ty == 0 ? 1 : ty;
+    // Kept off the last column and row, like the generator.
+    if (!checkregion(level, tx, ty, w, h) || tx + w >= level->sizex || ty + h >= level->sizey) {
+        nested_makehall(level, x, y, RANDU(4), depth + 1);
+        return;
+    }
+    _roomdef &r = level->room[level->roomcount++];
+    my_strcpy(r.name, "an ordinary room", sizeof r.name);
+    r.x1 = static_cast<int16_t>(tx);
+    r.y1 = static_cast<int16_t>(ty);
+    r.x2 = static_cast<int16_t>(tx + w - 1);
+    r.y2 = static_cast<int16_t>(ty + h - 1);
+    for (int j = ty; j < ty + h; j++)
+        for (int i = tx; i < tx + w; i++) {
+            set_terrain(level, i, j, TER_FLOOR);
+            if (dark)
+                level->loc[j][i].flags |= SQ_UNMAPPED;
+        }
+    nested_makehall(level, tx + RANDU(w0 + 4) + 1, ty, 0, depth + 1);
+    nested_makehall(level, tx + w - 1, ty + RANDU(h0 + 4) + 1, 1, depth + 1);
+    nested_makehall(level, tx + RANDU(w0 + 4) + 1, ty + h - 1, 2, depth + 1);
+    nested_makehall(level, tx, ty + RANDU(h0 + 4) + 1, 3, depth + 1);
+}
+
+void nested_makehall(level_type *level, int x, int y, int dir, int depth)
+{
+    if (depth > 1000)
+        return;
+    const int n = RANDU(8) + 4;
+    for (int k = 0; k < n; k++) {
+        x += delta_x[dir];
+        y += delta_y[dir];
+        if (x >= level->sizex - 1 || y >= level->sizey - 1 || x < 1 || y < 1)
+            return;
+        const uint16_t t = level->loc[y][x].type;
+        if (t == TER_FLOOR || t == TER_PASSAGE)
+            return;
+        const bool beside = dir == 0 || dir == 2
+                                ? ispassable(level, x - 1, y) || ispassable(level, x + 1, y)
+                                : ispassable(level, x, y - 1) || ispassable(level, x, y + 1);
+        if (beside)
+            return;
+        set_terrain(level, x, y, TER_PASSAGE);
+        if (k == 0)
+            door_create(level, x, y, true);
+    }
+    const int r = RANDU(100);
+    if (r <= 4)
+        return;
+    if (r <= 50) {
+        nested_makeroom(level, x, y, dir, depth + 1);
+        return;
+    }
+    int nd;
+    do
+        nd = RANDU(4);
+    while (nd == dir);
+    nested_makehall(level, x, y, nd, depth + 1);
+}
+
+void nested_maze(level_type *level, int x, int y)
+{
+    level->loc[y][x].type = TER_PATH;
+    level->loc[y][x].flags = SQ_OPEN;
+    int dirs[4], count = 0;
+    auto rock = [&](int i, int j) { return level->loc[j][i].type == TER_ROCK; };
+    if (x > 1 && rock(x - 2, y))
+        dirs[count++] = 3;
+    if (y > 1 && rock(x, y - 2))
+        dirs[count++] = 0;
+    if (x < level->sizex - 2 && rock(x + 2, y))
+        dirs[count++] = 1;
+    if (y < level->sizey - 2 && rock(x, y + 2))
+        dirs[count++] = 2;
+    if (count == 0)
+        return;
+    const int d = dirs[std::rand() % count];
+    level->loc[y + delta_y[d]][x + delta_x[d]].type = TER_PATH;
+    level->loc[y + delta_y[d]][x + delta_x[d]].flags = SQ_OPEN;
+    nested_maze(level, x + 2 * delta_x[d], y + 2 * delta_y[d]);
+    nested_maze(level, x, y);
+}
+
+} // namespace nested
+
+} // namespace
+
+TEST_F(GenerateTest, ChambersDrawLikeNestedCalls)
+{
+    player.dlevdef = defs.of_type(LEVEL_CHAMBERS);
+    level_type other;
+    mem_clear(&other, sizeof other);
+    for (uint32_t s = 1; s <= 60; s++) {
+        SCOPED_TRACE(s);
+        const int w = 61 + static_cast<int>(s * 37 % 99), h = 21 + static_cast<int>(s * 11 % 39);
+        initlevel(&level, TER_ROCK, w, h);
+        initlevel(&other, TER_ROCK, w, h);
+        seed(s);
+        roomylevel2(&level);
+        const uint16_t after = RANDU(60000);
+        seed(s);
+        nested::nested_makeroom(&other, w / 2, h / 2, -1, 0);
+        EXPECT_TRUE(same_level(level, other));
+        EXPECT_EQ(RANDU(60000), after) << "a different number of draws";
+    }
+    freelevel(&other);
+}
+
+TEST_F(GenerateTest, MazeDrawsLikeNestedCalls)
+{
+    level_type other;
+    mem_clear(&other, sizeof other);
+    for (uint32_t s = 1; s <= 10; s++) {
+        SCOPED_TRACE(s);
+        const int w = (61 + static_cast<int>(s * 37 % 99)) | 1, h = (21 + static_cast<int>(s * 11 % 39)) | 1;
+        initlevel(&level, TER_ROCK, w, h);
+        initlevel(&other, TER_ROCK, w, h);
+        std::srand(s);
+        recurse_maze(&level, 1, 1);
+        const int after = std::rand();
+        std::srand(s);
+        nested::nested_maze(&other, 1, 1);
+        EXPECT_TRUE(same_level(level, other));
+        EXPECT_EQ(std::rand(), after);
+    }
+    freelevel(&other);
 }
 
 // ---- deep generators on a small stack ---------------------------------------
