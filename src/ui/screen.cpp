@@ -186,7 +186,8 @@ bool screen_isopen()
 
 void my_initscr()
 {
-    if (!initscr()) {
+    // initscr would print its own message and exit on a terminal it cannot use.
+    if (!newterm(nullptr, stdout, stdin)) {
         std::fputs("Can't init the screen!\n", stderr);
         std::exit(1);
     }

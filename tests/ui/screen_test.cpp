@@ -38,6 +38,16 @@ TEST(UiKeyname, NamesEveryCodeWithoutFailing)
         EXPECT_STREQ(my_keyname(c.key), c.name) << "key " << c.key;
 }
 
+TEST(UiScreenClosed, AnUnknownTerminalEndsWithTheGamesOwnMessage)
+{
+    EXPECT_EXIT(
+        {
+            setenv("TERM", "no-such-terminal-type", 1);
+            my_initscr();
+        },
+        ::testing::ExitedWithCode(1), "^Can't init the screen!\n");
+}
+
 TEST(UiScreenClosed, CallsWithoutAScreenDoNothing)
 {
     ASSERT_FALSE(screen_isopen());
