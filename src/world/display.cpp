@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "player/player.h"
 #include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/level.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int STATUS_COLOUR = 7;
-
-bool outdoors_by_day()
-{
-    if (worldtime.is_night())
-        return false;
-    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
-}
 
 } // namespace
 
@@ -35,7 +29,7 @@ void printmaze(level_type *level, int vx, int vy)
     player.viewx = static_cast<int16_t>(vx);
     player.viewy = static_cast<int16_t>(vy);
 
-    const bool daylight = outdoors_by_day();
+    const bool daylight = !worldtime.is_night() && weather_outdoors();
     for (int y = 0; y < sizey; y++) {
         levelsquare *row = level->loc[y];
         if (!row)

@@ -143,8 +143,9 @@ void showstatus()
             {"Str:", STAT_STR}, {"Tgh:", STAT_TGH}, {"Dex:", STAT_DEX}, {"Con:", STAT_CON}, {"Cha:", STAT_CHA},
             {"Wis:", STAT_WIS}, {"Int:", STAT_INT}, {"Spd:", STAT_SPD}, {"Lck:", STAT_LUC},
         };
+        // Screen rows 10 to 18: each line is drawn one row above the row it is given.
         for (int k = 0; k < 9; k++)
-            show_statcolor(10 + k, lines[k].label, &player.stats[lines[k].stat]);
+            show_statcolor(11 + k, lines[k].label, &player.stats[lines[k].stat]);
     }
     if (f & NOTIFY_HP) {
         clear_column(19);

@@ -102,7 +102,8 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     const int speed = get_stat(&player.stats[STAT_SPD]);
     const int slices = turn_slices(1000 - player.timer, speed, player.dungeon == 0);
-    const uint32_t ticks = static_cast<uint32_t>(speed * slices);
+    // A speed below 0 (a corrupt record) must not turn into billions of ticks.
+    const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);
     worldtime.tick(ticks);
     weather.passtime(ticks, worldtime);

@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "storage/config.h"
 #include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/screen.h"
 #include "world/level.h"
 #include "world/vision_terrain.h"
@@ -69,7 +70,6 @@ int clamp(int v, int lo, int hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-
 // One pass writes its decisions into a window-sized buffer of cells (character in the low
 // byte, colour above) and draws it row by row afterwards: the screen ends the same as if
 // every square had been drawn when decided, at a fraction of the cost.
@@ -96,7 +96,6 @@ uint16_t trap_cell(const levelsquare &sq)
     unfinished("The trap table");
     return terrain_cell(sq.type);
 }
-
 
 // Cells of every terrain as the pass draws them: out of view by day and in the dark, indexed
 // [terrain][known] (the blank of a square never seen, or its remembered symbol), and in view.
@@ -203,9 +202,7 @@ inline int half_width(int ady, int limit)
 
 bool player_in_darkness()
 {
-    if (worldtime.is_night())
-        return true;
-    return player.dungeon != 0 && !(player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
+    return worldtime.is_night() || !weather_outdoors();
 }
 
 bool map_to_screen(int x, int y, int *col, int *row)
@@ -233,7 +230,7 @@ void player_los_old(level_type *level, int x, int y)
     // The scratch grid holds rings up to sight + 2, so sight is capped at 48.
     int sight = player.sight > LOS_MAXSIGHT ? LOS_MAXSIGHT : player.sight;
     int light = clamp(player.light, -255, 255);
-    if (sight <= light)
+    if (player.sight <= light)
         light -= 2;
     if (!det_ar_natten) {
         los_clearmask = 0x7FFF;

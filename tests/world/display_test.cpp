@@ -182,15 +182,16 @@ TEST_F(DisplayTest, StatusColumnAndLines)
     EXPECT_EQ(row(6).substr(0, 7), "Wealth:");
     EXPECT_EQ(row(7).substr(0, 6), "  12.5");
     EXPECT_EQ(row(8).substr(0, 9), "Exp: 1234");
-    EXPECT_EQ(row(9).substr(0, 18), "Str: 53 (+5) (-2)");
-    EXPECT_EQ(colour_at(9, 9), 2);   // the first modifier, positive
-    EXPECT_EQ(colour_at(14, 9), 9);  // the second, negative
-    EXPECT_EQ(row(10).substr(0, 7), "Tgh: 50");
-    EXPECT_EQ(row(11).substr(0, 18), "Dex: 41 (-3) (+4)");
-    EXPECT_EQ(colour_at(9, 11), 1);
-    EXPECT_EQ(colour_at(14, 11), 10);
-    EXPECT_EQ(row(16), "Spd: 100");
-    EXPECT_EQ(row(17).substr(0, 7), "Lck: 50");
+    EXPECT_EQ(row(9), "");
+    EXPECT_EQ(row(10).substr(0, 18), "Str: 53 (+5) (-2)");
+    EXPECT_EQ(colour_at(9, 10), 2);   // the first modifier, positive
+    EXPECT_EQ(colour_at(14, 10), 9);  // the second, negative
+    EXPECT_EQ(row(11).substr(0, 7), "Tgh: 50");
+    EXPECT_EQ(row(12).substr(0, 18), "Dex: 41 (-3) (+4)");
+    EXPECT_EQ(colour_at(9, 12), 1);
+    EXPECT_EQ(colour_at(14, 12), 10);
+    EXPECT_EQ(row(17), "Spd: 100");
+    EXPECT_EQ(row(18).substr(0, 7), "Lck: 50");
     EXPECT_EQ(row(19).substr(0, 10), "Hp:  17/20");
     EXPECT_EQ(row(20).substr(0, 10), "Sp:   5/20");
     EXPECT_EQ(row(22), "Tester the adventurer (lvl 3)                                Santhel Lvl:1 Town");
@@ -201,14 +202,14 @@ TEST_F(DisplayTest, StatusColumnAndLines)
 TEST_F(DisplayTest, StatusRedrawLeavesTheMapAlone)
 {
     TestMap map({"###", "#@#", "###"});
-    my_gotoxy(20, 9);
+    my_gotoxy(20, 10);
     my_addstr("MAP");
     player.stats[STAT_STR] = {50, 30, 20, 0, 99};
     GAME_NOTIFYFLAGS = NOTIFY_STATS;
     showstatus();
     player.stats[STAT_STR] = {50, 0, 0, 0, 99};
     showstatus();
-    EXPECT_EQ(row(9), "Str: 50            MAP"); // the shorter line wipes the old modifiers only
+    EXPECT_EQ(row(10), "Str: 50            MAP"); // the shorter line wipes the old modifiers only
 }
 
 TEST(DisplayAlignment, Codes)

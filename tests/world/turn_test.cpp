@@ -78,6 +78,17 @@ TEST(TurnPass, CostBelowTheSpeedPassesNoTimeButCountsAMove)
     EXPECT_EQ(player.timer, 1000);
 }
 
+TEST(TurnPass, CorruptNegativeSpeedPassesNoTime)
+{
+    TestMap map({"###", "#@#", "###"});
+    passedtime.reset();
+    player.stats[STAT_SPD] = {-50, 0, 0, -100, 180};
+    player.timer = 200;
+    game_passturn(map.level, false, true);
+    EXPECT_EQ(clock_ticks(passedtime), 0u);
+    EXPECT_EQ(player.timer, 1000);
+}
+
 TEST(TurnPass, NothingSpentPassesNothing)
 {
     TestMap map({"###", "#@#", "###"});
