@@ -145,6 +145,8 @@ public:
                             "; echo $? > " + shell_quote((root_ / "exit.status").string());
         std::string size = "-x " + std::to_string(width) + " -y " + std::to_string(height);
         tmux("-f /dev/null new-session -d " + size + " -s game 'sleep 100000'");
+        // A test killed by its time-out cannot clean up: the server ends itself later.
+        run_capture("(sleep 900; tmux -L " + shell_quote(socket_) + " kill-server) >/dev/null 2>&1 &");
         tmux("set-option -g remain-on-exit on");
         tmux("set-option -g default-terminal screen");
         tmux("set-option -g status off");
