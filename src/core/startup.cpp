@@ -16,6 +16,7 @@
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -253,7 +254,7 @@ int morvane_main(int argc, char **argv)
         msg.newmsg(tempstr, 15);
     }
     // The town is outdoors: its hours are announced as on every later visit.
-    worldtime.set_events(player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == 128));
+    worldtime.set_events(weather_outdoors());
     my_setcolor(7);
     do_redraw(c_level);
 
