@@ -251,18 +251,36 @@ void Message::update(bool force)
 
 void Message::showlast()
 {
-    if (!last)
+    show_node(last);
+}
+
+void Message::redraw()
+{
+    // Messages still waiting are shown by the next notice; showing one now would show it twice.
+    const _msgnode *shown = nullptr;
+    for (const _msgnode *n = first; n && n != pending; n = n->next)
+        shown = n;
+    show_node(shown);
+}
+
+void Message::show_node(const _msgnode *node)
+{
+    if (!node)
         return;
     update();
     if (!screen_isopen())
         return;
     my_gotoxy(1, 1);
-    my_setcolor(last->colour);
+    my_setcolor(node->colour);
     // The two message rows hold the text; the rest is cut rather than drawn over the map.
     const int room = SCREEN_COLS * 2 - 1;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(last->text);
-    for (int i = 0; p[i] && i < room; i++)
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(node->text);
+    int i = 0;
+    for (; p[i] && i < room; i++)
         my_addch(shown_byte(p[i]));
+    // A message shown next continues after a blank, as after notice.
+    if (i < room)
+        my_addch(' ');
     // Remember the filled area so the next update clears it.
     curx = static_cast<int16_t>(my_getx());
     cury = static_cast<int16_t>(my_gety());

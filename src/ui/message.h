@@ -32,6 +32,8 @@ public:
     void notice();
     void update(bool force = false);
     void showlast();
+    // The message line as it was: the newest message already shown, if any.
+    void redraw();
     void showall();
     void setdelay(uint16_t ms);
 
@@ -43,6 +45,8 @@ public:
     bool area_empty() const { return curx == 1 && cury == 1; }
 
 private:
+    void show_node(const _msgnode *node);
+
     _msgnode *first;
     _msgnode *pending;
     _msgnode *last;

@@ -218,6 +218,21 @@ TEST_F(UiMessage, ShowlastRedrawsTheNewestPlainly)
     EXPECT_EQ(row(1), "");
 }
 
+TEST_F(UiMessage, RedrawShowsOnlyWhatWasShownAndNoticeGoesOnAfterABlank)
+{
+    Message m;
+    m.newmsg("Waiting.", 7);
+    m.redraw();
+    EXPECT_EQ(row(1), ""); // nothing was shown yet: the notice will show it once
+    m.notice();
+    m.update();
+    m.newmsg("Later.", 7);
+    m.redraw();
+    EXPECT_EQ(row(1), "Waiting.");
+    m.notice();
+    EXPECT_EQ(row(1), "Waiting. Later.");
+}
+
 TEST_F(UiMessage, AddwaitWaitsForAKey)
 {
     Message m;
