@@ -1,7 +1,6 @@
 #include "world/vision.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/unfinished.h"
 #include "creatures/creature.h"
@@ -142,41 +141,46 @@ struct PassLook {
     const uint16_t *lit;
 };
 
-inline void remember(levelsquare &sq, uint16_t &out, const PassLook &look)
+inline void remember(levelsquare &sq, uint16_t &out, const PassLook look)
 {
     sq.flags &= look.mask;
     out = look.memory[safe_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
 }
 
-inline void see(levelsquare &sq, uint16_t &out, const PassLook &look)
+// A square within sight whose parents have been looked at: `blocked` when both block sight,
+// `inlight` when it lies within the light radius. Returns its opacity.
+inline unsigned decide(levelsquare &sq, uint16_t &out, unsigned blocked, bool inlight, const PassLook look)
 {
+    if (blocked) {
+        remember(sq, out, look);
+        return 1;
+    }
+    const unsigned op = (sq.flags & SQ_OPEN) ? 0 : 1;
+    if (!inlight && !(sq.flags & SQ_TORCHLIT)) {
+        remember(sq, out, look);
+        return op;
+    }
     sq.flags |= static_cast<uint16_t>(SQ_INVIEW | ((~sq.flags & SQ_UNMAPPED) << 1)); // known unless unmapped
     out = (sq.flags & SQ_TRAPSEEN) ? trap_cell(sq) : look.lit[safe_type(sq.type)];
+    return op;
 }
 
 // Squares of one half row, dx = from, from + S, ... to (|dx| growing; S = 1 right, -1 left).
-template <int S> void pass_half(const PassRow &r, int from, int to, const PassLook &look)
+template <int S> void pass_half(const PassRow &r, int from, int to, const PassLook look)
 {
     int dx = from;
     // Within sight: the parents decide. The diagonal parent is one column closer in the row
     // closer to the viewer; the straight one is above or below while |dx| < |dy|, beside after.
+    // The one beside is the square decided just before, kept at hand rather than read back.
+    unsigned beside = r.op[dx - S];
     for (; S > 0 ? dx <= to : dx >= to; dx += S) {
         const int adx = S * dx;
         if (adx > r.sight)
             break;
-        levelsquare &sq = r.sq[dx];
-        const int p1 = r.opp[dx - S];
-        const int p2 = adx < r.ady ? r.opp[dx] : (adx == r.ady ? p1 : r.op[dx - S]);
-        if (p1 & p2) {
-            r.op[dx] = 1;
-            remember(sq, r.out[dx], look);
-            continue;
-        }
-        r.op[dx] = (sq.flags & SQ_OPEN) ? 0 : 1;
-        if (adx <= r.torch || (sq.flags & SQ_TORCHLIT))
-            see(sq, r.out[dx], look);
-        else
-            remember(sq, r.out[dx], look);
+        const unsigned p1 = r.opp[dx - S];
+        const unsigned p2 = adx < r.ady ? r.opp[dx] : (adx == r.ady ? p1 : beside);
+        beside = decide(r.sq[dx], r.out[dx], p1 & p2, adx <= r.torch, look);
+        r.op[dx] = static_cast<uint8_t>(beside);
     }
     // Beyond sight nothing is seen. The opacity of these squares is never read: every square
     // they are a parent of lies beyond sight as well.
@@ -184,18 +188,16 @@ template <int S> void pass_half(const PassRow &r, int from, int to, const PassLo
         remember(r.sq[dx], r.out[dx], look);
 }
 
-// The largest k with k^2 + ady^2 < limit, or -1 when there is none.
-inline int half_width(int ady, int limit)
+// widths[ady] = the largest k <= reach with k^2 + ady^2 < limit, or -1 when there is none,
+// for ady = 0 .. reach.
+void half_widths(int limit, int reach, int *widths)
 {
-    int rest = limit - ady * ady;
-    if (rest <= 0)
-        return -1;
-    int k = static_cast<int>(std::sqrt(static_cast<double>(rest)));
-    while (k * k >= rest)
-        k--;
-    while ((k + 1) * (k + 1) < rest)
-        k++;
-    return k;
+    int k = reach;
+    for (int ady = 0; ady <= reach; ady++) {
+        while (k >= 0 && k * k + ady * ady >= limit)
+            k--;
+        widths[ady] = k;
+    }
 }
 
 } // namespace
@@ -264,6 +266,10 @@ void player_los_old(level_type *level, int x, int y)
     if (dxlo > dxhi || dylo > dyhi)
         return;
 
+    int sightwidth[LOS_MAXSIGHT + 3], torchwidth[LOS_MAXSIGHT + 3];
+    half_widths(psight, reach, sightwidth);
+    half_widths(torch, reach, torchwidth);
+
     const TerrainCells &tc = terrain_cells();
     const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
     const int left = SCREEN_COLS - MAPWIN_SIZEX;
@@ -280,28 +286,20 @@ void player_los_old(level_type *level, int x, int y)
                 cells[wcx + dx - 1] = cell(' ', 0);
         } else {
             const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+            const int ady = dy * sy;
             PassRow r{row + x,
                       opaque[dy + LOS_CENTER] + LOS_CENTER,
                       opaque[dy - sy + LOS_CENTER] + LOS_CENTER,
                       cells + wcx - 1,
-                      dy * sy,
-                      half_width(dy * sy, psight),
-                      half_width(dy * sy, torch)};
+                      ady,
+                      sightwidth[ady],
+                      torchwidth[ady]};
             if (dy != 0 && dxlo <= 0 && dxhi >= 0) {
                 // Straight above or below: both parents are the square one row closer.
-                levelsquare &sq = r.sq[0];
-                if (r.sight < 0) {
-                    remember(sq, r.out[0], look);
-                } else if (r.opp[0]) {
-                    r.op[0] = 1;
-                    remember(sq, r.out[0], look);
-                } else {
-                    r.op[0] = (sq.flags & SQ_OPEN) ? 0 : 1;
-                    if (r.torch >= 0 || (sq.flags & SQ_TORCHLIT))
-                        see(sq, r.out[0], look);
-                    else
-                        remember(sq, r.out[0], look);
-                }
+                if (r.sight < 0)
+                    remember(r.sq[0], r.out[0], look);
+                else
+                    r.op[0] = static_cast<uint8_t>(decide(r.sq[0], r.out[0], r.opp[0], r.torch >= 0, look));
             }
             pass_half<1>(r, std::max(1, dxlo), dxhi, look);
             pass_half<-1>(r, std::min(-1, dxhi), dxlo, look);
