@@ -100,7 +100,7 @@ void do_redraw(level_type *level)
 {
     GAME_NOTIFYFLAGS = NOTIFY_ALLSTATUS;
     my_clrscr();
-    msg.showlast();
+    msg.redraw();
     if (level) {
         printmaze(level, player.viewx, player.viewy);
         showplayer(level);
