@@ -21,6 +21,22 @@ std::string newest()
     return m && m->text ? m->text : "";
 }
 
+// Whether `text` was queued after the newest message reading `marker`. Placeholders of
+// missing subsystems may be queued in between, so "newest" is not enough.
+bool queued_after(const char *marker, const char *text)
+{
+    bool after = false, found = false;
+    for (const _msgnode *m = msg.oldest(); m; m = m->next) {
+        if (std::strcmp(m->text, marker) == 0) {
+            after = true;
+            found = false;
+        } else if (after && std::strcmp(m->text, text) == 0) {
+            found = true;
+        }
+    }
+    return found;
+}
+
 uint64_t clock_ticks(const Gametime &t)
 {
     // Minutes since the start of the year plus the ticks not yet turned into a minute.
@@ -104,16 +120,17 @@ TEST(TurnPass, StarvingWarningOnEveryCall)
 {
     TestMap map({"###", "#@#", "###"});
     player.nutrition = 2400;
+    msg.newmsg("mark 1", 7);
     game_passturn(map.level, true, true);
-    EXPECT_EQ(newest(), "You're starving!");
-    msg.newmsg("something else", 7);
+    EXPECT_TRUE(queued_after("mark 1", "You're starving!"));
+    msg.newmsg("mark 2", 7);
     player.timer = 200;
     game_passturn(map.level, true, true);
-    EXPECT_EQ(newest(), "You're starving!");
+    EXPECT_TRUE(queued_after("mark 2", "You're starving!"));
     CONFIGVARS.FOODWARN = 0;
-    msg.newmsg("something else", 7);
+    msg.newmsg("mark 3", 7);
     game_passturn(map.level, true, true);
-    EXPECT_EQ(newest(), "something else");
+    EXPECT_FALSE(queued_after("mark 3", "You're starving!"));
 }
 
 TEST(TurnPass, EnteringARoomIsDescribedOnce)
@@ -130,9 +147,10 @@ TEST(TurnPass, EnteringARoomIsDescribedOnce)
     map.level->roomcount = 1;
     player.x = 4;
     player.timer = 200;
+    msg.newmsg("inside", 7);
     game_passturn(map.level, false, true);
     EXPECT_EQ(player.room, 0);
-    EXPECT_EQ(newest(), "This looks like a dull looking room.");
+    EXPECT_TRUE(queued_after("inside", "This looks like a dull looking room."));
     EXPECT_TRUE(r.roomflags & ROOM_DESCRIBED);
     player.x = 1;
     player.timer = 200;
@@ -143,7 +161,7 @@ TEST(TurnPass, EnteringARoomIsDescribedOnce)
     player.timer = 200;
     game_passturn(map.level, false, true);
     EXPECT_EQ(player.room, 0);
-    EXPECT_EQ(newest(), "outside");
+    EXPECT_FALSE(queued_after("outside", "This looks like a dull looking room."));
 }
 
 TEST(TurnPass, ExtraLightClearsTorchLightAroundThePlayer)
