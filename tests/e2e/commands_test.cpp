@@ -15,20 +15,6 @@ void key_and_wait(GameSession &game, const std::string &key, const std::string &
     EXPECT_NE(game.row(1).find(top), std::string::npos) << game.screen();
 }
 
-void quit(GameSession &game)
-{
-    game.type("Q");
-    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
-    game.type("n");
-    ASSERT_TRUE(game.wait_for("Sorry, quitting")) << game.screen();
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_exit());
-    EXPECT_EQ(game.exit_status(), 0);
-    EXPECT_NO_SANITIZER_REPORT(game);
-}
-
 } // namespace
 
 TEST(Commands, PartialSequencesAndUnknownCommands)
@@ -43,7 +29,7 @@ TEST(Commands, PartialSequencesAndUnknownCommands)
     key_and_wait(game, "w", "Cmd \"w\"");
     key_and_wait(game, "5", "\"w5\" Unknown Cmd.");
     key_and_wait(game, "x", "\"x\" Unknown Cmd.");
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Commands, OddKeysAreUnknownCommands)
@@ -73,7 +59,7 @@ TEST(Commands, OddKeysAreUnknownCommands)
     // Bytes above 127: the two of a UTF-8 letter.
     key_and_wait(game, "x", "\"x\" Unknown Cmd.");
     key_and_wait(game, "\xc3\xa9", "\"?key?\" Unknown Cmd.");
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Commands, KeyBindingPage)
@@ -125,7 +111,7 @@ TEST(Commands, KeyBindingPage)
     key_and_wait(game, "?", "Which help [M]anual, [K]eybindings or [V]ariables?");
     game.type("x");
     ASSERT_TRUE(game.wait_gone("Which help")) << game.screen();
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Commands, ManualAndAMissingManual)
@@ -147,7 +133,7 @@ TEST(Commands, ManualAndAMissingManual)
     // The game screen comes back.
     ASSERT_TRUE(game.wait_gone("can't open text file")) << game.screen();
     EXPECT_NE(game.screen().find("Moves:"), std::string::npos) << game.screen();
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Commands, VersionAndPlaceholders)
@@ -160,7 +146,7 @@ TEST(Commands, VersionAndPlaceholders)
     ASSERT_TRUE(game.wait_for("The inventory is not available yet.")) << game.screen();
     game.type(">");
     ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
@@ -197,7 +183,7 @@ TEST(Commands, RefusedCheatModeTurnsCheatingOffAgain)
     ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
     game.keys("Enter");
     ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
-    quit(game);
+    QUIT_WITHOUT_SAVING(game);
     std::string cfg = game.file("morvane/morvane.cfg");
     size_t at = cfg.find("CHEAT");
     ASSERT_NE(at, std::string::npos) << cfg;

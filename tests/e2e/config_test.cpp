@@ -5,7 +5,6 @@ using e2e::GameSession;
 TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
 {
     GameSession game;
-    e2e::ensure_map(game);
     game.write_file("morvane/morvane.cfg", "# written by hand\n"
                                            "TICKSMIN 300\n"
                                            "PICKUPTYPES \"!=\"\n"
@@ -59,7 +58,6 @@ TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
 TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
 {
     GameSession game;
-    e2e::ensure_map(game);
     std::string junk;
     for (int k = 0; k < 200000; k++)
         junk += static_cast<char>((k * 37) % 251 == 0 ? '\n' : "#!-\"\x01\xff "[k % 8]);
@@ -80,7 +78,6 @@ TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
 TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
 {
     GameSession game;
-    e2e::ensure_map(game);
     std::filesystem::create_directories(game.dir() / "morvane/morvane.cfg");
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
@@ -105,7 +102,6 @@ TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
 TEST(OptionsCommand, ChangesEachKindOfVariable)
 {
     GameSession game;
-    e2e::ensure_map(game);
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
 
     // A number, clamped into its range.
@@ -175,7 +171,6 @@ TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
 {
     for (bool confirm : {false, true}) {
         GameSession game;
-        e2e::ensure_map(game);
         ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
         game.keys("C-o");
         ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));

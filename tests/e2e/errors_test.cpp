@@ -17,16 +17,7 @@ TEST(Interrupt, AnsweringNoGoesBackToTheGame)
     ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
     game.type("x");
     ASSERT_TRUE(game.wait_for("Unknown Cmd.")) << game.screen();
-    game.type("Q");
-    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
-    game.type("n");
-    ASSERT_TRUE(game.wait_for("Sorry, quitting")) << game.screen();
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_exit());
-    EXPECT_EQ(game.exit_status(), 0);
-    EXPECT_NO_SANITIZER_REPORT(game);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Interrupt, AnsweringYesEndsAtOnceWithoutSaving)

@@ -272,6 +272,21 @@ private:
     }
 };
 
+// Quits with "Q", declines saving, leaves the score page: the game must end cleanly.
+#define QUIT_WITHOUT_SAVING(game)                                                                  \
+    do {                                                                                           \
+        (game).type("Q");                                                                          \
+        ASSERT_TRUE((game).wait_for("Really quit (y/N)?")) << (game).screen();                     \
+        (game).type("y");                                                                          \
+        ASSERT_TRUE((game).wait_for("Do you want to save (Y/n)?")) << (game).screen();             \
+        (game).type("n");                                                                          \
+        ASSERT_TRUE((game).wait_for("Sorry, quitting doesn't give any scores.")) << (game).screen(); \
+        (game).keys("Space");                                                                      \
+        ASSERT_TRUE((game).wait_exit());                                                           \
+        EXPECT_EQ((game).exit_status(), 0);                                                        \
+        EXPECT_NO_SANITIZER_REPORT(game);                                                          \
+    } while (0)
+
 // No sanitizer report may appear on the game's standard error.
 #define EXPECT_NO_SANITIZER_REPORT(game)                                                           \
     do {                                                                                           \

@@ -21,7 +21,6 @@ void expect_lock_texts(GameSession &game)
 TEST(LockFile, AStaleLockStopsTheStartUntilItIsRemoved)
 {
     GameSession game;
-    e2e::ensure_map(game);
     game.write_file("running.mrv", "");
     game.write_file("morvane/D01L01.dat", "level of the crashed game");
     game.start();
@@ -51,7 +50,6 @@ TEST(LockFile, AStaleLockStopsTheStartUntilItIsRemoved)
 TEST(LockFile, ASecondCopyInTheSameDirectoryIsRefused)
 {
     GameSession first;
-    e2e::ensure_map(first);
     first.write_file("morvane/save/HERO.sav", "saved game");
     ASSERT_TRUE(first.start_game()) << first.screen();
 

@@ -62,15 +62,7 @@ TEST(Startup, StillTitleProgressLinesAndQuit)
     ASSERT_TRUE(game.wait_gone("[continue]"));
     game.keys("C-r");
     ASSERT_TRUE(game.skip_more());
-    game.type("Q");
-    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
-    game.type("n");
-    ASSERT_TRUE(game.wait_for("Sorry, quitting doesn't give any scores.")) << game.screen();
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_exit());
-    EXPECT_EQ(game.exit_status(), 0);
+    QUIT_WITHOUT_SAVING(game);
     EXPECT_FALSE(game.exists("running.mrv"));
     EXPECT_TRUE(game.exists("morvane/morvane.cfg"));
     EXPECT_NO_SANITIZER_REPORT(game);
@@ -84,15 +76,7 @@ TEST(Startup, QuitQuestionDefaultsToNo)
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
     game.keys("Enter");
     ASSERT_TRUE(game.wait_gone("Really quit"));
-    game.type("Q");
-    ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
-    game.type("y");
-    ASSERT_TRUE(game.wait_for("Do you want to save"));
-    game.type("n");
-    ASSERT_TRUE(game.wait_for("Sorry, quitting"));
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_exit());
-    EXPECT_EQ(game.exit_status(), 0);
+    QUIT_WITHOUT_SAVING(game);
 }
 
 TEST(Startup, AnimatedTitleEndsOnTheSamePicture)
@@ -143,14 +127,5 @@ TEST(Terminal, ResizeRedrawsAndAsksForRoomWhenTooSmall)
     ASSERT_TRUE(game.wait_for("80x25")) << game.screen();
     game.resize(80, 25);
     ASSERT_TRUE(game.wait_gone("80x25")) << game.screen();
-    game.type("Q");
-    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_for("Do you want to save"));
-    game.type("n");
-    ASSERT_TRUE(game.wait_for("Sorry, quitting"));
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_exit());
-    EXPECT_EQ(game.exit_status(), 0);
-    EXPECT_NO_SANITIZER_REPORT(game);
+    QUIT_WITHOUT_SAVING(game);
 }

@@ -4,13 +4,6 @@
 
 namespace e2e {
 
-// The start needs a wilderness map file; until the real one is built, any file will do.
-inline void ensure_map(GameSession &game)
-{
-    if (!game.exists("outworld.map"))
-        game.write_file("outworld.map", "stand-in map\n");
-}
-
 // The two message rows as one text: messages wrap from the first row onto the second.
 inline std::string message_rows(GameSession &game)
 {

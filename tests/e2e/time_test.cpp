@@ -7,7 +7,6 @@ using e2e::GameSession;
 TEST(Calendar, WorldTimeAndTimePassedCommands)
 {
     GameSession game;
-    e2e::ensure_map(game);
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
 
     game.type(":t");
@@ -46,7 +45,6 @@ TEST(Calendar, SameSeedSameStartDate)
     std::string dates[2];
     for (std::string &date : dates) {
         GameSession game;
-        e2e::ensure_map(game);
         ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
         game.type(":t");
         ASSERT_TRUE(e2e::wait_message(game, "Time is ")) << game.screen();
