@@ -340,12 +340,21 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
         n = static_cast<int>(sizeof line / sizeof *line);
     if (n <= 0)
         return;
+    // A null or control character would end the run or be drawn as two cells: a blank instead.
+    // Tables rather than tests keep the loop free of branches; a colour outside the game's
+    // table is the default one, as for attr_of.
+    static const struct Shown {
+        uint8_t of[256];
+        Shown()
+        {
+            for (int c = 0; c < 256; c++)
+                of[c] = static_cast<uint8_t>(c < 32 || c == 127 ? ' ' : c);
+        }
+    } shown;
+    const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
-        chtype ch = cells[k] & 0xFF;
-        // A null or control character would end the run or be drawn as two cells.
-        if (ch < 32 || ch == 127)
-            ch = ' ';
-        line[k] = ch | attr_of(cells[k] >> 8);
+        const unsigned c = cells[k], colour = c >> 8;
+        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[colour <= 32 ? colour : 7]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
 }

@@ -1,6 +1,7 @@
 #include "world/vision.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/unfinished.h"
 #include "creatures/creature.h"
@@ -98,17 +99,21 @@ uint16_t trap_cell(const levelsquare &sq)
 
 // Cells of every terrain as the pass draws them: out of view by day and in the dark, indexed
 // [terrain][known] (the blank of a square never seen, or its remembered symbol), and in view.
+// A code outside the table reads as terrain 0: its row is the last one, a copy of the first,
+// so that the look-up needs no branch.
+constexpr int CELL_TYPES = TERRAIN_COUNT + 1;
 struct TerrainCells {
-    uint16_t day[TERRAIN_COUNT][2], dark[TERRAIN_COUNT][2], lit[TERRAIN_COUNT];
+    uint16_t day[CELL_TYPES][2], dark[CELL_TYPES][2], lit[CELL_TYPES];
     TerrainCells()
     {
-        for (int t = 0; t < TERRAIN_COUNT; t++) {
+        for (int k = 0; k < CELL_TYPES; k++) {
+            const int t = k < TERRAIN_COUNT ? k : 0;
             const int symbol = static_cast<unsigned char>(terrains[t].symbol);
-            lit[t] = cell(symbol, terrains[t].color);
-            day[t][0] = cell(' ', terrains[t].color);
-            day[t][1] = lit[t];
-            dark[t][0] = cell(' ', DIM_COLOUR);
-            dark[t][1] = cell(symbol, DIM_COLOUR);
+            lit[k] = cell(symbol, terrains[t].color);
+            day[k][0] = cell(' ', terrains[t].color);
+            day[k][1] = lit[k];
+            dark[k][0] = cell(' ', DIM_COLOUR);
+            dark[k][1] = cell(symbol, DIM_COLOUR);
         }
     }
 };
@@ -119,9 +124,9 @@ const TerrainCells &terrain_cells()
     return cells;
 }
 
-inline int safe_type(int type)
+inline unsigned cell_type(unsigned type)
 {
-    return type < TERRAIN_COUNT ? type : 0;
+    return type < TERRAIN_COUNT ? type : TERRAIN_COUNT;
 }
 
 // Everything one pass needs for a row of squares, centred on the viewer's column.
@@ -144,7 +149,7 @@ struct PassLook {
 inline void remember(levelsquare &sq, uint16_t &out, const PassLook look)
 {
     sq.flags &= look.mask;
-    out = look.memory[safe_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
+    out = look.memory[cell_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
 }
 
 // A square within sight whose parents have been looked at: `blocked` when both block sight,
@@ -161,31 +166,68 @@ inline unsigned decide(levelsquare &sq, uint16_t &out, unsigned blocked, bool in
         return op;
     }
     sq.flags |= static_cast<uint16_t>(SQ_INVIEW | ((~sq.flags & SQ_UNMAPPED) << 1)); // known unless unmapped
-    out = (sq.flags & SQ_TRAPSEEN) ? trap_cell(sq) : look.lit[safe_type(sq.type)];
+    out = (sq.flags & SQ_TRAPSEEN) ? trap_cell(sq) : look.lit[cell_type(sq.type)];
     return op;
 }
 
-// Squares of one half row, dx = from, from + S, ... to (|dx| growing; S = 1 right, -1 left).
-template <int S> void pass_half(const PassRow &r, int from, int to, const PassLook look)
+// Squares [from, to) of a row that nobody sees: straight from memory, no decision. Most
+// squares of a pass end here, so the loop is kept free of branches.
+inline void remember_run(levelsquare *__restrict sq, uint16_t *__restrict out, int from, int to, const PassLook look)
 {
-    int dx = from;
-    // Within sight: the parents decide. The diagonal parent is one column closer in the row
-    // closer to the viewer; the straight one is above or below while |dx| < |dy|, beside after.
-    // The one beside is the square decided just before, kept at hand rather than read back.
-    unsigned beside = r.op[dx - S];
-    for (; S > 0 ? dx <= to : dx >= to; dx += S) {
-        const int adx = S * dx;
-        if (adx > r.sight)
-            break;
-        const unsigned p1 = r.opp[dx - S];
-        const unsigned p2 = adx < r.ady ? r.opp[dx] : (adx == r.ady ? p1 : beside);
-        beside = decide(r.sq[dx], r.out[dx], p1 & p2, adx <= r.torch, look);
-        r.op[dx] = static_cast<uint8_t>(beside);
+    // The known bit (2) is the byte offset of the remembered symbol in a [terrain][known] row.
+    static_assert(SQ_KNOWN == 2 && sizeof **look.memory == 2, "the known bit is a byte offset");
+    const unsigned char *memory = reinterpret_cast<const unsigned char *>(look.memory[0]);
+    const unsigned mask = look.mask;
+    for (int dx = from; dx < to; dx++) {
+        const unsigned f = sq[dx].flags & mask;
+        const unsigned t = cell_type(sq[dx].type);
+        sq[dx].flags = static_cast<uint16_t>(f);
+        uint16_t c;
+        std::memcpy(&c, memory + 4 * t + (f & SQ_KNOWN), sizeof c);
+        out[dx] = c;
     }
-    // Beyond sight nothing is seen. The opacity of these squares is never read: every square
-    // they are a parent of lies beyond sight as well.
-    for (; S > 0 ? dx <= to : dx >= to; dx += S)
-        remember(r.sq[dx], r.out[dx], look);
+}
+
+// No square of a half row is both decided and transparent.
+constexpr int NONE_CLEAR = -1;
+// The outward extent of the previous row is not known: decide every square within sight.
+constexpr int ALL_CLEAR = 1 << 20;
+
+// Squares of one half row, |dx| = first .. n (dx = S |dx|; S = 1 right, -1 left; first is 1
+// unless the window cuts the row short of the viewer's column). `clear` is the
+// largest |dx| of the row closer to the viewer (this half, its middle column included) whose
+// square was decided and lets sight through; returns the same for this row.
+//
+// Past clear + 1 both parents in the closer row block, so a square there is seen only through
+// the one beside it (when |dx| > |dy|); once that one blocks as well, so does everything
+// further out, and the rest of the half row is remembered without deciding it. The opacity
+// of squares not decided is never relied on: the next row stops at this row's clear + 1,
+// where the diagonal parent (at clear) already lets sight through whatever the straight one
+// holds, and beyond it reads the diagonal one only beside a square that lets sight through.
+template <int S> int pass_half(const PassRow &r, int first, int n, int clear, int mine, const PassLook look)
+{
+    const int live = std::min(n, r.sight);
+    int a = first;
+    // The one beside is the square decided just before, kept at hand rather than read back.
+    unsigned beside = r.op[S * (a - 1)];
+    for (; a <= live; a++) {
+        if (a > clear + 1 && (beside || a <= r.ady))
+            break;
+        const int dx = S * a;
+        // The diagonal parent is one column closer in the row closer to the viewer; the
+        // straight one is above or below while |dx| < |dy|, beside after.
+        const unsigned p1 = r.opp[dx - S];
+        const unsigned p2 = a < r.ady ? r.opp[dx] : (a == r.ady ? p1 : beside);
+        beside = decide(r.sq[dx], r.out[dx], p1 & p2, a <= r.torch, look);
+        r.op[dx] = static_cast<uint8_t>(beside);
+        mine = beside ? mine : a;
+    }
+    // Beyond sight nothing is seen either; those squares are a parent of nothing within sight.
+    if (S > 0)
+        remember_run(r.sq, r.out, a, n + 1, look);
+    else
+        remember_run(r.sq, r.out, -n, 1 - a, look);
+    return mine;
 }
 
 // widths[ady] = the largest k <= reach with k^2 + ady^2 < limit, or -1 when there is none,
@@ -274,16 +316,27 @@ void player_los_old(level_type *level, int x, int y)
     const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
     const int left = SCREEN_COLS - MAPWIN_SIZEX;
 
-    // Rows outward from the viewer's row, and in each row squares outward from the viewer's
-    // column: both parents of a square (one step closer) always come first, so the result is
-    // that of the ring-by-ring walk while the level and the grid are read row by row.
-    auto do_row = [&](int dy) {
+    // How far out each half of the row just passed lets sight through (see pass_half). With
+    // the viewer's square outside the window the rows and columns cut off are never decided,
+    // so nothing is known about them and every square within sight is decided.
+    struct Clear {
+        int right, left;
+    };
+    const bool whole = dxlo <= 0 && dxhi >= 0 && dylo <= 0 && dyhi >= 0;
+    auto do_row = [&](int dy, Clear closer) -> Clear {
+        if (!whole)
+            closer = {ALL_CLEAR, ALL_CLEAR};
         const int wr = wcy + dy;
         uint16_t *cells = passcells[wr - 1];
         levelsquare *row = level->loc[y + dy];
+        Clear mine{NONE_CLEAR, NONE_CLEAR};
         if (!row) {
             for (int dx = dxlo; dx <= dxhi; dx++)
                 cells[wcx + dx - 1] = cell(' ', 0);
+        } else if (closer.right < 0 && closer.left < 0) {
+            // Nothing in the closer row lets sight through, so nothing here is seen (never
+            // the viewer's row, which starts from the viewer's own square).
+            remember_run(row + x, cells + wcx - 1, dxlo, dxhi + 1, look);
         } else {
             const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
             const int ady = dy * sy;
@@ -294,15 +347,22 @@ void player_los_old(level_type *level, int x, int y)
                       ady,
                       sightwidth[ady],
                       torchwidth[ady]};
-            if (dy != 0 && dxlo <= 0 && dxhi >= 0) {
+            if (dy == 0) {
+                mine = {0, 0}; // the viewer's own square lets sight through
+            } else if (dxlo <= 0 && dxhi >= 0) {
                 // Straight above or below: both parents are the square one row closer.
-                if (r.sight < 0)
+                if (r.sight < 0) {
                     remember(r.sq[0], r.out[0], look);
-                else
+                } else {
                     r.op[0] = static_cast<uint8_t>(decide(r.sq[0], r.out[0], r.opp[0], r.torch >= 0, look));
+                    const int centre = r.op[0] ? NONE_CLEAR : 0;
+                    mine = {centre, centre};
+                }
             }
-            pass_half<1>(r, std::max(1, dxlo), dxhi, look);
-            pass_half<-1>(r, std::min(-1, dxhi), dxlo, look);
+            if (dxhi >= 1)
+                mine.right = pass_half<1>(r, std::max(1, dxlo), dxhi, closer.right, mine.right, look);
+            if (dxlo <= -1)
+                mine.left = pass_half<-1>(r, std::max(1, -dxhi), -dxlo, closer.left, mine.left, look);
         }
         auto draw = [&](int from, int to) {
             if (from <= to)
@@ -315,11 +375,20 @@ void player_los_old(level_type *level, int x, int y)
             draw(dxlo, std::min(dxhi, -1));
             draw(std::max(dxlo, 1), dxhi);
         }
+        return mine;
     };
-    for (int dy = std::min(0, dyhi); dy >= dylo; dy--)
-        do_row(dy);
+    // Rows outward from the viewer's row, and in each row squares outward from the viewer's
+    // column: both parents of a square (one step closer) always come first, so the result is
+    // that of the ring-by-ring walk while the level and the grid are read row by row.
+    Clear centre{ALL_CLEAR, ALL_CLEAR};
+    if (dyhi >= 0 && dylo <= 0)
+        centre = do_row(0, Clear{0, 0});
+    Clear closer = centre;
+    for (int dy = std::min(-1, dyhi); dy >= dylo; dy--)
+        closer = do_row(dy, closer);
+    closer = centre;
     for (int dy = std::max(1, dylo); dy <= dyhi; dy++)
-        do_row(dy);
+        closer = do_row(dy, closer);
 }
 
 void monster_torchlos(level_type *level, _levmonster *creature)

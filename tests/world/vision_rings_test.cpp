@@ -164,12 +164,34 @@ TEST_F(VisionRings, SameFlagsAndCellsAsTheRingWalk)
     RC4RandomSetSeed(99);
     static const uint16_t kinds[] = {TER_FLOOR, TER_FLOOR, TER_FLOOR, TER_PASSAGE, TER_WALL, TER_ROCK,
                                      TER_DOOR, TER_OPENDOOR, TER_GRASS, TER_WATER, TER_STAIRSUP};
-    for (int round = 0; round < 60; round++) {
+    // Odd rounds: mostly rock with rooms and corridors cut in, where most rows end in shadow.
+    auto carve = [](level_type *level, int w, int h) {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (level->loc[y][x].flags & SQ_OPEN)
+                    set_terrain(level, x, y, RANDU(4) ? TER_ROCK : TER_WALL);
+        for (int n = 3 + RANDU(8); n > 0; n--) {
+            int x0 = RANDU(w), y0 = RANDU(h), rw = 1 + RANDU(14), rh = 1 + RANDU(8);
+            bool corridor = RANDU(2);
+            if (corridor && RANDU(2))
+                rw = 1, rh = 1 + RANDU(30);
+            else if (corridor)
+                rh = 1, rw = 1 + RANDU(40);
+            for (int y = y0; y < std::min(h, y0 + rh); y++)
+                for (int x = x0; x < std::min(w, x0 + rw); x++)
+                    set_terrain(level, x, y, RANDU(20) ? TER_FLOOR : (RANDU(2) ? TER_OPENDOOR : TER_DOOR));
+        }
+    };
+    for (int round = 0; round < 120; round++) {
         int w = 60 + RANDU(100), h = 20 + RANDU(40);
         TestMap map(std::vector<std::string>(h, std::string(w, '.')));
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
+            for (int x = 0; x < w; x++)
                 set_terrain(map.level, x, y, kinds[RANDU(sizeof kinds / sizeof *kinds)]);
+        if (round % 2)
+            carve(map.level, w, h);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
                 uint16_t &f = map.at(x, y).flags;
                 if (RANDU(100) < 10)
                     f |= SQ_UNMAPPED;
@@ -183,8 +205,10 @@ TEST_F(VisionRings, SameFlagsAndCellsAsTheRingWalk)
                     f |= SQ_TRAPSEEN;
             }
         int px = RANDU(w), py = RANDU(h);
+        for (int tries = 0; round % 2 && tries < 200 && !(map.at(px, py).flags & SQ_OPEN); tries++)
+            px = RANDU(w), py = RANDU(h);
         testmap::reset_player(px, py);
-        switch (round % 4) {
+        switch (round / 2 % 4) {
         case 0: map.town(); break;
         case 1: map.dungeon(); break;
         case 2: map.wilderness(); break;
