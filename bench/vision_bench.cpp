@@ -145,15 +145,9 @@ Levels &shared_levels()
     return levels;
 }
 
-// In daylight outside every square within sight is computed and drawn: the full work.
-void BM_SightPass(benchmark::State &state)
+// Daylight on the wilderness map, so the whole pass runs; one pass per spot in turn.
+void run_sight_passes(benchmark::State &state, Levels &lv)
 {
-    Levels &lv = shared_levels();
-    Curses curses;
-    if (!curses.open()) {
-        state.SkipWithError("curses cannot open on /dev/null");
-        return;
-    }
     player_defaults();
     player.dungeon = 0;
     player.dlevdef = &Outworld[0];
@@ -169,26 +163,25 @@ void BM_SightPass(benchmark::State &state)
         benchmark::ClobberMemory();
     }
 }
+
+// In daylight outside every square within sight is computed and drawn: the full work.
+void BM_SightPass(benchmark::State &state)
+{
+    Levels &lv = shared_levels();
+    Curses curses;
+    if (!curses.open()) {
+        state.SkipWithError("curses cannot open on /dev/null");
+        return;
+    }
+    run_sight_passes(state, lv);
+}
 BENCHMARK(BM_SightPass)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same passes with no screen open: the computation alone, for comparison with the above.
 void BM_SightPassComputeOnly(benchmark::State &state)
 {
     Levels &lv = shared_levels();
-    player_defaults();
-    player.dungeon = 0;
-    player.dlevdef = &Outworld[0];
-    player.sight = static_cast<uint8_t>(state.range(0));
-    worldtime.set(1250, 5, 10, 12, 0);
-    size_t k = 0;
-    for (auto _ : state) {
-        const Spot &s = lv.spots[k];
-        if (++k == lv.spots.size())
-            k = 0;
-        centre_window(lv.levels[s.level], s.x, s.y);
-        player_los_old(lv.levels[s.level], s.x, s.y);
-        benchmark::ClobberMemory();
-    }
+    run_sight_passes(state, lv);
 }
 BENCHMARK(BM_SightPassComputeOnly)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

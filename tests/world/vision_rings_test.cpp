@@ -23,6 +23,19 @@ int sgn(int v)
     return (v > 0) - (v < 0);
 }
 
+// How many of the square's two parents (toward the centre of the rings) block sight;
+// on a diagonal or an axis both parents are the one square.
+int parents_opaque(int (&op)[102][102], int dx, int dy)
+{
+    int sx = -sgn(dx), sy = -sgn(dy);
+    int p1 = op[dx + sx + 50][dy + sy + 50];
+    if (std::abs(dx) < std::abs(dy))
+        return p1 + op[dx + 50][dy + sy + 50];
+    if (std::abs(dy) < std::abs(dx))
+        return p1 + op[dx + sx + 50][dy + 50];
+    return 2 * p1;
+}
+
 // The rules as written: rings 1 .. S + 2, top and bottom rows, then the side columns.
 Expected reference_pass(level_type *level, int x, int y)
 {
@@ -58,14 +71,7 @@ Expected reference_pass(level_type *level, int x, int y)
             return;
         if (mx < 0 || my < 0 || mx >= level->sizex || my >= level->sizey)
             return;
-        int sx = -sgn(dx), sy = -sgn(dy);
-        int p1 = op[dx + sx + 50][dy + sy + 50], p2;
-        if (std::abs(dx) < std::abs(dy))
-            p2 = op[dx + 50][dy + sy + 50];
-        else if (std::abs(dy) < std::abs(dx))
-            p2 = op[dx + sx + 50][dy + 50];
-        else
-            p2 = p1;
+        const int blocked = parents_opaque(op, dx, dy);
         uint16_t &f = F(mx, my);
         int d2 = dx * dx + dy * dy;
         const _Tterrain &t = terrains[level->loc[my][mx].type];
@@ -75,7 +81,7 @@ Expected reference_pass(level_type *level, int x, int y)
             e.colour[cell] = dark ? 8 : t.color;
             e.symbol[cell] = (f & 2) ? t.symbol : ' ';
         };
-        if (p1 + p2 == 2) {
+        if (blocked == 2) {
             op[dx + 50][dy + 50] = 1;
             memory();
         } else if (d2 >= S * S) {
@@ -121,16 +127,9 @@ std::vector<uint16_t> reference_torch(level_type *level, int cx, int cy, int T)
         int mx = cx + dx, my = cy + dy;
         if (mx < 0 || my < 0 || mx >= level->sizex || my >= level->sizey)
             return;
-        int sx = -sgn(dx), sy = -sgn(dy);
-        int p1 = op[dx + sx + 50][dy + sy + 50], p2;
-        if (std::abs(dx) < std::abs(dy))
-            p2 = op[dx + 50][dy + sy + 50];
-        else if (std::abs(dy) < std::abs(dx))
-            p2 = op[dx + sx + 50][dy + 50];
-        else
-            p2 = p1;
+        const int blocked = parents_opaque(op, dx, dy);
         uint16_t &sq = f[my * level->sizex + mx];
-        if (p1 + p2 == 2) {
+        if (blocked == 2) {
             op[dx + 50][dy + 50] = 1;
         } else if (dx * dx + dy * dy <= T * T) {
             sq |= 0x2000;
