@@ -24,6 +24,7 @@
 #include "world/generate.h"
 #include "world/level.h"
 #include "world/turn.h"
+#include "world/vision.h"
 
 namespace {
 
@@ -90,6 +91,13 @@ void redraw_game_screen()
 {
     if (c_level && c_level->loc[0])
         do_redraw(c_level);
+}
+
+// What the message line's second row covered, once it is free again.
+void redraw_under_messages()
+{
+    if (c_level && c_level->loc[0])
+        show_under_messages(c_level);
 }
 
 void end_of_game();
@@ -257,6 +265,13 @@ int morvane_main(int argc, char **argv)
     worldtime.set_events(weather_outdoors());
     my_setcolor(7);
     do_redraw(c_level);
+    msg_row2_hook = redraw_under_messages;
+    // The messages of the start greet the player on the first screen; their (more) keys
+    // only page through them.
+    msg.notice();
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
 
     drawmode = false;
     editmode = false;

@@ -1,5 +1,7 @@
 #include "ui/message.h"
 
+#include <curses.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "world/level.h"
 
 char mbuffer[1024];
+void (*msg_row2_hook)();
 
 namespace {
 
@@ -52,7 +55,11 @@ void free_node(_msgnode *n)
 
 } // namespace
 
-Message::Message() : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(1) {}
+Message::Message()
+    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(1), area_node(nullptr),
+      area_off(0), area_raw(false), pend_off(0), in_more(false), onrow2(false)
+{
+}
 
 Message::~Message()
 {
@@ -113,6 +120,11 @@ void Message::newmsg(const char *text, int colour)
         first = old->next;
         if (pending == old)
             pending = first;
+        if (area_node == old) {
+            area_node = first;
+            area_off = 0;
+            area_raw = false;
+        }
         free_node(old);
     }
 }
@@ -190,44 +202,15 @@ void Message::notice()
         pending = nullptr;
         return;
     }
-    // A word never grows past what fits before the (more) on the second row.
-    const int maxword = SCREEN_COLS > 8 ? SCREEN_COLS - 7 : 1;
-
     while (pending) {
+        if (!area_node) {
+            area_node = pending;
+            area_off = 0;
+            area_raw = false;
+        }
         my_gotoxy(curx, cury);
-        const char *text = pending->text;
-        std::size_t len = std::strlen(text);
-        std::unique_ptr<char[]> word(new (std::nothrow) char[len + 2]);
-        if (!word) {
-            my_addstr("Error!! No memory in msg.notice()!\n");
+        if (!put_words(pending, 0, static_cast<std::size_t>(-1), true))
             return;
-        }
-
-        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-        while (*p && is_ws(*p))
-            p++;
-        while (*p) {
-            int wlen = 0;
-            while (*p && !is_ws(*p) && wlen < maxword)
-                word[wlen++] = static_cast<char>(shown_byte(*p++));
-            if (*p && is_ws(*p) && wlen < maxword)
-                word[wlen++] = static_cast<char>(shown_byte(*p++));
-            word[wlen] = 0;
-
-            if (my_gety() == 1 && my_getx() + wlen > SCREEN_COLS) {
-                my_addch('\n');
-                clearline(2);
-            }
-            if (my_gety() == 2 && my_getx() + wlen > SCREEN_COLS - 6) {
-                showmore(false, true);
-                clearline(1);
-                clearline(2);
-                my_gotoxy(1, 1);
-            }
-            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : 7);
-            my_addstr(word.get());
-        }
-
         my_addch(' ');
         curx = static_cast<int16_t>(my_getx());
         cury = static_cast<int16_t>(my_gety());
@@ -238,15 +221,82 @@ void Message::notice()
     }
 }
 
+// Lays out the words of a text from byte `from` up to byte `to` as notice does. Live, a full
+// second row asks (more) and starts again on row 1; a replay stops there instead.
+bool Message::put_words(_msgnode *node, std::size_t from, std::size_t to, bool live)
+{
+    // A word never grows past what fits before the (more) on the second row.
+    const int maxword = SCREEN_COLS > 8 ? SCREEN_COLS - 7 : 1;
+    const char *text = node->text;
+    std::size_t len = std::strlen(text);
+    std::unique_ptr<char[]> word(new (std::nothrow) char[len + 2]);
+    if (!word) {
+        my_addstr("Error!! No memory in msg.notice()!\n");
+        return false;
+    }
+    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
+    std::size_t i = from;
+    while (t[i] && is_ws(t[i]))
+        i++;
+    while (t[i] && i < to) {
+        const std::size_t start = i;
+        int wlen = 0;
+        while (t[i] && !is_ws(t[i]) && wlen < maxword)
+            word[wlen++] = static_cast<char>(shown_byte(t[i++]));
+        if (t[i] && is_ws(t[i]) && wlen < maxword)
+            word[wlen++] = static_cast<char>(shown_byte(t[i++]));
+        word[wlen] = 0;
+
+        if (my_gety() == 1 && my_getx() + wlen > SCREEN_COLS) {
+            my_addch('\n');
+            clearline(2);
+            onrow2 = true;
+        }
+        if (my_gety() == 2 && my_getx() + wlen > SCREEN_COLS - 6) {
+            if (!live)
+                return false;
+            pend_off = start;
+            in_more = true;
+            showmore(false, true);
+            in_more = false;
+            pend_off = 0;
+            clear_rows();
+            area_node = node;
+            area_off = start;
+            area_raw = false;
+            my_gotoxy(1, 1);
+        }
+        my_setcolor(CONFIGVARS.COLORMSG ? node->colour : 7);
+        my_addstr(word.get());
+    }
+    return true;
+}
+
+void Message::clear_rows()
+{
+    clearline(1);
+    clearline(2);
+    onrow2 = false;
+    if (!msg_row2_hook || !screen_isopen())
+        return;
+    const int x = my_getx(), y = my_gety();
+    attr_t attrs = 0;
+    short pair = 0;
+    wattr_get(stdscr, &attrs, &pair, nullptr);
+    msg_row2_hook();
+    wattr_set(stdscr, attrs, pair, nullptr);
+    my_gotoxy(x, y);
+}
+
 void Message::update(bool force)
 {
     (void)force;
-    if (curx == 1 && cury == 1)
+    if (curx == 1 && cury == 1 && !area_node)
         return;
     curx = 1;
     cury = 1;
-    clearline(1);
-    clearline(2);
+    area_node = nullptr;
+    clear_rows();
 }
 
 void Message::showlast()
@@ -256,11 +306,34 @@ void Message::showlast()
 
 void Message::redraw()
 {
-    // Messages still waiting are shown by the next notice; showing one now would show it twice.
-    const _msgnode *shown = nullptr;
-    for (const _msgnode *n = first; n && n != pending; n = n->next)
-        shown = n;
-    show_node(shown);
+    onrow2 = false;
+    if (!area_node || !screen_isopen())
+        return;
+    my_gotoxy(1, 1);
+    _msgnode *node = area_node;
+    std::size_t from = area_off;
+    if (area_raw) {
+        draw_raw(node);
+        node = node->next;
+        from = 0;
+    }
+    bool room = true;
+    for (; node && node != pending && room; node = node->next, from = 0) {
+        room = put_words(node, from, static_cast<std::size_t>(-1), false);
+        if (room)
+            my_addch(' ');
+    }
+    if (room && node && node == pending && in_more) {
+        // notice is waiting at its (more) inside this message: the part shown so far and the prompt.
+        put_words(node, from, pend_off, false);
+        const int x = my_getx(), y = my_gety();
+        my_setcolor(7);
+        my_addstr("(more)");
+        my_gotoxy(x, y);
+        return;
+    }
+    curx = static_cast<int16_t>(my_getx());
+    cury = static_cast<int16_t>(my_gety());
 }
 
 void Message::show_node(const _msgnode *node)
@@ -271,6 +344,21 @@ void Message::show_node(const _msgnode *node)
     if (!screen_isopen())
         return;
     my_gotoxy(1, 1);
+    draw_raw(node);
+    area_node = const_cast<_msgnode *>(node);
+    area_off = 0;
+    area_raw = true;
+    // Remember the filled area so the next update clears it.
+    curx = static_cast<int16_t>(my_getx());
+    cury = static_cast<int16_t>(my_gety());
+    if (curx == 1 && cury == 1)
+        curx = 2;
+    my_refresh();
+}
+
+// The whole text as it stands, in its own colour, cut to the two message rows.
+void Message::draw_raw(const _msgnode *node)
+{
     my_setcolor(node->colour);
     // The two message rows hold the text; the rest is cut rather than drawn over the map.
     const int room = SCREEN_COLS * 2 - 1;
@@ -281,12 +369,8 @@ void Message::show_node(const _msgnode *node)
     // A message shown next continues after a blank, as after notice.
     if (i < room)
         my_addch(' ');
-    // Remember the filled area so the next update clears it.
-    curx = static_cast<int16_t>(my_getx());
-    cury = static_cast<int16_t>(my_gety());
-    if (curx == 1 && cury == 1)
-        curx = 2;
-    my_refresh();
+    if (my_gety() >= 2)
+        onrow2 = true;
 }
 
 void Message::showall()

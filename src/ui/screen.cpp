@@ -48,12 +48,14 @@ const int MKEY_DOWN = KEY_DOWN, MKEY_UP = KEY_UP, MKEY_LEFT = KEY_LEFT, MKEY_RIG
 const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY_PPAGE = KEY_PPAGE;
 // ncurses reports the keypad Enter as KEY_ENTER as well.
 const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
+const int MKEY_A1 = KEY_A1, MKEY_A3 = KEY_A3, MKEY_B2 = KEY_B2, MKEY_C1 = KEY_C1, MKEY_C3 = KEY_C3;
 
 void (*screen_redraw_hook)();
 
 namespace {
 
 bool screen_open;
+unsigned clears;
 bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
@@ -96,6 +98,7 @@ void show_too_small()
 {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
+    clears++;
     char line[128];
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
@@ -115,6 +118,7 @@ void handle_resize()
     clearok(curscr, TRUE);
     if (screen_redraw_hook) {
         werase(stdscr);
+        clears++;
         screen_redraw_hook();
     }
     wrefresh(stdscr);
@@ -140,6 +144,25 @@ void check_terminal_gone()
         std::raise(SIGHUP);
         napms(KEY_POLL_MS);
     }
+}
+
+// In keypad mode the numeric keypad sends its own sequences. Terminal descriptions such as
+// those of tmux and screen leave them out, so curses would hand them over as Escape and
+// letters; they are taken as the keys they are where the description has nothing else.
+void define_keypad()
+{
+    static const struct {
+        const char *seq;
+        int code;
+    } pad[] = {
+        {"\033Ow", KEY_A1},   {"\033Ox", KEY_UP},   {"\033Oy", KEY_A3},
+        {"\033Ot", KEY_LEFT}, {"\033Ou", KEY_B2},   {"\033Ov", KEY_RIGHT},
+        {"\033Oq", KEY_C1},   {"\033Or", KEY_DOWN}, {"\033Os", KEY_C3},
+        {"\033OM", KEY_ENTER},
+    };
+    for (const auto &k : pad)
+        if (key_defined(k.seq) == 0)
+            define_key(k.seq, k.code);
 }
 
 void init_colors()
@@ -217,6 +240,7 @@ void my_setupscr()
     notimeout(stdscr, FALSE);
     set_escdelay(ESCAPE_DELAY_MS);
     keypad(stdscr, TRUE);
+    define_keypad();
     wrefresh(stdscr);
     if (has_colors())
         init_colors();
@@ -245,7 +269,13 @@ void my_clrscr()
     clearok(stdscr, TRUE);
     wmove(stdscr, 0, 0);
     wclrtobot(stdscr);
+    clears++;
     wrefresh(stdscr);
+}
+
+unsigned screen_clears()
+{
+    return clears;
 }
 
 void my_clr2bot()
@@ -276,11 +306,13 @@ void my_gotoxy(int x, int y)
         wmove(stdscr, y - 1, x - 1);
 }
 
-int my_getch()
+namespace {
+
+int read_key(bool discard)
 {
     if (!screen_isopen())
         return 27;
-    if (!keep_typeahead)
+    if (discard && !keep_typeahead)
         flushinp();
     wrefresh(stdscr);
     wtimeout(stdscr, KEY_POLL_MS);
@@ -310,6 +342,18 @@ int my_getch()
             continue;
         return key;
     }
+}
+
+} // namespace
+
+int my_getch()
+{
+    return read_key(true);
+}
+
+int my_getch_next()
+{
+    return read_key(false);
 }
 
 void my_cputch(int ch, int colour)
@@ -442,6 +486,25 @@ void my_cputs(int row, const char *text)
     my_puts(col < 1 ? 1 : col, row, text);
 }
 
+namespace {
+
+// Takes the last character of the answer back off the screen.
+void unecho(int n)
+{
+    for (; n > 0; n--) {
+        int y, x;
+        getyx(stdscr, y, x);
+        if (x > 0)
+            x--;
+        else if (y > 0)
+            y--, x = COLS - 1;
+        mvwaddch(stdscr, y, x, ' ');
+        wmove(stdscr, y, x);
+    }
+}
+
+} // namespace
+
 int my_gets(char *buf, int maxlen)
 {
     if (!buf)
@@ -451,26 +514,54 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
         return ERR;
     }
-    int rc;
     int y, x;
     getyx(stdscr, y, x);
+    // The question has just appeared: only what is typed from now on answers it.
+    if (!keep_typeahead)
+        flushinp();
+    int len = 0;
+    buf[0] = 0;
     for (;;) {
         // Line input must block: a time-out would end the line early.
         wtimeout(stdscr, -1);
-        echo();
-        rc = wgetnstr(stdscr, buf, maxlen);
-        noecho();
-        if (rc != KEY_RESIZE)
-            break;
-        // The line starts again on the redrawn screen.
-        handle_resize();
-        wait_for_size();
-        wmove(stdscr, y, x);
+        wrefresh(stdscr);
+        const int key = wgetch(stdscr);
+        if (key == KEY_RESIZE) {
+            // The answer so far comes back on the redrawn screen.
+            handle_resize();
+            wait_for_size();
+            wmove(stdscr, y, x);
+            waddnstr(stdscr, buf, len);
+            continue;
+        }
+        if (key == ERR) {
+            buf[0] = 0;
+            return ERR;
+        }
+        if (is_enter_key(key))
+            return OK;
+        if (key == 27) {
+            // Escape abandons the question: no answer, as if it had never been asked.
+            unecho(len);
+            buf[0] = 0;
+            return ERR;
+        }
+        if (key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DC || key == 8 || key == 127 ||
+            key == erasechar()) {
+            if (len > 0) {
+                buf[--len] = 0;
+                unecho(1);
+            }
+        } else if (key == killchar()) {
+            unecho(len);
+            len = 0;
+            buf[0] = 0;
+        } else if (key >= 32 && key < 127 && len < maxlen) {
+            buf[len++] = static_cast<char>(key);
+            buf[len] = 0;
+            waddch(stdscr, static_cast<chtype>(key));
+        }
     }
-    buf[maxlen] = 0;
-    if (rc == ERR)
-        buf[0] = 0;
-    return rc;
 }
 
 const char *my_keyname(int key)

@@ -21,6 +21,8 @@ extern const char *const keyname_func[20];
 extern const int MKEY_DOWN, MKEY_UP, MKEY_LEFT, MKEY_RIGHT;
 extern const int MKEY_HOME, MKEY_END, MKEY_NPAGE, MKEY_PPAGE;
 extern const int MKEY_ENTER, MKEY_KPENTER, MKEY_RESIZE;
+// The keypad's corners and centre (7, 9, 5, 1, 3 on it).
+extern const int MKEY_A1, MKEY_A3, MKEY_B2, MKEY_C1, MKEY_C3;
 int MKEY_F(int n);
 bool is_enter_key(int key); // newline, return, Enter or keypad Enter
 
@@ -32,6 +34,8 @@ bool screen_isopen();
 void my_endwin();
 void my_refresh();
 void my_clrscr();
+// Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
+unsigned screen_clears();
 void my_clr2bot();
 void my_clr2eol();
 int my_getx();
@@ -39,7 +43,12 @@ int my_gety();
 void my_gotoxy(int x, int y);
 // Handles resizes and pending interrupts itself and only returns real keys.
 // Without an open screen it returns escape at once.
+// Keys typed ahead are thrown away first: a key pressed during an animation, a delay or
+// before a "(more)" or a question appeared never answers it by accident.
 int my_getch();
+// The same, keeping what was typed ahead: for the keys that go on with something already
+// begun (the rest of a key sequence, further keys of a question that is waiting).
+int my_getch_next();
 void my_cputch(int ch, int colour);
 void my_cputch_inverse(int ch, int colour); // the same in reverse video
 // n cells from column x, row y, each the character in its low byte and the colour above it;

@@ -28,6 +28,13 @@ void unfinished_once(bool &said, const char *what)
 
 bool said_items, said_body, said_monsters;
 
+void put_cursor_on_player()
+{
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
+}
+
 void clear_torchlight(level_type *level)
 {
     const int r = 2 * player.sight + 2;
@@ -61,8 +68,11 @@ _levmonster *istheremonster(level_type *level, int x, int y)
 
 int turn_slices(int spent, int speed, bool wilderness)
 {
+    // No speed at all (a corrupt or drained record) passes no slices: nothing may act for it.
+    if (speed <= 0)
+        return 0;
     int d = wilderness ? speed / 10 : speed;
-    // A speed too low to divide by would stop time; it counts as the slowest that still passes.
+    // Outside, a speed below 10 would divide by 0; it counts as the slowest that still passes.
     if (d < 1)
         d = 1;
     return spent / d;
@@ -86,10 +96,12 @@ void game_passturn(level_type *level, bool update, bool walking)
         msg.newmsg("You're starving!", 9);
 
     if (player.timer >= 1000) {
+        // Messages come last, so nothing drawn for the map or the status covers them.
         game_noticeevents(level);
-        msg.notice();
         if (update)
             showplayer(level);
+        msg.notice();
+        put_cursor_on_player();
         return;
     }
 
@@ -116,8 +128,6 @@ void game_passturn(level_type *level, bool update, bool walking)
     if (update)
         showplayer(level);
     msg.notice();
-    int col, row;
-    if (map_to_screen(player.x, player.y, &col, &row))
-        my_gotoxy(col, row);
+    put_cursor_on_player();
     player.timer = 1000;
 }

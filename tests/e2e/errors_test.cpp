@@ -6,13 +6,14 @@ TEST(Interrupt, AnsweringNoGoesBackToTheGame)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
+    const std::string under = game.row(2);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
-    // The message area is empty and the game still reads commands.
+    // The message area is empty (its second row shows the map again) and the game still reads commands.
     EXPECT_EQ(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
-    EXPECT_EQ(game.row(2).find_first_not_of(' '), std::string::npos) << game.screen();
+    EXPECT_EQ(game.row(2), under) << game.screen();
     game.type(":");
     ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
     game.type("x");

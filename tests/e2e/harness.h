@@ -223,9 +223,8 @@ public:
 
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    // Start-up up to the first game screen: title, progress lines, "[continue]", then a
-    // redraw (C-r takes no game time) that shows the messages queued during start-up,
-    // paging through their "(more)" prompts.
+    // Start-up up to the first game screen: title, progress lines, "[continue]", then the
+    // messages of the start on the first screen, paging through their "(more)" prompts.
     bool start_game(const std::vector<std::string> &args = {})
     {
         start(args);
@@ -234,7 +233,6 @@ public:
         keys("Space");
         if (!wait_gone("[continue]"))
             return false;
-        keys("C-r");
         return skip_more();
     }
 
