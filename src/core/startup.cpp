@@ -191,6 +191,8 @@ int morvane_main(int argc, char **argv)
     }
 
     my_initscr();
+    // The title starts on a clean screen, also after the colour test of debug mode.
+    my_clrscr();
     screen_redraw_hook = redraw_game_screen;
     if (animated)
         show_logo();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/colour.h"
 #include "core/errors.h"
 #include "storage/config.h"
 #include "ui/text.h"
@@ -181,15 +182,24 @@ void init_colors()
     }
     if (!CONFIGVARS.DEBUGMODE)
         return;
-    my_setcolor(15);
+    // More lines than a screen holds: once the last row is reached the page waits for a key.
+    const auto page_full = [] {
+        if (my_gety() < SCREEN_LINES)
+            return;
+        showmore(false, false);
+        my_clrscr();
+    };
+    my_clrscr();
+    my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
     for (int k = 0; k < 32; k++) {
         my_setcolor(k);
         my_addstr("########## ");
         my_setcolor(k & 15);
         my_printw("%s\n", color_names[k]);
+        page_full();
     }
-    my_setcolor(15);
+    my_setcolor(C_LWHITE);
     my_addstr("If any line differs from its name, please write to the authors by e-mail "
               "which ones and what terminal you use.\n");
     showmore(false, false);
