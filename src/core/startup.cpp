@@ -218,6 +218,7 @@ int morvane_main(int argc, char **argv)
     c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
     if (!c_level) {
         my_cputs_init(9, false, "Error! No memory for level data!");
+        screen_stop_reason("Error! No memory for level data!");
         // The terminal must not stay in the game's input mode.
         showcursor();
         my_endwin();

@@ -256,6 +256,16 @@ void my_setupscr()
         init_colors();
 }
 
+namespace {
+char stop_reason[1024];
+} // namespace
+
+void screen_stop_reason(const char *text)
+{
+    if (text)
+        std::snprintf(stop_reason, sizeof stop_reason, "%s", text);
+}
+
 void my_endwin()
 {
     if (!screen_isopen())
@@ -263,6 +273,10 @@ void my_endwin()
     echo();
     endwin();
     screen_open = false;
+    if (stop_reason[0]) {
+        std::fprintf(stderr, "%s\n", stop_reason);
+        stop_reason[0] = 0;
+    }
 }
 
 void my_refresh()

@@ -32,6 +32,9 @@ void my_initscr();
 void my_setupscr();
 bool screen_isopen();
 void my_endwin();
+// The reason the game is about to stop for: my_endwin writes it to standard error once the
+// screen is closed, where it can still be read.
+void screen_stop_reason(const char *text);
 void my_refresh();
 void my_clrscr();
 // Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
