@@ -113,12 +113,13 @@ void do_redraw(level_type *level)
     GAME_NOTIFYFLAGS = NOTIFY_ALLSTATUS;
     my_clrscr();
     game_screen = screen_clears();
-    msg.redraw();
     if (level) {
         printmaze(level, player.viewx, player.viewy);
         showplayer(level);
     }
     showstatus();
+    // Last, so that the map window does not cover a message's second row.
+    msg.redraw();
     GAME_NOTIFYFLAGS = 0;
 }
 

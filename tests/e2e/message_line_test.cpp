@@ -23,6 +23,13 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     ASSERT_TRUE(game.wait_for("(more)", 5000)) << game.screen();
     EXPECT_NE(game.screen().find("Moves: 0"), std::string::npos) << game.screen();
     EXPECT_NE(game.row(1).find("is not available yet."), std::string::npos) << game.screen();
+    // A redraw forced by the terminal while the (more) waits shows both rows and the prompt again.
+    const std::string rows = game.row(1) + "\n" + game.row(2);
+    game.resize(82, 26);
+    GameSession::pause(300);
+    game.resize(80, 25);
+    GameSession::pause(300);
+    EXPECT_EQ(game.row(1) + "\n" + game.row(2), rows) << game.screen();
 
     // Keys at their "(more)" only page through them: no command runs.
     for (int k = 0; k < 10 && game.screen().find("(more)") != std::string::npos; k++) {
@@ -121,6 +128,13 @@ TEST(MessageLine, ATwoRowMessageKeepsItsSecondRowAndGivesItBackToTheMap)
     ASSERT_TRUE(game.wait_for("not found!")) << game.screen();
     EXPECT_EQ(game.row(1).substr(0, 76), "Variable \"" + name + "\"") << game.screen();
     EXPECT_EQ(game.row(2).rfind("not found!", 0), 0u) << game.screen();
+    // So does a full redraw: the map window does not cover the second row.
+    const std::string rows = game.row(1) + "\n" + game.row(2);
+    game.resize(82, 26);
+    GameSession::pause(300);
+    game.resize(80, 25);
+    GameSession::pause(300);
+    EXPECT_EQ(game.row(1) + "\n" + game.row(2), rows) << game.screen();
 
     // The next key clears both rows: the map row and the terrain name come back.
     game.type("E");
