@@ -28,6 +28,15 @@ void unfinished_once(bool &said, const char *what)
 
 bool said_items, said_body, said_monsters;
 
+// The sight pass draws the map window's top row, which a message shown earlier in a walk may
+// still hold: the message rows are put back over it.
+void show_player_under_messages(level_type *level)
+{
+    showplayer(level);
+    if (msg.row2_used())
+        msg.redraw();
+}
+
 void put_cursor_on_player()
 {
     int col, row;
@@ -99,7 +108,7 @@ void game_passturn(level_type *level, bool update, bool walking)
         // Messages come last, so nothing drawn for the map or the status covers them.
         game_noticeevents(level);
         if (update)
-            showplayer(level);
+            show_player_under_messages(level);
         msg.notice();
         put_cursor_on_player();
         return;
@@ -126,7 +135,7 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     game_noticeevents(level);
     if (update)
-        showplayer(level);
+        show_player_under_messages(level);
     msg.notice();
     put_cursor_on_player();
     player.timer = 1000;
