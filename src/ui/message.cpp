@@ -212,6 +212,7 @@ void Message::notice()
         if (!put_words(pending, 0, static_cast<std::size_t>(-1), true))
             return;
         my_addch(' ');
+        note_row2();
         curx = static_cast<int16_t>(my_getx());
         cury = static_cast<int16_t>(my_gety());
         my_refresh();
@@ -272,6 +273,16 @@ bool Message::put_words(_msgnode *node, std::size_t from, std::size_t to, bool l
     return true;
 }
 
+// The blank after a message that ends one column before the edge takes the cursor to row 2:
+// the next message starts there, on a cleared row as after a line break.
+void Message::note_row2()
+{
+    if (!onrow2 && my_gety() == 2 && my_getx() == 1) {
+        clearline(2);
+        onrow2 = true;
+    }
+}
+
 void Message::clear_rows()
 {
     clearline(1);
@@ -320,8 +331,10 @@ void Message::redraw()
     bool room = true;
     for (; node && node != pending && room; node = node->next, from = 0) {
         room = put_words(node, from, static_cast<std::size_t>(-1), false);
-        if (room)
+        if (room) {
             my_addch(' ');
+            note_row2();
+        }
     }
     if (room && node && node == pending && in_more) {
         // notice is waiting at its (more) inside this message: the part shown so far and the prompt.

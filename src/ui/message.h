@@ -53,6 +53,7 @@ private:
     void draw_raw(const _msgnode *node);
     bool put_words(_msgnode *node, std::size_t from, std::size_t to, bool live);
     void clear_rows();
+    void note_row2();
 
     _msgnode *first;
     _msgnode *pending;

@@ -303,6 +303,16 @@ TEST_F(UiMessage, ClearingTheSecondRowGivesItBackToTheMap)
     EXPECT_EQ(row(1), "lambda mu");
     EXPECT_EQ(row(2), "                    map");
     EXPECT_FALSE(m.row2_used());
+
+    // A message whose blank falls on the last column of row 1 has the next one start on a
+    // cleared row 2.
+    m.update();
+    m.add((std::string(73, 'a') + " bbbb.").c_str(), 7);
+    EXPECT_EQ(row(1).size(), 79u);
+    EXPECT_EQ(row(2), "");
+    EXPECT_TRUE(m.row2_used());
+    m.add("Next.", 7);
+    EXPECT_EQ(row(2), "Next.");
     msg_row2_hook = nullptr;
 }
 
