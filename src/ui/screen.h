@@ -67,7 +67,9 @@ void clearline(int row);
 void makeborder(int x, int y, int width, int height);
 void my_puts(int x, int y, const char *text);
 void my_cputs(int row, const char *text);
-int my_gets(char *buf, int maxlen); // buf holds maxlen + 1 bytes
+// A line of at most maxlen characters (buf holds maxlen + 1 bytes), echoed, with Backspace and
+// the terminal's kill key. Escape abandons it: ERR and an empty buf, as for a lost terminal.
+int my_gets(char *buf, int maxlen);
 const char *my_keyname(int key);
 void my_delay(int ms);
 void my_enablescroll();
