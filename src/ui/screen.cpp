@@ -182,9 +182,10 @@ void init_colors()
     }
     if (!CONFIGVARS.DEBUGMODE)
         return;
-    // More lines than a screen holds: once the last row is reached the page waits for a key.
-    const auto page_full = [] {
-        if (my_gety() < SCREEN_LINES)
+    // More lines than a screen holds: text that would leave no row for a (more) below it
+    // goes on the next page.
+    const auto make_room = [](int rows) {
+        if (my_gety() + rows <= SCREEN_LINES)
             return;
         showmore(false, false);
         my_clrscr();
@@ -193,12 +194,13 @@ void init_colors()
     my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
     for (int k = 0; k < 32; k++) {
+        make_room(1);
         my_setcolor(k);
         my_addstr("########## ");
         my_setcolor(k & 15);
         my_printw("%s\n", color_names[k]);
-        page_full();
     }
+    make_room(2);
     my_setcolor(C_LWHITE);
     my_addstr("If any line differs from its name, please write to the authors by e-mail "
               "which ones and what terminal you use.\n");

@@ -229,6 +229,15 @@ TEST_F(UiScreen, DebugModeShowsTheColourTestPageByPage)
     EXPECT_EQ(row(10), "########## light white blinking");
     EXPECT_EQ(row(11).rfind("If any line differs from its name", 0), 0u);
     EXPECT_EQ(colour_at(1, 11), 15);
+
+    // On a taller screen all colour lines fit, and the closing line goes on a page of its own
+    // rather than under the (more) row.
+    resizeterm(36, 80);
+    keys({' ', ' ', 'z'});
+    my_setupscr();
+    EXPECT_EQ(SCREEN_LINES, 36);
+    EXPECT_EQ(my_getch_next(), 'z') << "two (more) prompts";
+    EXPECT_EQ(row(1).rfind("If any line differs from its name", 0), 0u);
 }
 
 TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
