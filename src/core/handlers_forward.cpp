@@ -2,9 +2,9 @@
 // one tells the player, and its table row takes the real handler later.
 #include "core/commands.h"
 
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
-#include "storage/config.h"
 
 void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { unfinished("The inventory"); }

@@ -92,9 +92,146 @@ void redraw_game_screen()
         do_redraw(c_level);
 }
 
+// What the lower layers ask of the game: whether the player sees a square or stands
+// under the sky, the interrupt question, the work directory and the random numbers.
+bool player_sees_square(const level_type *level, int x, int y)
+{
+    if (x >= LEVEL_MAXX)
+        return false;
+    const levelsquare *sq = level_square(level, x, y);
+    return sq && (sq->flags & SQ_INVIEW) != 0;
+}
+
+bool player_outdoors()
+{
+    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
+}
+
+// The start-up stages, each shown by its progress line before it runs. A stage that
+// returns false has told the player why; the game then ends with status 10.
+bool stage_globals()
+{
+    init_game();
+    return true;
+}
+
+bool stage_dice()
+{
+    initdice(0);
+    return true;
+}
+
+bool stage_tables()
+{
+    init_tables();
+    init_exptable();
+    return true;
+}
+
+bool stage_spells()
+{
+    unfinished("Spell skills");
+    return true;
+}
+
+bool stage_errorhandlers()
+{
+    if (!init_errorhandlers()) {
+        showmore(false, false);
+        my_getch();
+    }
+    return true;
+}
+
+bool stage_level()
+{
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    if (!c_level) {
+        my_cputs_init(9, false, "Error! No memory for level data!");
+        return false;
+    }
+    mem_clear(c_level, sizeof(level_type));
+    return true;
+}
+
+bool stage_directories()
+{
+    if (!init_directories()) {
+        showmore(false, false);
+        return false;
+    }
+    return true;
+}
+
+bool stage_config()
+{
+    config_load();
+    return true;
+}
+
+bool stage_player()
+{
+    player_init();
+    return true;
+}
+
+bool stage_items()
+{
+    init_worldtables();
+    unfinished("Items");
+    return true;
+}
+
+// The start date is drawn field by field in this order; a seed replays it.
+bool stage_timejump()
+{
+    cyear = static_cast<int16_t>(1200 + RANDU(100));
+    cmonth = static_cast<int16_t>(RANDU(12));
+    cday = static_cast<int16_t>(RANDU(29));
+    chour = static_cast<int16_t>(6 + RANDU(13));
+    cmin = static_cast<int16_t>(RANDU(60));
+    worldtime.set(cyear, cmonth, cday, chour, cmin);
+    return true;
+}
+
+bool stage_newlevel()
+{
+    createlevel(c_level);
+    return true;
+}
+
+struct startup_stage {
+    const char *label;
+    bool (*run)();
+};
+
+const startup_stage startup_stages[] = {
+    {"Global game data...", stage_globals},
+    {"Random system and dice...", stage_dice},
+    {"Tables and global variables...", stage_tables},
+    {"Magic spells ...", stage_spells},
+    {"Signal (error) handlers...", stage_errorhandlers},
+    {"Level structures and memory...", stage_level},
+    {"Directories and files...", stage_directories},
+    {"Loading configuration file...", stage_config},
+    {"Player...", stage_player},
+    {"Items...", stage_items},
+    {"Performing a transdimensional time jump...", stage_timejump},
+    {"Creating a new level...", stage_newlevel},
+};
+
 void end_of_game();
 
 } // namespace
+
+void install_game_hooks()
+{
+    screen_interrupt_hook = handle_pending_interrupt;
+    text_random_hook = RANDU;
+    message_inview_hook = player_sees_square;
+    message_tempdir_hook = chdir_totempdir;
+    weather_outdoors_hook = player_outdoors;
+}
 
 int logo_row(int step, int lines, int target)
 {
@@ -160,6 +297,7 @@ void show_logo()
 
 int morvane_main(int argc, char **argv)
 {
+    install_game_hooks();
     GAME_NOT_ALIVE = false;
     GAME_CHEATER = false;
     config_init();
@@ -190,55 +328,17 @@ int morvane_main(int argc, char **argv)
         show_title();
 
     global_initmode = true;
-    progress("Global game data...");
-    init_game();
-    progress("Random system and dice...");
-    initdice(0);
-    progress("Tables and global variables...");
-    init_tables();
-    init_exptable();
-    progress("Magic spells ...");
-    unfinished("Spell skills");
-    progress("Signal (error) handlers...");
-    if (!init_errorhandlers()) {
-        showmore(false, false);
-        my_getch();
+    for (const startup_stage &stage : startup_stages) {
+        progress(stage.label);
+        if (!stage.run()) {
+            // The terminal must not stay in the game's input mode.
+            showcursor();
+            my_endwin();
+            std::free(c_level);
+            c_level = nullptr;
+            return 10;
+        }
     }
-    progress("Level structures and memory...");
-    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    if (!c_level) {
-        my_cputs_init(9, false, "Error! No memory for level data!");
-        // The terminal must not stay in the game's input mode.
-        showcursor();
-        my_endwin();
-        return 10;
-    }
-    mem_clear(c_level, sizeof(level_type));
-    progress("Directories and files...");
-    if (!init_directories()) {
-        showmore(false, false);
-        showcursor();
-        my_endwin();
-        std::free(c_level);
-        c_level = nullptr;
-        return 10;
-    }
-    progress("Loading configuration file...");
-    config_load();
-    progress("Player...");
-    player_init();
-    progress("Items...");
-    init_worldtables();
-    unfinished("Items");
-    progress("Performing a transdimensional time jump...");
-    cyear = static_cast<int16_t>(1200 + RANDU(100));
-    cmonth = static_cast<int16_t>(RANDU(12));
-    cday = static_cast<int16_t>(RANDU(29));
-    chour = static_cast<int16_t>(6 + RANDU(13));
-    cmin = static_cast<int16_t>(RANDU(60));
-    worldtime.set(cyear, cmonth, cday, chour, cmin);
-    progress("Creating a new level...");
-    createlevel(c_level);
     progress("Initialization ok!");
     my_setcolor(10);
     my_cputs(SCREEN_LINES, "[continue]");

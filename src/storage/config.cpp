@@ -15,8 +15,6 @@
 #include "ui/text.h"
 #include "ui/viewer.h"
 
-_Sconfigvars CONFIGVARS;
-
 const char *const CFG_FILENAME = "morvane.cfg";
 // Written first and renamed over the real file, so a failed write never leaves half a file.
 static const char *const CFG_NEWNAME = "morvane.cfg.new";

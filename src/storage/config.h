@@ -3,36 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-struct _Sconfigvars {
-    uint8_t GETALLMONEY;
-    uint8_t DROPPILES;
-    uint8_t ITEMDISTURB;
-    uint8_t MONSTERDISTURB;
-    uint8_t DOORDISTURB;
-    uint8_t STAIRDISTURB;
-    uint8_t REPEATUPDATE;
-    uint8_t ANYKEYMORE;
-    uint8_t FOODWARN;
-    uint8_t COMPACTMSG;
-    uint8_t COLORMSG;
-    uint8_t COLORTXT;
-    uint8_t INVERSESIGHT;
-    uint8_t SHOWLIGHT;
-    uint8_t AUTOPICKUP;
-    uint8_t AUTODOOR;
-    uint8_t AUTOPUSH;
-    uint8_t TARGETLINE;
-    uint8_t EXTRALIGHT;
-    uint8_t CMDSORT;
-    uint8_t CHEAT;
-    uint8_t DEBUGMODE;
-    int16_t REPEATCOUNT;
-    int16_t HEALTHALARM;
-    int16_t TICKSMIN;
-    char PICKUPTYPES[20];
-};
-
-extern _Sconfigvars CONFIGVARS;
+#include "core/configvars.h"
 
 // Variable kinds, by their number in the table.
 enum : uint8_t {

@@ -194,29 +194,6 @@ void decode_levelrecord(const uint8_t *in, level_type &level)
         level.reserved3[k] = in[OFS_RESERVED3 + k];
 }
 
-bool write_header(uint16_t type, int fd)
-{
-    if (fd < 0)
-        return false;
-    uint8_t buf[RECORD_HEADER_SIZE];
-    put16(buf, type);
-    put16(buf + 2, 1);
-    return write_full(fd, buf, sizeof buf);
-}
-
-uint16_t read_header(int fd)
-{
-    if (fd < 0)
-        return REC_READERROR;
-    uint8_t buf[RECORD_HEADER_SIZE];
-    const std::size_t got = read_full(fd, buf, sizeof buf);
-    if (got == 0)
-        return REC_END;
-    if (got != sizeof buf)
-        return REC_READERROR;
-    return get16(buf);
-}
-
 bool save_leveldata(const level_type *level, int fd)
 {
     if (fd < 0 || !level)

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/memory.h"
-#include "storage/config.h"
-#include "storage/levelfile.h"
+#include "core/record_header.h"
 #include "time/stored.h"
 #include "ui/message.h"
 #include "ui/screen.h"

@@ -1,13 +1,11 @@
 #include "time/weather.h"
 
-#include "player/player.h"
+#include "core/configvars.h"
+#include "core/record_header.h"
 #include "random/dice.h"
-#include "storage/config.h"
-#include "storage/levelfile.h"
 #include "time/gametime.h"
 #include "time/stored.h"
 #include "ui/message.h"
-#include "world/level.h"
 
 // Lowest target temperature and rain chance by season: winter, spring, summer, autumn.
 static const int16_t season_mintemp[4] = {-45, -20, -5, -12};
@@ -23,9 +21,11 @@ Weather::Weather()
     target = current;
 }
 
+bool (*weather_outdoors_hook)();
+
 bool weather_outdoors()
 {
-    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
+    return weather_outdoors_hook && weather_outdoors_hook();
 }
 
 void Weather::passtime(uint32_t ticks, const Gametime &time)

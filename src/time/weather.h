@@ -37,7 +37,10 @@ public:
     _weatherstate target;
 };
 
-// True on the wilderness map and on town levels, where the sky can be seen.
+// True on the wilderness map and on town levels, where the sky can be seen. The weather
+// does not know where the player is: the game installs the test at start-up, and without
+// it nowhere is outdoors.
 bool weather_outdoors();
+extern bool (*weather_outdoors_hook)();
 
 extern Weather weather;

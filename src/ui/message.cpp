@@ -6,14 +6,14 @@
 #include <memory>
 #include <new>
 
-#include "storage/config.h"
-#include "storage/directories.h"
+#include "core/configvars.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
-#include "world/level.h"
 
 char mbuffer[1024];
+bool (*message_inview_hook)(const level_type *level, int x, int y);
+bool (*message_tempdir_hook)();
 
 namespace {
 
@@ -37,11 +37,7 @@ int shown_byte(unsigned char c)
 
 bool square_inview(const level_type *level, int x, int y)
 {
-    if (!level || x < 0 || y < 0 || x >= LEVEL_MAXX || y >= LEVEL_MAXY)
-        return false;
-    if (x >= level->sizex || y >= level->sizey || !level->loc[y])
-        return false;
-    return (level->loc[y][x].flags & SQ_INVIEW) != 0;
+    return message_inview_hook && message_inview_hook(level, x, y);
 }
 
 void free_node(_msgnode *n)
@@ -295,7 +291,7 @@ void Message::showall()
         newmsg("Message buffer is empty.", 7);
 
     FILE *f = nullptr;
-    if (chdir_totempdir())
+    if (message_tempdir_hook && message_tempdir_hook())
         f = std::fopen("textfile.tmp", "wb");
     if (!f) {
         newmsg("Error: unable to view last messages.", 9);

@@ -57,3 +57,10 @@ private:
 
 extern char mbuffer[1024];
 extern Message msg;
+
+// What the messages need from the game, installed at start-up: whether the player sees a
+// square (what happens out of sight is heard instead; without the hook nothing is seen),
+// and entering the directory of work files for the history page (without it the page
+// cannot be shown).
+extern bool (*message_inview_hook)(const level_type *level, int x, int y);
+extern bool (*message_tempdir_hook)();

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/configvars.h"
 #include "core/errors.h"
-#include "storage/config.h"
 #include "ui/text.h"
 
 int16_t SCREEN_LINES = 25;
@@ -50,6 +50,7 @@ const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY
 const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
 
 void (*screen_redraw_hook)();
+void (*screen_interrupt_hook)();
 
 namespace {
 
@@ -291,7 +292,8 @@ int my_getch()
             // must not stack another question on top of it.
             if (!in_interrupt) {
                 in_interrupt = true;
-                handle_pending_interrupt();
+                if (screen_interrupt_hook)
+                    screen_interrupt_hook();
                 in_interrupt = false;
                 wtimeout(stdscr, KEY_POLL_MS);
             }
@@ -375,6 +377,21 @@ void my_setcolor(int colour)
 {
     if (screen_isopen())
         wattrset(stdscr, attr_of(colour));
+}
+
+screen_attr my_getattr()
+{
+    attr_t attrs = 0;
+    short pair = 0;
+    if (screen_isopen())
+        wattr_get(stdscr, &attrs, &pair, nullptr);
+    return {attrs, pair};
+}
+
+void my_setattr(screen_attr kept)
+{
+    if (screen_isopen())
+        wattr_set(stdscr, static_cast<attr_t>(kept.attrs), kept.pair, nullptr);
 }
 
 void my_printw(const char *format, ...)

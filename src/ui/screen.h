@@ -48,6 +48,13 @@ void my_putcells(int x, int y, const uint16_t *cells, int n);
 void my_addch(int ch);
 void my_addstr(const char *s);
 void my_setcolor(int colour);
+// The drawing attributes as they are, to be put back after something that picks its own.
+struct screen_attr {
+    unsigned long attrs;
+    short pair;
+};
+screen_attr my_getattr();
+void my_setattr(screen_attr kept);
 void my_printw(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void hidecursor();
 void showcursor();
@@ -66,6 +73,9 @@ void my_flash();
 // Called after the terminal was resized to a usable size; the game core sets it to its
 // full redraw (as for C-r).
 extern void (*screen_redraw_hook)();
+// Asks the interrupt question when an interrupt came while waiting for a key; the game
+// installs it at start-up. Without it an interrupt is only taken off the keyboard.
+extern void (*screen_interrupt_hook)();
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

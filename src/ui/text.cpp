@@ -1,18 +1,16 @@
 #include "ui/text.h"
 
-#include <curses.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "random/dice.h"
-#include "storage/config.h"
+#include "core/configvars.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
 char zbuffer[1024];
+uint16_t (*text_random_hook)(uint16_t n);
 
 namespace {
 
@@ -55,13 +53,9 @@ void wrap_pagecheck(wrapstate &w)
     if (!w.paging || w.row < w.bottom - 1)
         return;
     // The prompt picks its own colours; the text goes on in the one it had.
-    attr_t attrs = 0;
-    short pair = 0;
-    if (screen_isopen())
-        wattr_get(stdscr, &attrs, &pair, nullptr);
+    const screen_attr kept = my_getattr();
     showmore(false, false);
-    if (screen_isopen())
-        wattr_set(stdscr, attrs, pair, nullptr);
+    my_setattr(kept);
     for (int r = w.top; r <= w.bottom - 1; r++)
         drawline_limit(r, w.left, w.right, ' ');
     w.row = w.top;
@@ -115,7 +109,7 @@ int showmore(bool viamsg, bool shortprompt)
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
-            colour = 1 + RANDU(15);
+            colour = text_random_hook ? 1 + text_random_hook(15) : 7;
             my_gotoxy(x, y);
             my_addstr(tries == 0 || shortprompt ? "(more)" : "(more, with SPC/ENTER/ESC)");
         }

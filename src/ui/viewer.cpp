@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/configvars.h"
 #include "core/globals.h"
-#include "storage/config.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 

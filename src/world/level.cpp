@@ -3,11 +3,11 @@
 #include <cmath>
 #include <new>
 
+#include "core/configvars.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
-#include "storage/config.h"
 
 levelsquare *level_allocrow(int sizex)
 {

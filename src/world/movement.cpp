@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
-#include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"

@@ -1,11 +1,11 @@
 #include "world/turn.h"
 
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
-#include "storage/config.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/configvars.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "player/player.h"
-#include "storage/config.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/screen.h"
