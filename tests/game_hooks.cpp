@@ -11,6 +11,7 @@ public:
     void SetUp() override { install_game_hooks(); }
 };
 
-[[maybe_unused]] ::testing::Environment *const game_hooks = ::testing::AddGlobalTestEnvironment(new GameHooks);
+[[maybe_unused]] ::testing::Environment *const game_hooks =
+    ::testing::AddGlobalTestEnvironment(new GameHooks);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -109,7 +110,7 @@ int showmore(bool viamsg, bool shortprompt)
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
-            colour = text_random_hook ? 1 + text_random_hook(15) : 7;
+            colour = text_random_hook ? 1 + text_random_hook(15) : C_WHITE;
             my_gotoxy(x, y);
             my_addstr(tries == 0 || shortprompt ? "(more)" : "(more, with SPC/ENTER/ESC)");
         }

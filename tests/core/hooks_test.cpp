@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/colour.h"
 #include "core/errors.h"
 #include "core/startup.h"
 #include "player/player.h"
@@ -52,7 +53,7 @@ TEST_F(NoGameHooks, MoreStaysPlain)
     keys({'x', 'x', ' '});
     EXPECT_EQ(showmore(false, false), ' ');
     EXPECT_EQ(row(5), "(more, with SPC/ENTER/ESC)");
-    EXPECT_EQ(colour_at(1, 5), 7);
+    EXPECT_EQ(colour_at(1, 5), C_WHITE);
 }
 
 TEST_F(NoGameHooks, NothingIsSeenNorOutdoorsAndTheHistoryCannotBeShown)

@@ -17,7 +17,8 @@ namespace {
 
 enum layer { BASE, TERMINAL, RANDOM, STATE, STORAGE, RULES, TOP };
 
-const char *const layer_names[] = {"base", "terminal", "random", "game state", "storage", "game rules", "top"};
+const char *const layer_names[] = {"base",    "terminal",   "random", "game state",
+                                   "storage", "game rules", "top"};
 
 // Paths below src/, most specific first; a trailing * matches any rest of the path.
 struct layer_rule {
@@ -115,7 +116,8 @@ std::vector<std::string> layer_violations(const fs::path &src)
                 const bool curses = target == "curses.h" || target == "ncurses.h" || target == "term.h" ||
                                     target.rfind("ncurses", 0) == 0;
                 if (curses && name != "ui/screen.cpp")
-                    found.push_back(name + " includes <" + target + ">: only ui/screen.cpp talks to the terminal");
+                    found.push_back(name + " includes <" + target +
+                                    ">: only ui/screen.cpp talks to the terminal");
                 continue;
             }
             fs::path resolved = src / target;
@@ -125,7 +127,8 @@ std::vector<std::string> layer_violations(const fs::path &src)
                 found.push_back(name + " includes \"" + target + "\", which is no file under src/");
                 continue;
             }
-            const std::string to_name = fs::relative(fs::canonical(resolved), fs::canonical(src)).generic_string();
+            const std::string to_name =
+                fs::relative(fs::canonical(resolved), fs::canonical(src)).generic_string();
             const int to = layer_of(to_name);
             if (to > from)
                 found.push_back(name + " (" + layer_names[from] + ") includes \"" + target + "\" (" +
@@ -154,7 +157,8 @@ TEST(Layers, TheGuardNamesEachFault)
     put("core/startup.h", "#pragma once\n");
     put("core/memory.h", "#pragma once\n");
     put("ui/screen.cpp", "#include <curses.h>\n#include \"core/memory.h\"\n");
-    put("ui/text.cpp", "  #  include \"core/startup.h\" // up\n#include <ncurses.h>\n#include \"core/memory.h\"\n");
+    put("ui/text.cpp",
+        "  #  include \"core/startup.h\" // up\n#include <ncurses.h>\n#include \"core/memory.h\"\n");
     put("world/level.cpp", "#include \"core/startup.h\"\n#include \"ui/gone.h\"\n");
     put("sound/mixer.cpp", "#include \"core/memory.h\"\n");
 
