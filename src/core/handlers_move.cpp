@@ -1,6 +1,7 @@
 // Commands that move the player: steps, walks, resting and the staircases.
 #include "core/commands.h"
 
+#include "core/colour.h"
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "ui/message.h"
@@ -63,7 +64,7 @@ void cmd_downstair()
     const levelsquare *sq = player_square();
     bool stair = sq && sq->type == TER_STAIRSDOWN;
     if (!stair && player.dungeon != 0) {
-        msg.newmsg("You start foolishly digging your way down...", 7);
+        msg.newmsg("You start foolishly digging your way down...", C_WHITE);
         return;
     }
     // On the wilderness map the entrance is found from the player's position.
@@ -75,7 +76,7 @@ void cmd_upstair()
 {
     const levelsquare *sq = player_square();
     if (!sq || sq->type != TER_STAIRSUP) {
-        msg.newmsg("You jump very hard...", 7);
+        msg.newmsg("You jump very hard...", C_WHITE);
         return;
     }
     player.arrival = sq->state;
@@ -91,14 +92,14 @@ void cmd_searchmode()
 {
     if (player.searchmode) {
         player.searchmode = 0;
-        msg.newmsg("You won't be so attentive anymore.", 7);
+        msg.newmsg("You won't be so attentive anymore.", C_WHITE);
         return;
     }
     if (has_searching_skill()) {
         player.searchmode = 1;
-        msg.newmsg("You're now more observant.", 15);
+        msg.newmsg("You're now more observant.", C_LWHITE);
     } else {
-        msg.newmsg("Sorry, you don't have the skill.", 7);
+        msg.newmsg("Sorry, you don't have the skill.", C_WHITE);
     }
 }
 

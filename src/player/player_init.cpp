@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
@@ -20,7 +21,7 @@ void player_init()
     player.dlevdef = dungeonlist[5].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
-    player.pcolor = 9;
+    player.pcolor = C_LRED;
     player.alignment = 6000;
     player.pclass = 1;
     for (int k = 0; k < 10; k++)

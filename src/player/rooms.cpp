@@ -1,3 +1,4 @@
+#include "core/colour.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -15,7 +16,7 @@ bool player_inroom(level_type *level)
         player.room = static_cast<int16_t>(r);
         if (was_outside && !(room.roomflags & 0x01)) {
             room.roomflags |= 0x01;
-            msg.vnewmsg(7, "This looks like %.*s.", static_cast<int>(sizeof room.name), room.name);
+            msg.vnewmsg(C_WHITE, "This looks like %.*s.", static_cast<int>(sizeof room.name), room.name);
         }
         return true;
     }

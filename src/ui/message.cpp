@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "core/colour.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/screen.h"
@@ -69,10 +70,10 @@ void Message::newmsg(const char *text, int colour)
 {
     if (!text) {
         text = "Null pointer passed to Message::newmsg()";
-        colour = 25;
+        colour = C_LRED_BLINK;
     } else if (!*text) {
         text = "Zero length message passed to Message::newmsg()";
-        colour = 25;
+        colour = C_LRED_BLINK;
     }
 
     if (last && CONFIGVARS.COMPACTMSG && std::strcmp(last->text, text) == 0) {
@@ -224,7 +225,7 @@ void Message::notice()
                 clearline(2);
                 my_gotoxy(1, 1);
             }
-            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : 7);
+            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : int{C_WHITE});
             my_addstr(word.get());
         }
 
@@ -292,13 +293,13 @@ void Message::show_node(const _msgnode *node)
 void Message::showall()
 {
     if (!first)
-        newmsg("Message buffer is empty.", 7);
+        newmsg("Message buffer is empty.", C_WHITE);
 
     FILE *f = nullptr;
     if (chdir_totempdir())
         f = std::fopen("textfile.tmp", "wb");
     if (!f) {
-        newmsg("Error: unable to view last messages.", 9);
+        newmsg("Error: unable to view last messages.", C_LRED);
         return;
     }
     std::fputs("\x01Previous messages\n\n", f);
@@ -311,7 +312,7 @@ void Message::showall()
             std::fprintf(f, " (x%d)\n", n->times);
     }
     if (std::fclose(f) != 0) {
-        newmsg("Error: unable to view last messages.", 9);
+        newmsg("Error: unable to view last messages.", C_LRED);
         return;
     }
     viewfile("textfile.tmp");

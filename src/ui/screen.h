@@ -3,6 +3,8 @@
 // Rows and columns given here count from 1.
 #include <cstdint>
 
+#include "core/colour.h"
+
 extern int16_t SCREEN_LINES;
 extern int16_t SCREEN_COLS;
 extern int16_t MAPWIN_SIZEX;
@@ -12,8 +14,8 @@ extern int16_t MINSIZEY;
 extern int16_t numcolors;
 
 // Attribute words of the 32 game colours (one spare entry).
-extern unsigned long colortable[33];
-extern const char *const color_names[32];
+extern unsigned long colortable[C_COUNT + 1];
+extern const char *const color_names[C_COUNT];
 extern const char *const keyname_ctrl[28];
 extern const char *const keyname_func[20];
 

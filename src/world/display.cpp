@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "player/player.h"
 #include "time/gametime.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int STATUS_COLOUR = 7;
+constexpr int STATUS_COLOUR = C_WHITE;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "world/generate.h"
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
@@ -211,7 +212,7 @@ static void town_placeplayer(level_type *level)
 bool createlevel(level_type *level)
 {
     if (!level) {
-        msg.newmsg("Error: no level to create!", 25);
+        msg.newmsg("Error: no level to create!", C_LRED_BLINK);
         return false;
     }
     gen_missing_reset();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "player/player.h"
@@ -92,11 +93,11 @@ int checkterraineffects(level_type *level, int x, int y)
         return -1;
     const levelsquare &sq = level->loc[y][x];
     if (sq.flags & SQ_WATER) {
-        msg.newmsg("You can't swim.", 7);
+        msg.newmsg("You can't swim.", C_WHITE);
         return 0;
     }
     if (sq.flags & SQ_MOUNTAIN) {
-        msg.newmsg("Impossible, look how high the mountain is.", 7);
+        msg.newmsg("Impossible, look how high the mountain is.", C_WHITE);
         return 0;
     }
     if (!(sq.flags & SQ_OPEN) && !editmode)
@@ -108,15 +109,15 @@ int checkterraineffects(level_type *level, int x, int y)
         c = 100;
     if (RANDU(100) < 50) {
         if (c >= 150)
-            msg.newmsg("This is really slow to walk on.", 3);
+            msg.newmsg("This is really slow to walk on.", C_YELLOW);
         else if (c > 100)
-            msg.newmsg("This terrain slows you down.", 3);
+            msg.newmsg("This terrain slows you down.", C_YELLOW);
         if (c < 20)
-            msg.newmsg("Feels like flying.", 3);
+            msg.newmsg("Feels like flying.", C_YELLOW);
         else if (c < 50)
-            msg.newmsg("This terrain is really easy to walk on.", 3);
+            msg.newmsg("This terrain is really easy to walk on.", C_YELLOW);
         else if (c < 100)
-            msg.newmsg("It's easy to walk on this..", 3);
+            msg.newmsg("It's easy to walk on this..", C_YELLOW);
     }
     return 8 * c;
 }
@@ -130,9 +131,9 @@ bool moveplayer(int dir, level_type *level, bool quiet)
 
     const int nx = player.x + move_dx[dir], ny = player.y + move_dy[dir];
     if (!on_level(level, nx, ny)) {
-        msg.newmsg("Are you going to the void?", 1);
-        msg.newmsg("I wouldn't mind but it would cause some nasty pagefaults!", 1);
-        msg.newmsg("So leave it!", 1);
+        msg.newmsg("Are you going to the void?", C_RED);
+        msg.newmsg("I wouldn't mind but it would cause some nasty pagefaults!", C_RED);
+        msg.newmsg("So leave it!", C_RED);
         return false;
     }
 
@@ -156,8 +157,8 @@ bool moveplayer(int dir, level_type *level, bool quiet)
 
     const int speed = player_speed();
     if (player_has_condition(COND_LEGS_BAD)) {
-        msg.newmsg("You can't walk now.", 1);
-        msg.newmsg("Your legs are badly injured!", 1);
+        msg.newmsg("You can't walk now.", C_RED);
+        msg.newmsg("Your legs are badly injured!", C_RED);
         player.timer = static_cast<int16_t>(player.timer - calc_time(speed, 800, player.tactic));
         return false;
     }
@@ -212,17 +213,17 @@ void noticestuff(level_type *level)
     if (!lit)
         lit = player.light != 0;
     if (!lit && RANDU(100) > 80)
-        msg.newmsg("It's really dark here.", 7);
+        msg.newmsg("It's really dark here.", C_WHITE);
 
     if (sq.type == TER_STAIRSUP)
-        msg.newmsg(lit ? "You see stairs leading up!" : "You feel a staircase here.", 2);
+        msg.newmsg(lit ? "You see stairs leading up!" : "You feel a staircase here.", C_GREEN);
     else if (sq.type == TER_STAIRSDOWN)
-        msg.newmsg(lit ? "You see stairs leading down!" : "You feel a staircase here.", 2);
+        msg.newmsg(lit ? "You see stairs leading down!" : "You feel a staircase here.", C_GREEN);
 
     int n = floor_items_at(level, x, y);
     if (lit) {
         if (n > 1) {
-            msg.newmsg("Several items are here!", 7);
+            msg.newmsg("Several items are here!", C_WHITE);
         } else if (n == 1) {
             unfinished("Item descriptions");
             if (CONFIGVARS.AUTOPICKUP) {
@@ -231,7 +232,7 @@ void noticestuff(level_type *level)
             }
         }
     } else if (n > 0) {
-        msg.newmsg("Feels like some items are here.", 7);
+        msg.newmsg("Feels like some items are here.", C_WHITE);
     }
 
     if (sq.trap != 0)
@@ -244,11 +245,11 @@ void repeatmove(int dir, level_type *level)
         return;
     // Refused at every starving value, not just at the threshold itself.
     if (CONFIGVARS.FOODWARN && player.nutrition <= 2400) {
-        msg.newmsg("Not now, you're starving!", 1);
+        msg.newmsg("Not now, you're starving!", C_RED);
         return;
     }
     if (CONFIGVARS.MONSTERDISTURB && player.newsight) {
-        msg.newmsg("Not now, there're possible hostile monsters around", 1);
+        msg.newmsg("Not now, there're possible hostile monsters around", C_RED);
         return;
     }
 

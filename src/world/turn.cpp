@@ -1,5 +1,6 @@
 #include "world/turn.h"
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
@@ -83,7 +84,7 @@ void game_passturn(level_type *level, bool update, bool walking)
     if (player.timer < 1000)
         player.moves++;
     if (CONFIGVARS.FOODWARN && player.nutrition <= 2400)
-        msg.newmsg("You're starving!", 9);
+        msg.newmsg("You're starving!", C_LRED);
 
     if (player.timer >= 1000) {
         game_noticeevents(level);

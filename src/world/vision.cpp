@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "player/player.h"
@@ -21,8 +22,8 @@ uint8_t opaque[LOS_GRID][LOS_GRID];
 
 namespace {
 
-constexpr int DIM_COLOUR = 8;
-constexpr int TRAPDOOR_COLOUR = 9;
+constexpr int DIM_COLOUR = C_GRAY;
+constexpr int TRAPDOOR_COLOUR = C_LRED;
 
 int sign(int v)
 {
