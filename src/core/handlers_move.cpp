@@ -2,6 +2,7 @@
 #include "core/commands.h"
 
 #include "core/colour.h"
+#include "core/direction.h"
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "ui/message.h"
@@ -35,28 +36,28 @@ bool has_searching_skill()
 
 } // namespace
 
-void cmd_movenorth() { step(8); }
-void cmd_movenortheast() { step(9); }
-void cmd_moveeast() { step(6); }
-void cmd_movesoutheast() { step(3); }
-void cmd_movesouth() { step(2); }
-void cmd_movesouthwest() { step(1); }
-void cmd_movewest() { step(4); }
-void cmd_movenorthwest() { step(7); }
+void cmd_movenorth() { step(DIR_NORTH); }
+void cmd_movenortheast() { step(DIR_NORTHEAST); }
+void cmd_moveeast() { step(DIR_EAST); }
+void cmd_movesoutheast() { step(DIR_SOUTHEAST); }
+void cmd_movesouth() { step(DIR_SOUTH); }
+void cmd_movesouthwest() { step(DIR_SOUTHWEST); }
+void cmd_movewest() { step(DIR_WEST); }
+void cmd_movenorthwest() { step(DIR_NORTHWEST); }
 
-void cmd_walknorth() { walk(8); }
-void cmd_walknortheast() { walk(9); }
-void cmd_walkeast() { walk(6); }
-void cmd_walksoutheast() { walk(3); }
-void cmd_walksouth() { walk(2); }
-void cmd_walksouthwest() { walk(1); }
-void cmd_walkwest() { walk(4); }
-void cmd_walknorthwest() { walk(7); }
+void cmd_walknorth() { walk(DIR_NORTH); }
+void cmd_walknortheast() { walk(DIR_NORTHEAST); }
+void cmd_walkeast() { walk(DIR_EAST); }
+void cmd_walksoutheast() { walk(DIR_SOUTHEAST); }
+void cmd_walksouth() { walk(DIR_SOUTH); }
+void cmd_walksouthwest() { walk(DIR_SOUTHWEST); }
+void cmd_walkwest() { walk(DIR_WEST); }
+void cmd_walknorthwest() { walk(DIR_NORTHWEST); }
 
 void cmd_rest()
 {
-    // Direction 5 is staying in place for one turn.
-    step(5);
+    // Staying in place for one turn.
+    step(DIR_NONE);
 }
 
 void cmd_downstair()

@@ -12,9 +12,6 @@
 #include "world/stairs.h"
 #include "world/town.h"
 
-const int delta_x[5] = {0, 1, 0, -1, 0};
-const int delta_y[5] = {-1, 0, 1, 0, 0};
-
 static unsigned gen_reported = 0;
 
 void gen_missing_reset()

@@ -1,6 +1,7 @@
 #include "world/items_upkeep.h"
 
 #include "core/colour.h"
+#include "core/direction.h"
 #include "core/unfinished.h"
 #include "items/inventory.h"
 #include "player/player.h"
@@ -69,7 +70,7 @@ invnode *largestitem(level_type *level, int x, int y)
 
 int move_item(level_type *level, invnode *node, int dir, bool checkcreatures)
 {
-    if (!level || !node || dir < 0 || dir > 9)
+    if (!level || !node || dir < 0 || dir > DIR_NORTHEAST)
         return 0;
     const bool blocks = node->item.flags & ITEM_BLOCKS;
     levelsquare *from = level_square(level, node->x, node->y);

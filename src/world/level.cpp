@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/direction.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
@@ -118,11 +119,9 @@ int sur_countall(const level_type *level, int x, int y)
 
 int sur_countpass(const level_type *level, int x, int y)
 {
-    static const int dx[4] = {0, 1, 0, -1};
-    static const int dy[4] = {-1, 0, 1, 0};
     int n = 0;
-    for (int k = 0; k < 4; k++) {
-        const levelsquare *sq = level_square(level, x + dx[k], y + dy[k]);
+    for (int k = 0; k < HEADING_COUNT; k++) {
+        const levelsquare *sq = level_square(level, x + delta_x[k], y + delta_y[k]);
         if (!sq)
             continue;
         if (sq->flags & SQ_OPEN)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/colour.h"
+#include "core/direction.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "player/player.h"
@@ -18,9 +19,6 @@
 #include "world/level.h"
 #include "world/turn.h"
 #include "world/vision_terrain.h"
-
-const int16_t move_dx[13] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1, 0, 0, 0};
-const int16_t move_dy[13] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0, 0, 0};
 
 namespace {
 
@@ -124,7 +122,7 @@ int checkterraineffects(level_type *level, int x, int y)
 
 bool moveplayer(int dir, level_type *level, bool quiet)
 {
-    if (!level || dir < 1 || dir > 9)
+    if (!level || !is_direction(dir))
         return false;
     if (player_has_condition(COND_CONFUSED))
         dir = RANDU(9) + 1;
@@ -241,7 +239,7 @@ void noticestuff(level_type *level)
 
 void repeatmove(int dir, level_type *level)
 {
-    if (!level || dir < 1 || dir > 9)
+    if (!level || !is_direction(dir))
         return;
     // Refused at every starving value, not just at the threshold itself.
     if (CONFIGVARS.FOODWARN && player.nutrition <= 2400) {
@@ -283,16 +281,17 @@ void repeatmove(int dir, level_type *level)
             break;
 
         // Follow a corridor around its bends.
-        if ((dir == 2 || dir == 4 || dir == 6 || dir == 8) && countpass_at(level, player.x, player.y) == 2) {
+        if (is_straight_direction(dir) && countpass_at(level, player.x, player.y) == 2) {
             const int x = player.x, y = player.y;
-            if (dir != 2 && ispassable(level, x, y - 1))
-                dir = 8;
-            else if (dir != 6 && ispassable(level, x - 1, y))
-                dir = 4;
-            else if (dir != 8 && ispassable(level, x, y + 1))
-                dir = 2;
-            else if (dir != 4 && ispassable(level, x + 1, y))
-                dir = 6;
+            auto open_to = [&](int d) { return ispassable(level, x + move_dx[d], y + move_dy[d]); };
+            if (dir != DIR_SOUTH && open_to(DIR_NORTH))
+                dir = DIR_NORTH;
+            else if (dir != DIR_EAST && open_to(DIR_WEST))
+                dir = DIR_WEST;
+            else if (dir != DIR_NORTH && open_to(DIR_SOUTH))
+                dir = DIR_SOUTH;
+            else if (dir != DIR_WEST && open_to(DIR_EAST))
+                dir = DIR_EAST;
         }
         last = c;
     }

@@ -2,11 +2,9 @@
 // The player's steps and walk mode.
 #include <cstdint>
 
-struct level_type;
+#include "core/direction.h"
 
-// Steps of the keypad directions 0..12 (1 south-west .. 9 north-east; y grows downwards).
-extern const int16_t move_dx[13];
-extern const int16_t move_dy[13];
+struct level_type;
 
 bool moveplayer(int dir, level_type *level, bool quiet);
 void repeatmove(int dir, level_type *level);
