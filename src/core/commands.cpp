@@ -172,8 +172,8 @@ void read_cmd()
         cmdline[n] = table_code(key);
 
         int r = check_cmdtable(cmdline, n);
-        clearline(1);
-        my_gotoxy(1, 1);
+        clearline(MSG_ROW1);
+        my_gotoxy(1, MSG_ROW1);
         my_setcolor(C_RED);
         if (r == -1) {
             my_printw("\"%s\" Unknown Cmd.", txt_cmdline);

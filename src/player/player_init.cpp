@@ -1,5 +1,5 @@
-#include "core/globals.h"
 #include "core/colour.h"
+#include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
@@ -16,7 +16,7 @@ void player_init()
     player.y = 1;
     player.scrx = 2;
     player.scry = 2;
-    player.arrival = 5;
+    player.arrival = STAIR_OUT;
     player.dungeon = 5;
     player.dlevdef = dungeonlist[5].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
@@ -38,7 +38,7 @@ void player_init()
     player.level = 1;
     player.alive = 1;
     player.wallmsg = -1;
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
     player.sight = 8;
     player.carrybase = 75000;
     player.tactic = 3;

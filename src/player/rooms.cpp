@@ -14,8 +14,8 @@ bool player_inroom(level_type *level)
             continue;
         const bool was_outside = player.room < 0;
         player.room = static_cast<int16_t>(r);
-        if (was_outside && !(room.roomflags & 0x01)) {
-            room.roomflags |= 0x01;
+        if (was_outside && !(room.roomflags & ROOM_DESCRIBED)) {
+            room.roomflags |= ROOM_DESCRIBED;
             msg.vnewmsg(C_WHITE, "This looks like %.*s.", static_cast<int>(sizeof room.name), room.name);
         }
         return true;

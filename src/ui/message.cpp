@@ -53,7 +53,10 @@ void free_node(_msgnode *n)
 
 } // namespace
 
-Message::Message() : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(1) {}
+Message::Message()
+    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1)
+{
+}
 
 Message::~Message()
 {
@@ -242,12 +245,12 @@ void Message::notice()
 void Message::update(bool force)
 {
     (void)force;
-    if (curx == 1 && cury == 1)
+    if (curx == 1 && cury == MSG_ROW1)
         return;
     curx = 1;
-    cury = 1;
-    clearline(1);
-    clearline(2);
+    cury = MSG_ROW1;
+    clearline(MSG_ROW1);
+    clearline(MSG_ROW2);
 }
 
 void Message::showlast()
@@ -271,7 +274,7 @@ void Message::show_node(const _msgnode *node)
     update();
     if (!screen_isopen())
         return;
-    my_gotoxy(1, 1);
+    my_gotoxy(1, MSG_ROW1);
     my_setcolor(node->colour);
     // The two message rows hold the text; the rest is cut rather than drawn over the map.
     const int room = SCREEN_COLS * 2 - 1;
@@ -285,7 +288,7 @@ void Message::show_node(const _msgnode *node)
     // Remember the filled area so the next update clears it.
     curx = static_cast<int16_t>(my_getx());
     cury = static_cast<int16_t>(my_gety());
-    if (curx == 1 && cury == 1)
+    if (curx == 1 && cury == MSG_ROW1)
         curx = 2;
     my_refresh();
 }

@@ -19,8 +19,8 @@ int16_t SCREEN_LINES = 25;
 int16_t SCREEN_COLS = 80;
 int16_t MAPWIN_SIZEX = 60;
 int16_t MAPWIN_SIZEY = 20;
-int16_t MINSIZEX = 61;
-int16_t MINSIZEY = 21;
+int16_t MINSIZEX = MINSIZEX_LEAST;
+int16_t MINSIZEY = MINSIZEY_LEAST;
 int16_t numcolors;
 
 unsigned long colortable[C_COUNT + 1];
@@ -82,7 +82,7 @@ void read_size()
     SCREEN_COLS = static_cast<int16_t>(cols);
     MAPWIN_SIZEX = 60;
     MAPWIN_SIZEY = static_cast<int16_t>(SCREEN_LINES - 5);
-    MINSIZEX = 61;
+    MINSIZEX = MINSIZEX_LEAST;
     MINSIZEY = static_cast<int16_t>(SCREEN_LINES - 4);
     if (MAPWIN_SIZEY > 60)
         MAPWIN_SIZEY = 55;

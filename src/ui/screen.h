@@ -11,6 +11,9 @@ extern int16_t MAPWIN_SIZEX;
 extern int16_t MAPWIN_SIZEY;
 extern int16_t MINSIZEX;
 extern int16_t MINSIZEY;
+// MINSIZEX and MINSIZEY on the least screen the layout needs.
+constexpr int MINSIZEX_LEAST = 61;
+constexpr int MINSIZEY_LEAST = 21;
 extern int16_t numcolors;
 
 // Attribute words of the 32 game colours (one spare entry).

@@ -36,7 +36,7 @@ void printmaze(level_type *level, int vx, int vy)
         if (!row)
             continue;
         for (int x = 0; x < sizex; x++) {
-            row[x].flags &= 0x1FFF;
+            row[x].flags &= static_cast<uint16_t>(~(SQ_TORCHLIT | SQ_LIT | SQ_INVIEW));
             if (daylight)
                 row[x].flags |= SQ_LIT;
         }

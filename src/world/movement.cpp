@@ -102,7 +102,7 @@ int checkterraineffects(level_type *level, int x, int y)
         return -1;
     int c = terrain_cost(sq.type);
     if (c == 100)
-        return 800;
+        return STEP_TIME;
     if (c == 0)
         c = 100;
     if (RANDU(100) < 50) {
@@ -117,7 +117,7 @@ int checkterraineffects(level_type *level, int x, int y)
         else if (c < 100)
             msg.newmsg("It's easy to walk on this..", C_YELLOW);
     }
-    return 8 * c;
+    return c * STEP_TIME / 100;
 }
 
 bool moveplayer(int dir, level_type *level, bool quiet)
@@ -140,7 +140,7 @@ bool moveplayer(int dir, level_type *level, bool quiet)
         std::snprintf(question, sizeof question, "Do you want to leave %s",
                       player.dlevdef->name ? player.dlevdef->name : "");
         if (confirm_yn(question, false, true)) {
-            player.arrival = 5;
+            player.arrival = STAIR_OUT;
             unfinished("Leaving for the wilderness");
         }
         return false;
@@ -157,7 +157,7 @@ bool moveplayer(int dir, level_type *level, bool quiet)
     if (player_has_condition(COND_LEGS_BAD)) {
         msg.newmsg("You can't walk now.", C_RED);
         msg.newmsg("Your legs are badly injured!", C_RED);
-        player.timer = static_cast<int16_t>(player.timer - calc_time(speed, 800, player.tactic));
+        player.timer = static_cast<int16_t>(player.timer - calc_time(speed, STEP_TIME, player.tactic));
         return false;
     }
 
@@ -242,7 +242,7 @@ void repeatmove(int dir, level_type *level)
     if (!level || !is_direction(dir))
         return;
     // Refused at every starving value, not just at the threshold itself.
-    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400) {
+    if (CONFIGVARS.FOODWARN && player.nutrition <= NUTRITION_STARVING) {
         msg.newmsg("Not now, you're starving!", C_RED);
         return;
     }

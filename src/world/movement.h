@@ -6,6 +6,9 @@
 
 struct level_type;
 
+// The time of one step on ground of the ordinary terrain cost (100 percent).
+constexpr int STEP_TIME = 800;
+
 bool moveplayer(int dir, level_type *level, bool quiet);
 void repeatmove(int dir, level_type *level);
 // Cost of stepping onto (x, y): -1 blocked, 0 blocked with a message, else the time.

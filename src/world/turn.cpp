@@ -81,12 +81,12 @@ void game_noticeevents(level_type *level)
 void game_passturn(level_type *level, bool update, bool walking)
 {
     (void)walking;
-    if (player.timer < 1000)
+    if (player.timer < PLAYER_TIMEBUDGET)
         player.moves++;
-    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400)
+    if (CONFIGVARS.FOODWARN && player.nutrition <= NUTRITION_STARVING)
         msg.newmsg("You're starving!", C_LRED);
 
-    if (player.timer >= 1000) {
+    if (player.timer >= PLAYER_TIMEBUDGET) {
         game_noticeevents(level);
         msg.notice();
         if (update)
@@ -102,7 +102,7 @@ void game_passturn(level_type *level, bool update, bool walking)
         player_inroom(level);
 
     const int speed = get_stat(&player.stats[STAT_SPD]);
-    const int slices = turn_slices(1000 - player.timer, speed, player.dungeon == 0);
+    const int slices = turn_slices(PLAYER_TIMEBUDGET - player.timer, speed, player.dungeon == 0);
     // A speed below 0 (a corrupt record) must not turn into billions of ticks.
     const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);
@@ -120,5 +120,5 @@ void game_passturn(level_type *level, bool update, bool walking)
     int col, row;
     if (map_to_screen(player.x, player.y, &col, &row))
         my_gotoxy(col, row);
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
 }
