@@ -24,8 +24,7 @@ void printmaze(level_type *level, int vx, int vy)
 {
     if (!level)
         return;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
 
     player.viewx = static_cast<int16_t>(vx);
     player.viewy = static_cast<int16_t>(vy);

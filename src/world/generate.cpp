@@ -37,16 +37,12 @@ void gen_missing(unsigned what)
 // cannot fill or that do not fit the record.
 int gen_minsizex()
 {
-    if (MINSIZEX < 61)
-        return 61;
-    return MINSIZEX > LEVEL_MAXX - 1 ? LEVEL_MAXX - 1 : MINSIZEX;
+    return clamp_to(MINSIZEX, MINSIZEX_LEAST, LEVEL_MAXX - 1);
 }
 
 int gen_minsizey()
 {
-    if (MINSIZEY < 21)
-        return 21;
-    return MINSIZEY > LEVEL_MAXY - 1 ? LEVEL_MAXY - 1 : MINSIZEY;
+    return clamp_to(MINSIZEY, MINSIZEY_LEAST, LEVEL_MAXY - 1);
 }
 
 void create_type_random(level_type *level, uint16_t type, int count)

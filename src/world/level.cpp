@@ -29,6 +29,26 @@ levelsquare *level_square(const level_type *level, int x, int y)
     return level->loc[y] ? &level->loc[y][x] : nullptr;
 }
 
+int level_cols(const level_type *level)
+{
+    return level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
+}
+
+int level_rows(const level_type *level)
+{
+    return level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+}
+
+int level_clampx(const level_type *level, int x)
+{
+    return clamp_to(x, 0, level_cols(level) - 1);
+}
+
+int level_clampy(const level_type *level, int y)
+{
+    return clamp_to(y, 0, level_rows(level) - 1);
+}
+
 bool freelevel(level_type *level)
 {
     if (!level)

@@ -32,12 +32,8 @@ bool said_items, said_body, said_monsters;
 void clear_torchlight(level_type *level)
 {
     const int r = 2 * player.sight + 2;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
-    int x0 = player.x - r < 0 ? 0 : player.x - r;
-    int x1 = player.x + r < sizex - 1 ? player.x + r : sizex - 1;
-    int y0 = player.y - r < 0 ? 0 : player.y - r;
-    int y1 = player.y + r < sizey - 1 ? player.y + r : sizey - 1;
+    const int x0 = level_clampx(level, player.x - r), x1 = level_clampx(level, player.x + r);
+    const int y0 = level_clampy(level, player.y - r), y1 = level_clampy(level, player.y + r);
     for (int y = y0; y < y1; y++) {
         levelsquare *row = level->loc[y];
         if (!row)
