@@ -41,7 +41,7 @@ void player_init()
     player.timer = PLAYER_TIMEBUDGET;
     player.sight = 8;
     player.carrybase = 75000;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.room = -1;
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 
