@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/colour.h"
 #include "core/globals.h"
 #include "player/player.h"
 #include "time/gametime.h"
@@ -13,12 +12,6 @@
 #include "world/status.h"
 #include "world/vision.h"
 #include "world/vision_terrain.h"
-
-namespace {
-
-constexpr int STATUS_COLOUR = C_WHITE;
-
-} // namespace
 
 void printmaze(level_type *level, int vx, int vy)
 {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int STATUS_COLOUR = C_WHITE;
 constexpr int COPPER_PER_GOLD = 10;
 
 // The status column lies left of the map window; clearing it never touches the map.
