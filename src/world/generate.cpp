@@ -7,6 +7,7 @@
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
+#include "world/display.h"
 #include "world/lair.h"
 #include "world/level.h"
 #include "world/stairs.h"
@@ -196,9 +197,9 @@ static void town_placeplayer(level_type *level)
             player.y = 5;
         }
     }
-    player.scrx = static_cast<uint8_t>(player.x <= 4 ? player.x + 1 : 5);
-    player.scry = 5;
-    player.viewx = static_cast<int16_t>(player.x - 4);
+    player.scrx = static_cast<uint8_t>(player.x <= MAPWIN_MARGIN ? player.x + 1 : MAPWIN_MARGIN + 1);
+    player.scry = MAPWIN_MARGIN + 1;
+    player.viewx = static_cast<int16_t>(player.x - MAPWIN_MARGIN);
     player.viewy = 1;
 }
 

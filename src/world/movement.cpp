@@ -64,22 +64,23 @@ int countpass_at(level_type *level, int x, int y)
     return on_level(level, x, y) ? sur_countpass(level, x, y) : 0;
 }
 
-// The window follows the player when a step brings him within four squares of its edge.
+// The window follows the player when a step brings him within the margin of its edge.
 void scroll_window(level_type *level, int nx, int ny)
 {
-    if (player.scry > MAPWIN_SIZEY - 4 && player.viewy < level->sizey - MAPWIN_SIZEY) {
-        player.scry = 5;
-        printmaze(level, player.viewx, ny - 4);
-    } else if (player.scry <= 4 && player.viewy >= 1) {
-        player.scry = static_cast<uint8_t>(MAPWIN_SIZEY - 4);
-        printmaze(level, player.viewx, ny - MAPWIN_SIZEY + 5);
+    constexpr int M = MAPWIN_MARGIN;
+    if (player.scry > MAPWIN_SIZEY - M && player.viewy < level->sizey - MAPWIN_SIZEY) {
+        player.scry = M + 1;
+        printmaze(level, player.viewx, ny - M);
+    } else if (player.scry <= M && player.viewy >= 1) {
+        player.scry = static_cast<uint8_t>(MAPWIN_SIZEY - M);
+        printmaze(level, player.viewx, ny - MAPWIN_SIZEY + M + 1);
     }
-    if (player.scrx > MAPWIN_SIZEX - 4 && player.viewx < level->sizex - MAPWIN_SIZEX) {
-        player.scrx = 5;
-        printmaze(level, nx - 4, player.viewy);
-    } else if (player.scrx <= 4 && player.viewx >= 1) {
-        player.scrx = static_cast<uint8_t>(MAPWIN_SIZEX - 4);
-        printmaze(level, nx - MAPWIN_SIZEX + 5, player.viewy);
+    if (player.scrx > MAPWIN_SIZEX - M && player.viewx < level->sizex - MAPWIN_SIZEX) {
+        player.scrx = M + 1;
+        printmaze(level, nx - M, player.viewy);
+    } else if (player.scrx <= M && player.viewx >= 1) {
+        player.scrx = static_cast<uint8_t>(MAPWIN_SIZEX - M);
+        printmaze(level, nx - MAPWIN_SIZEX + M + 1, player.viewy);
     }
 }
 
