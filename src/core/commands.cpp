@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
@@ -171,9 +172,9 @@ void read_cmd()
         cmdline[n] = table_code(key);
 
         int r = check_cmdtable(cmdline, n);
-        clearline(1);
-        my_gotoxy(1, 1);
-        my_setcolor(1);
+        clearline(MSG_ROW1);
+        my_gotoxy(1, MSG_ROW1);
+        my_setcolor(C_RED);
         if (r == -1) {
             my_printw("\"%s\" Unknown Cmd.", txt_cmdline);
             return;
@@ -222,7 +223,7 @@ void cmd_showkeys()
     if (chdir_totempdir())
         f = std::fopen("keytable.txt", "w");
     if (!f) {
-        msg.newmsg("Error: Unable to view key bindings.", 9);
+        msg.newmsg("Error: Unable to view key bindings.", C_LRED);
         return;
     }
     std::fputs("\x01Legend of Morvane keyboard commands\n\n", f);

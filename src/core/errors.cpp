@@ -7,6 +7,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "player/player.h"
 #include "storage/directories.h"
@@ -126,11 +127,11 @@ bool init_errorhandlers()
     // Reset on entry: a fault inside the crash report ends the process instead of looping.
     bool segv = install(SIGSEGV, catch_SEGV, SA_RESETHAND);
     if (!segv)
-        my_cputs_init(9, false, "Can't init Segmentation Violation signal handler.");
+        my_cputs_init(C_LRED, false, "Can't init Segmentation Violation signal handler.");
     // C-\ is the terminal's quit key: it must not end the game without a word.
     install(SIGQUIT, SIG_IGN, 0);
     if (!install(SIGINT, catch_SINT, 0)) {
-        my_cputs_init(9, false, "Can't init Interrupt signal handler.\n");
+        my_cputs_init(C_LRED, false, "Can't init Interrupt signal handler.\n");
         return false;
     }
     return segv;

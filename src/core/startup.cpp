@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/commands.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -33,23 +34,23 @@ struct logo_line {
 };
 
 const logo_line txt_logo[] = {
-    {6, "Feedback and bug reports: morvane-team@example.org"},
-    {6, "Programming and design by the Morvane team"},
-    {7, ""},
-    {3, "A roguelike fantasy roleplaying game."},
-    {7, ""},
-    {7, "#########################     "},
-    {7, "#.......................#     "},
-    {7, "#######################.#     "},
-    {7, "   Legend of Morvane  #.######"},
-    {7, "###########      The  #......+"},
-    {7, "#.........#           #.######"},
-    {7, "#....$....#############.#     "},
-    {7, "#.................@.....#     "},
-    {7, "#########################     "},
-    {7, ""},
-    {1, "Welcome to "},
-    {0, nullptr},
+    {C_CYAN, "Feedback and bug reports: morvane-team@example.org"},
+    {C_CYAN, "Programming and design by the Morvane team"},
+    {C_WHITE, ""},
+    {C_YELLOW, "A roguelike fantasy roleplaying game."},
+    {C_WHITE, ""},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, "#.......................#     "},
+    {C_WHITE, "#######################.#     "},
+    {C_WHITE, "   Legend of Morvane  #.######"},
+    {C_WHITE, "###########      The  #......+"},
+    {C_WHITE, "#.........#           #.######"},
+    {C_WHITE, "#....$....#############.#     "},
+    {C_WHITE, "#.................@.....#     "},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, ""},
+    {C_RED, "Welcome to "},
+    {C_BLACK, nullptr},
 };
 
 const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
@@ -70,16 +71,16 @@ const char txt_notice[] = "(c) 2026 the Morvane team";
 
 void progress(const char *text)
 {
-    my_cputs_init(11, true, text);
+    my_cputs_init(C_LYELLOW, true, text);
 }
 
 void show_title()
 {
     int l = SCREEN_LINES;
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(l / 2 - 1, "the");
     my_cputs(l / 2, "Legend of Morvane");
-    my_setcolor(11);
+    my_setcolor(C_LYELLOW);
     my_cputs(l / 2 + 1, "V0.34.15-Linux (Mon Apr 19 03:24:42 1999)");
     my_cputs(l / 2 + 2, txt_notice);
     my_refresh();
@@ -147,7 +148,7 @@ bool stage_level()
 {
     c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
     if (!c_level) {
-        my_cputs_init(9, false, "Error! No memory for level data!");
+        my_cputs_init(C_LRED, false, "Error! No memory for level data!");
         return false;
     }
     mem_clear(c_level, sizeof(level_type));
@@ -340,7 +341,7 @@ int morvane_main(int argc, char **argv)
         }
     }
     progress("Initialization ok!");
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
@@ -351,11 +352,11 @@ int morvane_main(int argc, char **argv)
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
         std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",
                       cyearadd);
-        msg.newmsg(tempstr, 15);
+        msg.newmsg(tempstr, C_LWHITE);
     }
     // The town is outdoors: its hours are announced as on every later visit.
     worldtime.set_events(weather_outdoors());
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     do_redraw(c_level);
 
     drawmode = false;
@@ -391,7 +392,7 @@ void end_of_game()
         if (confirm_yn("Do you want to see your stuff", true, true))
             unfinished("The item list");
     }
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
     if (player.alive) {
         if (GAME_CHEATER)
@@ -407,7 +408,7 @@ void end_of_game()
     unfinished("The high-score table");
     showmore(false, false);
 
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
     freeall_player();
     freelevel(c_level);

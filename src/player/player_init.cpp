@@ -1,3 +1,4 @@
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
@@ -15,12 +16,12 @@ void player_init()
     player.y = 1;
     player.scrx = 2;
     player.scry = 2;
-    player.arrival = 5;
+    player.arrival = STAIR_OUT;
     player.dungeon = 5;
     player.dlevdef = dungeonlist[5].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
-    player.pcolor = 9;
+    player.pcolor = C_LRED;
     player.alignment = 6000;
     player.pclass = 1;
     for (int k = 0; k < 10; k++)
@@ -37,10 +38,10 @@ void player_init()
     player.level = 1;
     player.alive = 1;
     player.wallmsg = -1;
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
     player.sight = 8;
     player.carrybase = 75000;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.room = -1;
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 

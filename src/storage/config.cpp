@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "storage/directories.h"
@@ -190,7 +191,7 @@ void config_change(const _Tcfginfo *row, const char *text)
     case CFG_SINT: {
         int16_t *v = static_cast<int16_t *>(row->var);
         if (asked) {
-            msg.vadd(7, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
+            msg.vadd(C_WHITE, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
             // A lost line (hang-up, closed input) is no answer: the value stays.
             if (my_gets(tempstr, sizeof tempstr - 1) < 0)
                 break;
@@ -221,7 +222,7 @@ void config_change(const _Tcfginfo *row, const char *text)
         } else {
             char old[sizeof CONFIGVARS.PICKUPTYPES];
             my_strcpy(old, v, sizeof old);
-            msg.vadd(7, "Give a string for %s?", row->name);
+            msg.vadd(C_WHITE, "Give a string for %s?", row->name);
             if (my_gets(v, row->max) < 0)
                 my_strcpy(v, old, row->max + 1);
             v[row->max] = 0;
@@ -233,9 +234,9 @@ void config_change(const _Tcfginfo *row, const char *text)
     }
     config_sprintdata(row, tempstr, false, sizeof tempstr);
     if (asked)
-        msg.newmsg(tempstr, 2);
+        msg.newmsg(tempstr, C_GREEN);
     else
-        my_cputs_init(10, true, tempstr);
+        my_cputs_init(C_LGREEN, true, tempstr);
 }
 
 void config_scan(std::FILE *f)
@@ -293,11 +294,11 @@ void config_scan(std::FILE *f)
             if (!row) {
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Unknown configuration variable: \"%.300s\".\n", i_hugetmp);
-                my_cputs_init(9, false, errtext);
+                my_cputs_init(C_LRED, false, errtext);
             } else if (!havevalue) {
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Config string \"%.300s\" configured inproperly.\n", i_hugetmp);
-                my_cputs_init(9, false, errtext);
+                my_cputs_init(C_LRED, false, errtext);
             } else {
                 config_change(row, nametemp2);
             }
@@ -382,7 +383,7 @@ void config_listvars()
     const char *name = "textfile.tmp";
     std::FILE *f = chdir_totempdir() ? std::fopen(name, "wb") : nullptr;
     if (!f) {
-        msg.newmsg("Error: unable list variables.", 9);
+        msg.newmsg("Error: unable list variables.", C_LRED);
         chdir_todatadir();
         return;
     }
@@ -399,7 +400,7 @@ void config_listvars()
     bool written = std::fflush(f) == 0 && !std::ferror(f);
     written = (std::fclose(f) == 0) && written;
     if (!written) {
-        msg.newmsg("Error: unable list variables.", 9);
+        msg.newmsg("Error: unable list variables.", C_LRED);
         chdir_todatadir();
         return;
     }
@@ -409,7 +410,7 @@ void config_listvars()
 
 void game_config()
 {
-    msg.add("Which variable to modify (? to list)?", 7);
+    msg.add("Which variable to modify (? to list)?", C_WHITE);
     nametemp[0] = 0;
     if (my_gets(nametemp, sizeof nametemp - 1) < 0)
         nametemp[0] = 0;
@@ -424,5 +425,5 @@ void game_config()
     if (row)
         config_change(row, nullptr);
     else
-        msg.vnewmsg(3, "Variable \"%s\" not found!", nametemp);
+        msg.vnewmsg(C_YELLOW, "Variable \"%s\" not found!", nametemp);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -131,23 +132,23 @@ bool init_directories()
 {
     char cwd[sizeof FILE_STARTDIR];
     if (!::getcwd(cwd, sizeof cwd)) {
-        my_cputs_init(9, false, "Can't get the working directory!");
+        my_cputs_init(C_LRED, false, "Can't get the working directory!");
         return false;
     }
     my_strcpy(FILE_STARTDIR, cwd, sizeof FILE_STARTDIR);
     my_strcpy(FILE_HOMEDIR, FILE_STARTDIR, sizeof FILE_HOMEDIR);
 
     if (!testfile("outworld.map")) {
-        my_cputs_init(9, false, "You've no access to Morvane datafiles!");
+        my_cputs_init(C_LRED, false, "You've no access to Morvane datafiles!");
         return false;
     }
     if (!changedir(FILE_HOMEDIR)) {
-        my_cputs_init(9, false, "Can't enter your home directory!");
+        my_cputs_init(C_LRED, false, "Can't enter your home directory!");
         return false;
     }
     bool tempok = changedir(TEMPDIR) ? changedir(FILE_HOMEDIR) : makedir(TEMPDIR);
     if (!tempok) {
-        my_cputs_init(9, false, "Can't create temporary directory!");
+        my_cputs_init(C_LRED, false, "Can't create temporary directory!");
         return false;
     }
 
@@ -163,7 +164,7 @@ bool init_directories()
                       "that case you\nshould delete the file \"%s\" by yourself.\n\n",
                       LOCKFILE);
         } else {
-            my_cputs_init(9, false, "Can't create the lock file!");
+            my_cputs_init(C_LRED, false, "Can't create the lock file!");
         }
         return false;
     }

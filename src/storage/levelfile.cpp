@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -202,7 +203,7 @@ bool save_leveldata(const level_type *level, int fd)
         level->sizey > LEVEL_MAXY)
         return false;
     if (!write_header(REC_LEVEL, fd)) {
-        msg.newmsg("Failed writing the map header!", 25);
+        msg.newmsg("Failed writing the map header!", C_LRED_BLINK);
         return false;
     }
     uint8_t record[LEVELRECORD_SIZE];

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/memory.h"
@@ -88,10 +89,10 @@ void Gametime::add_hour()
     if (!events)
         return;
     if (hour >= 0 && hour < 24 && time_hourtxt[hour][0])
-        msg.newmsg(time_hourtxt[hour], 7);
+        msg.newmsg(time_hourtxt[hour], C_WHITE);
     if (wasnight != is_night()) {
         GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-        msg.newmsg(wasnight ? "The sun rises." : "The sun goes down.", 7);
+        msg.newmsg(wasnight ? "The sun rises." : "The sun goes down.", C_WHITE);
     }
 }
 
@@ -217,14 +218,14 @@ void Gametime::show_worldtime() const
 {
     char buf[200];
     format_worldtime(buf, sizeof buf);
-    msg.add(buf, 7);
+    msg.add(buf, C_WHITE);
 }
 
 void Gametime::show_passed() const
 {
     char buf[200];
     format_passed(buf, sizeof buf);
-    msg.add(buf, 7);
+    msg.add(buf, C_WHITE);
 }
 
 void Gametime::print_worldtime() const

@@ -1,5 +1,6 @@
 #include "time/weather.h"
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/record_header.h"
 #include "random/dice.h"
@@ -75,9 +76,9 @@ bool Weather::change_wind(const Gametime &, bool show)
     target.wind = static_cast<int16_t>(RANDU(35));
     if (show) {
         if (target.wind > current.wind)
-            msg.newmsg("The wind is getting stronger.", 7);
+            msg.newmsg("The wind is getting stronger.", C_WHITE);
         else if (target.wind < current.wind)
-            msg.newmsg("The wind is calming a bit.", 7);
+            msg.newmsg("The wind is calming a bit.", C_WHITE);
     }
     return true;
 }
@@ -90,9 +91,9 @@ bool Weather::change_temperature(const Gametime &time, bool show)
     target.temperature = static_cast<int16_t>(lowest + RANDU(50));
     if (show) {
         if (target.temperature > current.temperature)
-            msg.newmsg("It's getting warmer.", 7);
+            msg.newmsg("It's getting warmer.", C_WHITE);
         else if (target.temperature < current.temperature)
-            msg.newmsg("It's getting colder.", 7);
+            msg.newmsg("It's getting colder.", C_WHITE);
     }
     return true;
 }
@@ -112,11 +113,11 @@ bool Weather::change_rain(const Gametime &time, bool show)
         return true;
     bool snow = current.temperature < 1;
     if (current.rain == 0 && target.rain != 0)
-        msg.newmsg(snow ? "It's starting to snow." : "It's starting to rain water.", 7);
+        msg.newmsg(snow ? "It's starting to snow." : "It's starting to rain water.", C_WHITE);
     else if (target.rain > current.rain)
-        msg.newmsg(snow ? "The snowing gets stronger." : "The rain is getting stronger.", 7);
+        msg.newmsg(snow ? "The snowing gets stronger." : "The rain is getting stronger.", C_WHITE);
     else if (target.rain < current.rain)
-        msg.newmsg(snow ? "The snowing is slowing down." : "The rain is slowing down.", 7);
+        msg.newmsg(snow ? "The snowing is slowing down." : "The rain is slowing down.", C_WHITE);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -48,7 +49,10 @@ void free_node(_msgnode *n)
 
 } // namespace
 
-Message::Message() : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(1) {}
+Message::Message()
+    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1)
+{
+}
 
 Message::~Message()
 {
@@ -65,10 +69,10 @@ void Message::newmsg(const char *text, int colour)
 {
     if (!text) {
         text = "Null pointer passed to Message::newmsg()";
-        colour = 25;
+        colour = C_LRED_BLINK;
     } else if (!*text) {
         text = "Zero length message passed to Message::newmsg()";
-        colour = 25;
+        colour = C_LRED_BLINK;
     }
 
     if (last && CONFIGVARS.COMPACTMSG && std::strcmp(last->text, text) == 0) {
@@ -220,7 +224,7 @@ void Message::notice()
                 clearline(2);
                 my_gotoxy(1, 1);
             }
-            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : 7);
+            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : int{C_WHITE});
             my_addstr(word.get());
         }
 
@@ -237,12 +241,12 @@ void Message::notice()
 void Message::update(bool force)
 {
     (void)force;
-    if (curx == 1 && cury == 1)
+    if (curx == 1 && cury == MSG_ROW1)
         return;
     curx = 1;
-    cury = 1;
-    clearline(1);
-    clearline(2);
+    cury = MSG_ROW1;
+    clearline(MSG_ROW1);
+    clearline(MSG_ROW2);
 }
 
 void Message::showlast()
@@ -266,7 +270,7 @@ void Message::show_node(const _msgnode *node)
     update();
     if (!screen_isopen())
         return;
-    my_gotoxy(1, 1);
+    my_gotoxy(1, MSG_ROW1);
     my_setcolor(node->colour);
     // The two message rows hold the text; the rest is cut rather than drawn over the map.
     const int room = SCREEN_COLS * 2 - 1;
@@ -280,7 +284,7 @@ void Message::show_node(const _msgnode *node)
     // Remember the filled area so the next update clears it.
     curx = static_cast<int16_t>(my_getx());
     cury = static_cast<int16_t>(my_gety());
-    if (curx == 1 && cury == 1)
+    if (curx == 1 && cury == MSG_ROW1)
         curx = 2;
     my_refresh();
 }
@@ -288,13 +292,13 @@ void Message::show_node(const _msgnode *node)
 void Message::showall()
 {
     if (!first)
-        newmsg("Message buffer is empty.", 7);
+        newmsg("Message buffer is empty.", C_WHITE);
 
     FILE *f = nullptr;
     if (message_tempdir_hook && message_tempdir_hook())
         f = std::fopen("textfile.tmp", "wb");
     if (!f) {
-        newmsg("Error: unable to view last messages.", 9);
+        newmsg("Error: unable to view last messages.", C_LRED);
         return;
     }
     std::fputs("\x01Previous messages\n\n", f);
@@ -307,7 +311,7 @@ void Message::showall()
             std::fprintf(f, " (x%d)\n", n->times);
     }
     if (std::fclose(f) != 0) {
-        newmsg("Error: unable to view last messages.", 9);
+        newmsg("Error: unable to view last messages.", C_LRED);
         return;
     }
     viewfile("textfile.tmp");

@@ -4,6 +4,10 @@
 
 struct level_type;
 
+// The screen rows of the message line.
+constexpr int MSG_ROW1 = 1;
+constexpr int MSG_ROW2 = 2;
+
 struct _msgnode {
     char *text;
     uint16_t times;
@@ -42,7 +46,7 @@ public:
     const _msgnode *newest() const { return last; }
     const _msgnode *waiting() const { return pending; }
     uint8_t size() const { return count; }
-    bool area_empty() const { return curx == 1 && cury == 1; }
+    bool area_empty() const { return curx == 1 && cury == MSG_ROW1; }
 
 private:
     void show_node(const _msgnode *node);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/errors.h"
 #include "ui/text.h"
@@ -18,13 +19,13 @@ int16_t SCREEN_LINES = 25;
 int16_t SCREEN_COLS = 80;
 int16_t MAPWIN_SIZEX = 60;
 int16_t MAPWIN_SIZEY = 20;
-int16_t MINSIZEX = 61;
-int16_t MINSIZEY = 21;
+int16_t MINSIZEX = MINSIZEX_LEAST;
+int16_t MINSIZEY = MINSIZEY_LEAST;
 int16_t numcolors;
 
-unsigned long colortable[33];
+unsigned long colortable[C_COUNT + 1];
 
-const char *const color_names[32] = {
+const char *const color_names[C_COUNT] = {
     "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
     "gray", "light red", "light green", "light yellow", "light blue", "light magenta", "light cyan",
     "light white",
@@ -69,8 +70,8 @@ constexpr int KEY_POLL_MS = 100;
 
 attr_t attr_of(int colour)
 {
-    if (colour < 0 || colour > 32)
-        colour = 7;
+    if (colour < 0 || colour > C_COUNT)
+        colour = C_WHITE;
     return static_cast<attr_t>(colortable[colour]);
 }
 
@@ -82,7 +83,7 @@ void read_size()
     SCREEN_COLS = static_cast<int16_t>(cols);
     MAPWIN_SIZEX = 60;
     MAPWIN_SIZEY = static_cast<int16_t>(SCREEN_LINES - 5);
-    MINSIZEX = 61;
+    MINSIZEX = MINSIZEX_LEAST;
     MINSIZEY = static_cast<int16_t>(SCREEN_LINES - 4);
     if (MAPWIN_SIZEY > 60)
         MAPWIN_SIZEY = 55;
@@ -159,15 +160,15 @@ void init_colors()
     }
     if (!CONFIGVARS.DEBUGMODE)
         return;
-    my_setcolor(15);
+    my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
-    for (int k = 0; k < 32; k++) {
+    for (int k = 0; k < C_COUNT; k++) {
         my_setcolor(k);
         my_addstr("########## ");
         my_setcolor(k & 15);
         my_printw("%s\n", color_names[k]);
     }
-    my_setcolor(15);
+    my_setcolor(C_LWHITE);
     my_addstr("If any line differs from its name, please write to the authors by e-mail "
               "which ones and what terminal you use.\n");
     showmore(false, false);
@@ -356,7 +357,8 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
     const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
         const unsigned c = cells[k], colour = c >> 8;
-        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[colour <= 32 ? colour : 7]);
+        const unsigned shown_colour = colour <= C_COUNT ? colour : unsigned{C_WHITE};
+        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[shown_colour]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
 }

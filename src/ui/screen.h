@@ -3,17 +3,22 @@
 // Rows and columns given here count from 1.
 #include <cstdint>
 
+#include "core/colour.h"
+
 extern int16_t SCREEN_LINES;
 extern int16_t SCREEN_COLS;
 extern int16_t MAPWIN_SIZEX;
 extern int16_t MAPWIN_SIZEY;
 extern int16_t MINSIZEX;
 extern int16_t MINSIZEY;
+// MINSIZEX and MINSIZEY on the least screen the layout needs.
+constexpr int MINSIZEX_LEAST = 61;
+constexpr int MINSIZEY_LEAST = 21;
 extern int16_t numcolors;
 
 // Attribute words of the 32 game colours (one spare entry).
-extern unsigned long colortable[33];
-extern const char *const color_names[32];
+extern unsigned long colortable[C_COUNT + 1];
+extern const char *const color_names[C_COUNT];
 extern const char *const keyname_ctrl[28];
 extern const char *const keyname_func[20];
 

@@ -90,7 +90,7 @@ void my_cputs_init(int colour, bool progress, const char *text)
     clearline(row);
     my_cputs(row, text);
     if (!progress) {
-        my_setcolor(2);
+        my_setcolor(C_GREEN);
         clearline(lines);
         my_puts(SCREEN_COLS - 6, lines, "[KEY]");
         my_refresh();
@@ -104,9 +104,9 @@ int showmore(bool viamsg, bool shortprompt)
     const int x = my_getx();
     const int y = my_gety();
     if (viamsg)
-        msg.add("(more)", 7);
+        msg.add("(more)", C_WHITE);
     int tries = 0;
-    int colour = 7;
+    int colour = C_WHITE;
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
@@ -222,7 +222,7 @@ bool confirm_yn(const char *prompt, bool defaultyes, bool show)
         if (!question)
             return false;
         std::snprintf(question, size, defaultyes ? "%s (Y/n)?" : "%s (y/N)?", p);
-        msg.add(question, 7);
+        msg.add(question, C_WHITE);
         std::free(question);
     }
     bool answer = defaultyes;

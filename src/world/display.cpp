@@ -13,18 +13,11 @@
 #include "world/vision.h"
 #include "world/vision_terrain.h"
 
-namespace {
-
-constexpr int STATUS_COLOUR = 7;
-
-} // namespace
-
 void printmaze(level_type *level, int vx, int vy)
 {
     if (!level)
         return;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
 
     player.viewx = static_cast<int16_t>(vx);
     player.viewy = static_cast<int16_t>(vy);
@@ -35,7 +28,7 @@ void printmaze(level_type *level, int vx, int vy)
         if (!row)
             continue;
         for (int x = 0; x < sizex; x++) {
-            row[x].flags &= 0x1FFF;
+            row[x].flags &= static_cast<uint16_t>(~(SQ_TORCHLIT | SQ_LIT | SQ_INVIEW));
             if (daylight)
                 row[x].flags |= SQ_LIT;
         }

@@ -1,18 +1,17 @@
 #include "world/generate.h"
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
+#include "world/display.h"
 #include "world/lair.h"
 #include "world/level.h"
 #include "world/stairs.h"
 #include "world/town.h"
-
-const int delta_x[5] = {0, 1, 0, -1, 0};
-const int delta_y[5] = {-1, 0, 1, 0, 0};
 
 static unsigned gen_reported = 0;
 
@@ -39,16 +38,12 @@ void gen_missing(unsigned what)
 // cannot fill or that do not fit the record.
 int gen_minsizex()
 {
-    if (MINSIZEX < 61)
-        return 61;
-    return MINSIZEX > LEVEL_MAXX - 1 ? LEVEL_MAXX - 1 : MINSIZEX;
+    return clamp_to(MINSIZEX, MINSIZEX_LEAST, LEVEL_MAXX - 1);
 }
 
 int gen_minsizey()
 {
-    if (MINSIZEY < 21)
-        return 21;
-    return MINSIZEY > LEVEL_MAXY - 1 ? LEVEL_MAXY - 1 : MINSIZEY;
+    return clamp_to(MINSIZEY, MINSIZEY_LEAST, LEVEL_MAXY - 1);
 }
 
 void create_type_random(level_type *level, uint16_t type, int count)
@@ -202,16 +197,16 @@ static void town_placeplayer(level_type *level)
             player.y = 5;
         }
     }
-    player.scrx = static_cast<uint8_t>(player.x <= 4 ? player.x + 1 : 5);
-    player.scry = 5;
-    player.viewx = static_cast<int16_t>(player.x - 4);
+    player.scrx = static_cast<uint8_t>(player.x <= MAPWIN_MARGIN ? player.x + 1 : MAPWIN_MARGIN + 1);
+    player.scry = MAPWIN_MARGIN + 1;
+    player.viewx = static_cast<int16_t>(player.x - MAPWIN_MARGIN);
     player.viewy = 1;
 }
 
 bool createlevel(level_type *level)
 {
     if (!level) {
-        msg.newmsg("Error: no level to create!", 25);
+        msg.newmsg("Error: no level to create!", C_LRED_BLINK);
         return false;
     }
     gen_missing_reset();

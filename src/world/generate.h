@@ -2,14 +2,12 @@
 // Building levels the first time they are entered.
 #include <cstdint>
 
+#include "core/direction.h"
+
 struct level_type;
 struct _roomdef;
 
 bool createlevel(level_type *level);
-
-// Corridor directions: 0 north, 1 east, 2 south, 3 west (4: none).
-extern const int delta_x[5];
-extern const int delta_y[5];
 
 // The smallest level sizes: MINSIZEX and MINSIZEY of the screen, kept within what a level can be.
 int gen_minsizex();

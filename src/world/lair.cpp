@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/direction.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -68,7 +69,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
         const int nx = x + delta_x[dir];
         const int ny = y + delta_y[dir];
         if (nx < 1 || ny < 1 || nx > level->sizex - 3 || ny > level->sizey - 3) {
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
             continue;
         }
         levelsquare &sq = level->loc[ny][nx];
@@ -78,7 +79,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
                 door_create(level, x, y, true);
                 return;
             }
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
             x = nx;
             y = ny;
             continue;
@@ -91,7 +92,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
         y = ny;
         if (--run == 0) {
             run = RANDU(20) + 10;
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/configvars.h"
+#include "core/direction.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
@@ -26,6 +27,26 @@ levelsquare *level_square(const level_type *level, int x, int y)
     if (!level || x < 0 || y < 0 || x >= level->sizex || y >= level->sizey || y >= LEVEL_MAXY)
         return nullptr;
     return level->loc[y] ? &level->loc[y][x] : nullptr;
+}
+
+int level_cols(const level_type *level)
+{
+    return level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
+}
+
+int level_rows(const level_type *level)
+{
+    return level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+}
+
+int level_clampx(const level_type *level, int x)
+{
+    return clamp_to(x, 0, level_cols(level) - 1);
+}
+
+int level_clampy(const level_type *level, int y)
+{
+    return clamp_to(y, 0, level_rows(level) - 1);
 }
 
 bool freelevel(level_type *level)
@@ -118,11 +139,9 @@ int sur_countall(const level_type *level, int x, int y)
 
 int sur_countpass(const level_type *level, int x, int y)
 {
-    static const int dx[4] = {0, 1, 0, -1};
-    static const int dy[4] = {-1, 0, 1, 0};
     int n = 0;
-    for (int k = 0; k < 4; k++) {
-        const levelsquare *sq = level_square(level, x + dx[k], y + dy[k]);
+    for (int k = 0; k < HEADING_COUNT; k++) {
+        const levelsquare *sq = level_square(level, x + delta_x[k], y + delta_y[k]);
         if (!sq)
             continue;
         if (sq->flags & SQ_OPEN)

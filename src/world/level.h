@@ -227,6 +227,18 @@ uint16_t distance(int x1, int y1, int x2, int y2);
 bool inside_room(const level_type *level, int room, int x, int y);
 // The square at (x, y), or null outside the level.
 levelsquare *level_square(const level_type *level, int x, int y);
+// v held to lo..hi; hi when the range is empty (lo > hi).
+constexpr int clamp_to(int v, int lo, int hi)
+{
+    const int atleast = v < lo ? lo : v;
+    return atleast > hi ? hi : atleast;
+}
+// The columns and rows the level's record holds: sizex and sizey, at most LEVEL_MAXX and LEVEL_MAXY.
+int level_cols(const level_type *level);
+int level_rows(const level_type *level);
+// A column or row held to those of the level.
+int level_clampx(const level_type *level, int x);
+int level_clampy(const level_type *level, int y);
 // Rows as initlevel makes them: sizex + 1 cleared squares. Null when memory runs out.
 levelsquare *level_allocrow(int sizex);
 void level_freerow(levelsquare *row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
@@ -21,8 +22,8 @@ uint8_t opaque[LOS_GRID][LOS_GRID];
 
 namespace {
 
-constexpr int DIM_COLOUR = 8;
-constexpr int TRAPDOOR_COLOUR = 9;
+constexpr int DIM_COLOUR = C_GRAY;
+constexpr int TRAPDOOR_COLOUR = C_LRED;
 
 int sign(int v)
 {
@@ -63,11 +64,6 @@ template <class Visit> void sweep(int dxlo, int dxhi, int dylo, int dyhi, Visit 
         row(dy);
     for (int dy = std::max(1, dylo); dy <= dyhi; dy++)
         row(dy);
-}
-
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 // One pass writes its decisions into a window-sized buffer of cells (character in the low
@@ -273,7 +269,7 @@ void player_los_old(level_type *level, int x, int y)
     det_ar_natten = player_in_darkness();
     // The scratch grid holds rings up to sight + 2, so sight is capped at 48.
     int sight = player.sight > LOS_MAXSIGHT ? LOS_MAXSIGHT : player.sight;
-    int light = clamp(player.light, -255, 255);
+    int light = clamp_to(player.light, -255, 255);
     if (player.sight <= light)
         light -= 2;
     if (!det_ar_natten) {
@@ -297,8 +293,7 @@ void player_los_old(level_type *level, int x, int y)
     // The rings reach sight + 2; only squares on the level and inside the map window count.
     const int reach = sight + 2;
     const int wcx = x - player.x + player.scrx, wcy = y - player.y + player.scry;
-    const int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    const int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
     const int wincols = MAPWIN_SIZEX < PASS_COLS ? MAPWIN_SIZEX : PASS_COLS;
     const int winrows = MAPWIN_SIZEY < PASS_ROWS ? MAPWIN_SIZEY : PASS_ROWS;
     const int dxlo = std::max({1 - wcx, -x, -reach});
@@ -403,8 +398,7 @@ void monster_torchlos(level_type *level, _levmonster *creature)
     int radius = creature->light > LOS_MAXTORCH ? LOS_MAXTORCH : creature->light;
     int t2 = radius * radius;
     opaque[LOS_CENTER][LOS_CENTER] = 0;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
     const int dxlo = std::max(-cx, -radius), dxhi = std::min(sizex - 1 - cx, radius);
     const int dylo = std::max(-cy, -radius), dyhi = std::min(sizey - 1 - cy, radius);
     sweep(dxlo, dxhi, dylo, dyhi, [&](int dx, int dy) {
