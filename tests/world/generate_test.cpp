@@ -29,21 +29,9 @@ struct Descriptions {
 };
 
 struct GenerateTest : ::testing::Test {
-    level_type level;
+    level_type level{};
     Descriptions defs;
-    _dungeonleveldef *saved = nullptr;
-    void SetUp() override
-    {
-        mem_clear(&level, sizeof level);
-        saved = player.dlevdef;
-        MINSIZEX = 61;
-        MINSIZEY = 21;
-    }
-    void TearDown() override
-    {
-        freelevel(&level);
-        player.dlevdef = saved;
-    }
+    void TearDown() override { freelevel(&level); }
     void generate(_dungeonleveldef *d, uint32_t s, uint8_t arrival = STAIR_DOWN)
     {
         player.dlevdef = d;
@@ -564,15 +552,9 @@ void *deep_generate(void *arg)
     player.dlevdef = &d;
     for (uint32_t s = run->seed; s < run->seed + 5; s++) {
         seed(s);
-        if (run->type == LEVEL_MAZE) {
-            initlevel(&run->level, TER_ROCK, 159, 59);
-            recurse_maze(&run->level, 1, 1);
-        } else {
-            initlevel(&run->level, TER_ROCK, 159, 59);
-            roomylevel2(&run->level);
-        }
+        gen_carvetype(&run->level, run->type, LEVEL_MAXX - 1, LEVEL_MAXY - 1); // the largest
     }
-    player.dlevdef = nullptr;
+    player.dlevdef = nullptr; // d ends with this thread
     run->done = true;
     return nullptr;
 }

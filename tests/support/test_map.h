@@ -1,24 +1,31 @@
 #pragma once
-// Hand-drawn levels for the sight, movement and turn tests, and a known player record.
+// Hand-drawn levels, a known player record and creatures placed by hand.
 //
 //   TestMap map({"#####",
 //                "#.@.#",
 //                "#####"});   // '@' is a floor square and places the player there
 //   map.town();                // a dungeon level at first; .town() / .wilderness() are outdoors
 //                              // and lit by day, which it is until .night()
+//   _levmonster &rat = map.creature(3, 1);  // on the level's list, after those added before
 //
-// Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), '+' closed door,
-// '/' open door, '~' water, '^' mountain, '<' '>' stairs, ' ' rock.
+// Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), ':' passage, '+' closed door,
+// '/' open door, '~' water, '^' mountain, '<' '>' stairs, ' ' rock. Rows may be shorter than
+// the level (width, height); what they leave out is rock.
+//
+// Building a map starts the game over (reset_game_state), makes the map the current level
+// and puts the known player of reset_player on '@' (or 0, 0). The map owns its level and its
+// creatures and takes both away again.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/memory.h"
+#include "creatures/creature.h"
 #include "player/player.h"
-#include "random/dice.h"
-#include "storage/config.h"
+#include "support/game_state.h"
 #include "time/gametime.h"
 #include "world/doors.h"
 #include "world/level.h"
@@ -30,6 +37,7 @@ inline uint16_t terrain_for(char c)
     switch (c) {
     case '#': return TER_WALL;
     case '.': case '@': case ',': return TER_FLOOR;
+    case ':': return TER_PASSAGE;
     case '+': return TER_DOOR;
     case '/': return TER_OPENDOOR;
     case '~': return TER_WATER;
@@ -70,6 +78,7 @@ struct TestMap {
 
     explicit TestMap(const std::vector<std::string> &rows, int width = 0, int height = 0)
     {
+        reset_game_state();
         level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
         int w = width, h = height > static_cast<int>(rows.size()) ? height : static_cast<int>(rows.size());
         for (auto &r : rows)
@@ -92,20 +101,16 @@ struct TestMap {
                 }
             }
         }
-        config_init();
-        RC4RandomSetSeed(1);
         reset_player(px, py);
         worldtime.set(1250, 5, 10, 12, 0);
-        worldtime.set_events(false);
         dungeon();
         c_level = level;
-        GAME_NOTIFYFLAGS = 0;
-        editmode = false;
     }
     ~TestMap()
     {
         if (c_level == level)
             c_level = nullptr;
+        level->monsters = nullptr; // the creatures go with the map, not with the level
         freelevel(level);
         std::free(level);
     }
@@ -132,9 +137,29 @@ struct TestMap {
     }
     void night() { worldtime.set(1250, 5, 10, 23, 0); }
 
+    // A creature of the given race at (x, y), everything else zero, last on the level's list.
+    _levmonster &creature(int x, int y, uint8_t race = 0)
+    {
+        creatures.push_back(std::make_unique<_levmonster>());
+        _levmonster &c = *creatures.back();
+        c.x = static_cast<int16_t>(x);
+        c.y = static_cast<int16_t>(y);
+        c.info.race = race;
+        _levmonster **end = &level->monsters;
+        while (*end)
+            end = &(*end)->next;
+        *end = &c;
+        return c;
+    }
+    // Takes every creature off the level's list (they stay valid until the map goes).
+    void clear_creatures() { level->monsters = nullptr; }
+
     levelsquare &at(int x, int y) { return level->loc[y][x]; }
     bool inview(int x, int y) { return at(x, y).flags & SQ_INVIEW; }
     bool known(int x, int y) { return at(x, y).flags & SQ_KNOWN; }
+
+private:
+    std::vector<std::unique_ptr<_levmonster>> creatures;
 };
 
 } // namespace testmap
