@@ -212,12 +212,12 @@ void gen_carvetype(level_type *level, int type, int sizex, int sizey)
 {
     switch (type) {
     case LEVEL_MAZE:
-        initlevel(level, TER_ROCK, sizex | 1, sizey | 1);
-        recurse_maze(level, 1, 1);
+        if (initlevel(level, TER_ROCK, sizex | 1, sizey | 1))
+            recurse_maze(level, 1, 1);
         break;
     case LEVEL_CHAMBERS:
-        initlevel(level, TER_ROCK, sizex, sizey);
-        roomylevel2(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel2(level);
         break;
     case LEVEL_EASYMAZE:
         generate_easymaze(level);
@@ -226,8 +226,8 @@ void gen_carvetype(level_type *level, int type, int sizex, int sizey)
         generate_town(level);
         break;
     default:
-        initlevel(level, TER_ROCK, sizex, sizey);
-        roomylevel(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel(level);
         break;
     }
 }

@@ -10,7 +10,7 @@ bool createlevel(level_type *level);
 // level, then LEVEL_RANDOM resolved. Returns the type that was carved.
 int gen_carvemap(level_type *level, int type);
 // The map of the given type at the given size (a maze makes both odd; the easy maze and
-// the town draw their own).
+// the town draw their own). A size the record cannot hold leaves the level empty.
 void gen_carvetype(level_type *level, int type, int sizex, int sizey);
 
 // Corridor directions: 0 north, 1 east, 2 south, 3 west (4: none).

@@ -230,6 +230,25 @@ TEST_F(GenerateTest, MakehallEndsAtTheBorder)
             ASSERT_EQ(level.loc[y][x].type, TER_ROCK) << x << "," << y;
 }
 
+TEST_F(GenerateTest, CarvingAtASizeTheRecordCannotHoldLeavesTheLevelEmpty)
+{
+    struct {
+        int type, sizex, sizey;
+    } cases[] = {{LEVEL_MAZE, 160, 59}, {LEVEL_MAZE, 159, 60}, {LEVEL_CHAMBERS, 161, 30},
+                 {LEVEL_ROOMS, 70, 0}, {LEVEL_MAPONLY, -5, 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ": " << c.sizex << "x" << c.sizey);
+        seed(1);
+        gen_carvetype(&level, c.type, c.sizex, c.sizey);
+        EXPECT_EQ(level.sizex, 0);
+        EXPECT_EQ(level.loc[0], nullptr);
+        EXPECT_EQ(level.roomcount, 0);
+    }
+    gen_carvetype(&level, LEVEL_MAZE, 158, 58); // the largest: made odd, it still fits
+    EXPECT_EQ(level.sizex, 159);
+    EXPECT_EQ(level.sizey, 59);
+}
+
 TEST_F(GenerateTest, CheckregionWantsRockInsideTheLevel)
 {
     initlevel(&level, TER_ROCK, 70, 30);
