@@ -7,6 +7,7 @@
 //   map.town();                // a dungeon level at first; .town() / .wilderness() are outdoors
 //                              // and lit by day, which it is until .night()
 //   _levmonster &rat = map.creature(3, 1);  // on the level's list, after those added before
+//   map.room("a dull looking room", 3, 0, 7, 2); // the next room record, corners included
 //
 // Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), ':' passage, '+' closed door,
 // '/' open door, '~' water, '^' mountain, '<' '>' stairs, ' ' rock. Rows may be shorter than
@@ -153,6 +154,20 @@ struct TestMap {
     }
     // Takes every creature off the level's list (they stay valid until the map goes).
     void clear_creatures() { level->monsters = nullptr; }
+
+    // The next room record, counted; everything but its name, kind and corners is zero.
+    _roomdef &room(const char *name, int x1, int y1, int x2, int y2, uint8_t kind = ROOM_ORDINARY)
+    {
+        _roomdef &r = level->room[level->roomcount++];
+        mem_clear(&r, sizeof r);
+        my_strcpy(r.name, name, sizeof r.name);
+        r.kind = kind;
+        r.x1 = static_cast<int16_t>(x1);
+        r.y1 = static_cast<int16_t>(y1);
+        r.x2 = static_cast<int16_t>(x2);
+        r.y2 = static_cast<int16_t>(y2);
+        return r;
+    }
 
     levelsquare &at(int x, int y) { return level->loc[y][x]; }
     bool inview(int x, int y) { return at(x, y).flags & SQ_INVIEW; }

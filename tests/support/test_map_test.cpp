@@ -69,6 +69,19 @@ TEST(TestMapPicture, EveryMapStartsFromACleanGame)
     EXPECT_FALSE(worldtime.events_on());
 }
 
+TEST(TestMapRooms, AreCountedInTheOrderAdded)
+{
+    TestMap map({"#########", "#.......#", "#########"});
+    map.room("first", 1, 1, 3, 1);
+    _roomdef &shop = map.room("a shop", 4, 0, 8, 2, ROOM_SHOP);
+    EXPECT_EQ(map.level->roomcount, 2);
+    EXPECT_EQ(&shop, &map.level->room[1]);
+    EXPECT_STREQ(map.level->room[0].name, "first");
+    EXPECT_EQ(shop.kind, ROOM_SHOP);
+    EXPECT_TRUE(inside_room(map.level, 1, 6, 1));
+    EXPECT_FALSE(inside_room(map.level, 1, 4, 1)) << "the corners are the walls";
+}
+
 TEST(TestMapCreatures, JoinTheListInTheOrderAddedAndLeaveWithTheMap)
 {
     {

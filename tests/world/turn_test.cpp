@@ -134,13 +134,7 @@ TEST(TurnPass, EnteringARoomIsDescribedOnce)
     TestMap map({"#########",
                  "#@.#...##",
                  "#########"});
-    _roomdef &r = map.level->room[0];
-    std::strcpy(r.name, "a dull looking room");
-    r.x1 = 3;
-    r.x2 = 7;
-    r.y1 = 0;
-    r.y2 = 2;
-    map.level->roomcount = 1;
+    _roomdef &r = map.room("a dull looking room", 3, 0, 7, 2);
     player.x = 4;
     player.timer = 200;
     msg.newmsg("inside", 7);
