@@ -203,36 +203,16 @@ static void town_placeplayer(level_type *level)
     player.viewy = 1;
 }
 
-bool createlevel(level_type *level)
+void gen_carvetype(level_type *level, int type, int sizex, int sizey)
 {
-    if (!level) {
-        msg.newmsg("Error: no level to create!", C_LRED_BLINK);
-        return false;
-    }
-    gen_missing_reset();
-    const int minx = gen_minsizex();
-    const int miny = gen_minsizey();
-    int x = minx + RANDU(static_cast<uint16_t>(LEVEL_MAXX - minx));
-    int y = miny + RANDU(static_cast<uint16_t>(LEVEL_MAXY - miny));
-    // A generated level stores zeros where the record keeps room for more.
-    level->reserved1 = 0;
-    mem_clear(level->reserved2, sizeof level->reserved2);
-    mem_clear(level->reserved3, sizeof level->reserved3);
-
-    int t = player.dlevdef ? player.dlevdef->type : static_cast<int>(LEVEL_ROOMS);
-    if (t == LEVEL_RANDOM)
-        t = RANDU(4);
-
-    switch (t) {
+    switch (type) {
     case LEVEL_MAZE:
-        x |= 1;
-        y |= 1;
-        initlevel(level, TER_ROCK, x, y);
-        recurse_maze(level, 1, 1);
+        if (initlevel(level, TER_ROCK, sizex | 1, sizey | 1))
+            recurse_maze(level, 1, 1);
         break;
     case LEVEL_CHAMBERS:
-        initlevel(level, TER_ROCK, x, y);
-        roomylevel2(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel2(level);
         break;
     case LEVEL_EASYMAZE:
         generate_easymaze(level);
@@ -241,10 +221,37 @@ bool createlevel(level_type *level)
         generate_town(level);
         break;
     default:
-        initlevel(level, TER_ROCK, x, y);
-        roomylevel(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel(level);
         break;
     }
+}
+
+int gen_carvemap(level_type *level, int type)
+{
+    const int minx = gen_minsizex();
+    const int miny = gen_minsizey();
+    const int x = minx + RANDU(static_cast<uint16_t>(LEVEL_MAXX - minx));
+    const int y = miny + RANDU(static_cast<uint16_t>(LEVEL_MAXY - miny));
+    if (type == LEVEL_RANDOM)
+        type = RANDU(4);
+    gen_carvetype(level, type, x, y);
+    return type;
+}
+
+bool createlevel(level_type *level)
+{
+    if (!level) {
+        msg.newmsg("Error: no level to create!", C_LRED_BLINK);
+        return false;
+    }
+    gen_missing_reset();
+    // A generated level stores zeros where the record keeps room for more.
+    level->reserved1 = 0;
+    mem_clear(level->reserved2, sizeof level->reserved2);
+    mem_clear(level->reserved3, sizeof level->reserved3);
+
+    const int t = gen_carvemap(level, player.dlevdef ? player.dlevdef->type : static_cast<int>(LEVEL_ROOMS));
 
     if (t == LEVEL_MAPONLY)
         return true;

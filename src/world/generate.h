@@ -8,6 +8,12 @@ struct level_type;
 struct _roomdef;
 
 bool createlevel(level_type *level);
+// The map of a new level before anything is placed on it: the size drawn as for every
+// level, then LEVEL_RANDOM resolved. Returns the type that was carved.
+int gen_carvemap(level_type *level, int type);
+// The map of the given type at the given size (a maze makes both odd; the easy maze and
+// the town draw their own). A size the record cannot hold leaves the level empty.
+void gen_carvetype(level_type *level, int type, int sizex, int sizey);
 
 // The smallest level sizes: MINSIZEX and MINSIZEY of the screen, kept within what a level can be.
 int gen_minsizex();

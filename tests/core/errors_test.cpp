@@ -56,8 +56,6 @@ protected:
         fs::current_path(old_cwd);
         std::error_code ec;
         fs::remove_all(start, ec);
-        FILE_STARTDIR[0] = 0;
-        FILE_HOMEDIR[0] = 0;
     }
 
     // Runs body in a child process; returns its exit status and what it wrote to standard output.
@@ -152,15 +150,10 @@ TEST_F(ErrorsTest, InterruptOnlyRecordsItself)
 class CrashReportTest : public ErrorsTest {
 protected:
     level_type level{};
-    level_type *saved_level = nullptr;
-    playerinfo saved_player{};
 
     void SetUp() override
     {
         ErrorsTest::SetUp();
-        saved_level = c_level;
-        saved_player = player;
-        mem_clear(&player, sizeof player);
         level.sizex = 40;
         level.sizey = 20;
         level.roomcount = 1;
@@ -188,13 +181,6 @@ protected:
         for (int s = 0; s < 9; s++)
             player.stats[s] = {50, 1, 2, 0, 99};
         player.hpslots[3] = {12, 10, 15, 0, 0, {}};
-    }
-
-    void TearDown() override
-    {
-        c_level = saved_level;
-        player = saved_player;
-        ErrorsTest::TearDown();
     }
 
     std::string report()
@@ -266,7 +252,6 @@ TEST_F(CrashReportTest, CreaturesTargetsAndItems)
     EXPECT_NE(r.find("Dungeon: 999 (?) level 0"), std::string::npos) << r;
     EXPECT_NE(r.find("\t0, 0, 0\n  copper coins (17)\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("No inventory."), std::string::npos);
-    player.inv.first = nullptr;
 }
 
 TEST_F(CrashReportTest, SegmentationFaultWritesReportAndExitsWithTen)

@@ -1,4 +1,4 @@
-#include "e2e/harness.h"
+#include "e2e/options.h"
 
 using e2e::GameSession;
 
@@ -153,10 +153,7 @@ TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    game.type("\\");
-    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
-    game.type("CHEAT");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "CHEAT", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
     EXPECT_NE(game.screen().find("You're entering the cheatmode, no scores will be saved."), std::string::npos);
     game.type("y");
@@ -176,10 +173,7 @@ TEST(Commands, RefusedCheatModeTurnsCheatingOffAgain)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    game.keys("C-o");
-    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
-    game.type("CHEAT");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();
     ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
     game.keys("Enter");
     ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();

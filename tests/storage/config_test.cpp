@@ -24,20 +24,7 @@ void scan(const std::string &content)
     std::fclose(f);
 }
 
-class ConfigTest : public StartDirTest {
-protected:
-    void SetUp() override
-    {
-        StartDirTest::SetUp();
-        config_init();
-    }
-    void TearDown() override
-    {
-        msg.notice(); // nothing queued here may wait for a later test's screen
-        config_init();
-        StartDirTest::TearDown();
-    }
-};
+using ConfigTest = StartDirTest;
 
 TEST_F(ConfigTest, TableHoldsTheVariablesInOrder)
 {
@@ -282,7 +269,6 @@ TEST_F(ConfigTest, ScannerReadsTheFileAsDescribed)
 
 TEST_F(ConfigTest, ScannerCutsLongNamesAndValues)
 {
-    config_init();
     scan("TICKSMIN 300\n" + std::string(2000, 'A') + " 1\n");
     EXPECT_EQ(std::strlen(i_hugetmp), 1023u);
     EXPECT_EQ(CONFIGVARS.TICKSMIN, 300);

@@ -25,10 +25,7 @@ std::vector<std::string> history(const Message &m)
     return out;
 }
 
-class UiMessageQueue : public ::testing::Test {
-protected:
-    void SetUp() override { config_init(); }
-};
+using UiMessageQueue = ::testing::Test;
 
 TEST_F(UiMessageQueue, CompactionMergesRepeatsAndShowsThemAgain)
 {
@@ -251,12 +248,10 @@ protected:
         home = here;
         dir = std::filesystem::temp_directory_path() / ("morvane-ui-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "morvane");
-        saved_start = FILE_STARTDIR;
         std::snprintf(FILE_STARTDIR, sizeof FILE_STARTDIR, "%s", dir.c_str());
     }
     void TearDown() override
     {
-        std::snprintf(FILE_STARTDIR, sizeof FILE_STARTDIR, "%s", saved_start.c_str());
         std::filesystem::current_path(home);
         std::filesystem::remove_all(dir);
         CursesTest::TearDown();
@@ -270,7 +265,6 @@ protected:
     }
     std::filesystem::path dir;
     std::string home;
-    std::string saved_start;
 };
 
 TEST_F(UiMessageHistory, PageListsEveryMessageWithItsCount)
