@@ -22,7 +22,8 @@ const char *const CFG_FILENAME = "morvane.cfg";
 // Written first and renamed over the real file, so a failed write never leaves half a file.
 static const char *const CFG_NEWNAME = "morvane.cfg.new";
 
-const char *const CFG_VARTYPES[5] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
+// By variable type, CFG_END first.
+const char *const CFG_VARTYPES[CFG_SINT + 1] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
 const char *const CFG_BOOLCHOICE[2] = {"False", "True"};
 
 // A truth value, a number (CFG_INT compares as unsigned, CFG_SINT as signed) or a text of at

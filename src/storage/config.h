@@ -57,7 +57,7 @@ struct _Tcfginfo {
 constexpr int CFG_COUNT = 26;
 // CFG_COUNT rows and the end row of type CFG_END.
 extern const _Tcfginfo cfginfo[];
-extern const char *const CFG_VARTYPES[5];
+extern const char *const CFG_VARTYPES[CFG_SINT + 1];
 extern const char *const CFG_BOOLCHOICE[2];
 
 // The configuration file's name inside the temporary directory.
