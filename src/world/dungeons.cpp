@@ -134,7 +134,7 @@ constexpr keyed_row<const char *> roomname_rows[] = {
 
 } // namespace
 
-std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist = dense_table<entrance_rows>();
+constinit std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist = dense_table<entrance_rows>();
 static_assert(ENTRANCE_END == 6);
 
 constexpr std::array<const char *, ROOM_NAMED + 1> roomnames = dense_table<roomname_rows>();
