@@ -18,7 +18,7 @@ void player_init()
     player.scry = 2;
     player.arrival = STAIR_OUT;
     player.dungeon = 5;
-    player.dlevdef = dungeonlist[5].entry;
+    player.dlevdef = dungeonlist[ENTRANCE_SANTHEL].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
     player.pcolor = C_LRED;

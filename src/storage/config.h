@@ -21,11 +21,14 @@ struct _Tcfginfo {
     uint8_t type;
     int16_t min;
     int16_t max; // for a text: the size it is cut to when set
+    int16_t def;         // the default of a truth value (0 or 1) or a number
+    const char *deftext; // the default of a text
 };
 
 constexpr int CFG_COUNT = 26;
-extern const _Tcfginfo cfginfo[CFG_COUNT + 1];
-extern const char *const CFG_VARTYPES[5];
+// CFG_COUNT rows and the end row of type CFG_END.
+extern const _Tcfginfo cfginfo[];
+extern const char *const CFG_VARTYPES[CFG_SINT + 1];
 extern const char *const CFG_BOOLCHOICE[2];
 
 // The configuration file's name inside the temporary directory.

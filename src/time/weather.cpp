@@ -2,10 +2,10 @@
 
 #include "core/colour.h"
 #include "core/configvars.h"
+#include "core/record_codec.h"
 #include "core/record_header.h"
 #include "random/dice.h"
 #include "time/gametime.h"
-#include "time/stored.h"
 #include "ui/message.h"
 
 // Lowest target temperature and rain chance by season: winter, spring, summer, autumn.
@@ -121,36 +121,42 @@ bool Weather::change_rain(const Gametime &time, bool show)
     return true;
 }
 
-static void encode_block(uint8_t *p, const _weatherstate &s)
+static void put_block(rec_writer &w, const _weatherstate &s)
 {
-    time_put16(p + 0, static_cast<uint16_t>(s.temperature));
-    time_put16(p + 2, static_cast<uint16_t>(s.rain));
-    time_put16(p + 4, static_cast<uint16_t>(s.wind));
-    time_put16(p + 6, 0);
-    time_put16(p + 8, static_cast<uint16_t>(s.countdown));
-    time_put16(p + 10, 0);
-    time_put32(p + 12, s.ticks);
+    rec_puts16(w, s.temperature);
+    rec_puts16(w, s.rain);
+    rec_puts16(w, s.wind);
+    rec_putzeros(w, 2); // reserved
+    rec_puts16(w, s.countdown);
+    rec_putzeros(w, 2); // reserved
+    rec_put32(w, s.ticks);
 }
 
-static void decode_block(const uint8_t *p, _weatherstate &s)
+static void get_block(rec_reader &r, _weatherstate &s)
 {
-    s.temperature = static_cast<int16_t>(time_get16(p + 0));
-    s.rain = static_cast<int16_t>(time_get16(p + 2));
-    s.wind = static_cast<int16_t>(time_get16(p + 4));
-    s.countdown = static_cast<int16_t>(time_get16(p + 8));
-    s.ticks = time_get32(p + 12);
+    s.temperature = rec_gets16(r);
+    s.rain = rec_gets16(r);
+    s.wind = rec_gets16(r);
+    rec_skip(r, 2);
+    s.countdown = rec_gets16(r);
+    rec_skip(r, 2);
+    s.ticks = rec_get32(r);
 }
 
-void Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
+bool Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
 {
-    encode_block(out, current);
-    encode_block(out + WEATHER_BLOCKSIZE, target);
+    rec_writer w = rec_writer_on(out, 2 * WEATHER_BLOCKSIZE);
+    put_block(w, current);
+    put_block(w, target);
+    return rec_complete(w);
 }
 
-void Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
+bool Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
 {
-    decode_block(in, current);
-    decode_block(in + WEATHER_BLOCKSIZE, target);
+    rec_reader r = rec_reader_on(in, 2 * WEATHER_BLOCKSIZE);
+    get_block(r, current);
+    get_block(r, target);
+    return rec_complete(r);
 }
 
 bool Weather::save(int fd) const
@@ -158,15 +164,13 @@ bool Weather::save(int fd) const
     if (!write_header(REC_WEATHER, fd))
         return false;
     uint8_t buf[2 * WEATHER_BLOCKSIZE];
-    encode(buf);
-    return time_writeall(fd, buf, sizeof buf);
+    return encode(buf) && rec_writeall(fd, buf, sizeof buf);
 }
 
 bool Weather::load(int fd)
 {
     uint8_t buf[2 * WEATHER_BLOCKSIZE];
-    if (fd < 0 || !time_readall(fd, buf, sizeof buf))
+    if (rec_readall(fd, buf, sizeof buf) != sizeof buf)
         return false;
-    decode(buf);
-    return true;
+    return decode(buf);
 }

@@ -32,6 +32,7 @@ const layer_rule layer_rules[] = {
     {"core/record_header.*", BASE},
     {"core/colour.h", BASE},
     {"core/direction.h", BASE},
+    {"core/table.h", BASE},
     {"core/configvars.*", BASE},
     {"core/globals.h", BASE},
     {"core/errors.h", BASE},

@@ -1,5 +1,6 @@
 #include "storage_fixture.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -78,6 +79,19 @@ TEST_F(ConfigTest, Defaults)
     EXPECT_EQ(CONFIGVARS.HEALTHALARM, 50);
     EXPECT_EQ(CONFIGVARS.TICKSMIN, 2800);
     EXPECT_STREQ(CONFIGVARS.PICKUPTYPES, "$%?");
+}
+
+TEST_F(ConfigTest, EveryVariableGetsItsDefaultWhateverItHeld)
+{
+    // A variable without a default of its own would keep what the record held before.
+    std::memset(&CONFIGVARS, 0x00, sizeof CONFIGVARS);
+    config_init();
+    const _Sconfigvars from_zero = CONFIGVARS;
+    std::memset(&CONFIGVARS, 0xFF, sizeof CONFIGVARS);
+    config_init();
+    // Everything up to the text is numbers and truth values; the text counts to its end.
+    EXPECT_EQ(std::memcmp(&from_zero, &CONFIGVARS, offsetof(_Sconfigvars, PICKUPTYPES)), 0);
+    EXPECT_STREQ(from_zero.PICKUPTYPES, CONFIGVARS.PICKUPTYPES);
 }
 
 TEST_F(ConfigTest, NamesAreFoundIgnoringCase)
