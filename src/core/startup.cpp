@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "items/create.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -228,8 +229,10 @@ int morvane_main(int argc, char **argv)
     progress("Player...");
     player_init();
     progress("Items...");
+    inititems();
     init_worldtables();
-    unfinished("Items");
+    if (CONFIGVARS.DEBUGMODE)
+        items_printcounts();
     progress("Performing a transdimensional time jump...");
     cyear = static_cast<int16_t>(1200 + RANDU(100));
     cmonth = static_cast<int16_t>(RANDU(12));
