@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "items/create.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -178,8 +179,10 @@ bool stage_player()
 
 bool stage_items()
 {
+    inititems();
     init_worldtables();
-    unfinished("Items");
+    if (CONFIGVARS.DEBUGMODE)
+        items_printcounts();
     return true;
 }
 

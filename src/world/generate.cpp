@@ -3,6 +3,7 @@
 #include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "items/inventory.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -27,7 +28,6 @@ void gen_missing(unsigned what)
     gen_reported |= what;
     switch (what) {
     case GEN_MISSING_MONSTERS: unfinished("Placing monsters"); break;
-    case GEN_MISSING_ITEMS: unfinished("Placing items"); break;
     case GEN_MISSING_TRAPS: unfinished("Door traps"); break;
     case GEN_MISSING_SHOPS: unfinished("Setting up shops"); break;
     default: break;
@@ -160,6 +160,19 @@ static bool level_hasshops(const level_type *level)
     return false;
 }
 
+// Scrolls, one-handed weapons, armour, or anything of the miscellany (lights, food,
+// containers, rings).
+static int item_group(int r)
+{
+    if (r < 15)
+        return CAT_SCROLL;
+    if (r < 30)
+        return CAT_ONEHANDED;
+    if (r < 70)
+        return CAT_ARMOR;
+    return GROUP_MISC;
+}
+
 static void populate_items(level_type *level)
 {
     int x, y;
@@ -167,14 +180,12 @@ static void populate_items(level_type *level)
     for (int k = 0; k < n; k++) {
         if (!gen_randomsquare(level, 0, square_passable, x, y))
             return;
-        RANDU(100); // scrolls, weapons, armour or anything
-        gen_missing(GEN_MISSING_ITEMS);
+        level_createitem(level, x, y, item_group(RANDU(100)), -1, 1, -1);
     }
     for (int piles = 0; piles < RANDU(5); piles++) {
         if (!gen_randomsquare(level, 0, square_passable, x, y))
             return;
-        RANDU(128); // the amount of money
-        gen_missing(GEN_MISSING_ITEMS);
+        level_createitem(level, x, y, CAT_VALUABLE, -1, RANDU(128), -1);
     }
 }
 

@@ -15,11 +15,9 @@ namespace {
 
 constexpr int BROKEN = 5;
 
-uint32_t item_weight(const _Sitemdata &item)
+uint32_t item_weight(_Sitemdata &item)
 {
-    if (item.contents)
-        unfinished("Weighing containers");
-    return item.weight;
+    return item_calcweight(&item);
 }
 
 struct material_view {
@@ -28,13 +26,14 @@ struct material_view {
     const char *name;
 };
 
-// The material table is not there yet.
+// An item without a material (or with one beyond the table) does not wear.
 bool lookup_material(int material, material_view *out)
 {
-    (void)material;
-    (void)out;
-    unfinished("Item materials");
-    return false;
+    const _Tmaterial *m = item_material(material);
+    if (!m)
+        return false;
+    *out = {m->durability, (m->flags & MAT_BRITTLE) != 0, m->name};
+    return true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "items/create.h"
 #include "player/player.h"
 
 levelsquare *level_allocrow(int sizex)
@@ -54,8 +55,7 @@ bool freelevel(level_type *level)
     if (!level)
         return false;
     // Floor items and creatures are owned by their own modules' cleanup.
-    if (level->items.first)
-        unfinished("Removing floor items");
+    removeitems(level);
     mem_clear(&level->items, sizeof level->items);
     if (level->monsters)
         unfinished("Removing creatures");

@@ -128,6 +128,7 @@ int minutes_of_day(GameSession &game)
 TEST(Walk, ThroughTheTown)
 {
     GameSession game;
+    game.seed = "3"; // a town whose street leads to a door within the first walks
     // Eight minutes a step, so that an hour of the day passes within a few dozen moves.
     game.write_file("morvane/morvane.cfg", "TICKSMIN 100\n");
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
