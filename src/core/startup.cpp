@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/races.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -229,6 +230,7 @@ int morvane_main(int argc, char **argv)
     player_init();
     progress("Items...");
     init_worldtables();
+    init_creaturetables();
     unfinished("Items");
     progress("Performing a transdimensional time jump...");
     cyear = static_cast<int16_t>(1200 + RANDU(100));
