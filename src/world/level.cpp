@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/monster.h"
 #include "player/player.h"
 #include "storage/config.h"
 
@@ -36,9 +37,7 @@ bool freelevel(level_type *level)
     if (level->items.first)
         unfinished("Removing floor items");
     mem_clear(&level->items, sizeof level->items);
-    if (level->monsters)
-        unfinished("Removing creatures");
-    level->monsters = nullptr;
+    monster_removeall(level);
     mem_clear(level->room, sizeof level->room);
     for (int y = 0; y < LEVEL_MAXY; y++) {
         level_freerow(level->loc[y]);
