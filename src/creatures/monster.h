@@ -31,3 +31,9 @@ const char *monster_takename(const _Smonster &info);
 bool monster_seen(const level_type *level, const _levmonster *creature);
 // The creature's name for messages on the current level ("something" out of view).
 void monster_sprintf(char *buffer, std::size_t size, const _levmonster *creature, bool capital, bool nameonly);
+
+// The look command's full-screen description; nothing for a null creature.
+void monster_showdesc(_levmonster *creature);
+// How hurt it looks: an index 0..9 into condition_txt from its share of hit points.
+int monster_conditionindex(const _levmonster *creature);
+extern const char *const condition_txt[10];
