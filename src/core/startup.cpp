@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/races.h"
 #include "items/create.h"
 #include "player/experience.h"
 #include "player/player.h"
@@ -181,6 +182,7 @@ bool stage_items()
 {
     inititems();
     init_worldtables();
+    init_creaturetables();
     if (CONFIGVARS.DEBUGMODE)
         items_printcounts();
     return true;

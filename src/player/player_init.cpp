@@ -2,6 +2,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/conditions.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -54,8 +55,7 @@ void freeall_player()
         unfinished("Emptying the pack");
     if (player.skills)
         unfinished("Forgetting skills");
-    if (player.conditions)
-        unfinished("Removing conditions");
+    cond_removeall(&player.conditions);
     if (player.quests)
         unfinished("Clearing the quest log");
     if (player.path)

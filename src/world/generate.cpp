@@ -3,6 +3,7 @@
 #include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/create.h"
 #include "items/inventory.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -27,7 +28,6 @@ void gen_missing(unsigned what)
         return;
     gen_reported |= what;
     switch (what) {
-    case GEN_MISSING_MONSTERS: unfinished("Placing monsters"); break;
     case GEN_MISSING_TRAPS: unfinished("Door traps"); break;
     case GEN_MISSING_SHOPS: unfinished("Setting up shops"); break;
     default: break;
@@ -195,7 +195,7 @@ static void populate_monsters(level_type *level)
     for (int count = 0; count < RANDU(6) + 5; count++) {
         if (!gen_randomsquare(level, 2, square_formonster, x, y))
             return;
-        gen_missing(GEN_MISSING_MONSTERS);
+        monster_add(level, x, y, 0);
     }
 }
 
@@ -266,7 +266,7 @@ bool createlevel(level_type *level)
 
     if (t == LEVEL_MAPONLY)
         return true;
-    gen_missing(GEN_MISSING_MONSTERS); // the special characters of this level
+    monster_addspecial(level);
 
     if (t == LEVEL_TOWN) {
         if (level_hasshops(level))

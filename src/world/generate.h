@@ -55,7 +55,6 @@ constexpr int OUTWORLD_SIZEY = 60;
 // Parts of generation that other modules provide and that are not in the game yet.
 // Each is reported at most once per generated level.
 enum : unsigned {
-    GEN_MISSING_MONSTERS = 0x01,
     GEN_MISSING_TRAPS = 0x04,
     GEN_MISSING_SHOPS = 0x08,
 };

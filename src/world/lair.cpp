@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/direction.h"
+#include "creatures/create.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -50,12 +51,10 @@ void lair_stamp(level_type *level, int t, int x, int y)
                 room.doorx = static_cast<int16_t>(sx);
                 room.doory = static_cast<int16_t>(sy);
                 break;
-            case '?':
-                gen_missing(GEN_MISSING_MONSTERS);
-                break;
             default:
-                if (std::isalpha(static_cast<unsigned char>(c)))
-                    gen_missing(GEN_MISSING_MONSTERS); // a creature of the race with that symbol
+                // '?' asks for no race the table has, so it gives a random one.
+                if (c == '?' || std::isalpha(static_cast<unsigned char>(c)))
+                    monster_add(level, sx, sy, c);
                 break;
             }
         }

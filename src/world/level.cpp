@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/monster.h"
 #include "items/create.h"
 #include "player/player.h"
 
@@ -57,9 +58,7 @@ bool freelevel(level_type *level)
     // Floor items and creatures are owned by their own modules' cleanup.
     removeitems(level);
     mem_clear(&level->items, sizeof level->items);
-    if (level->monsters)
-        unfinished("Removing creatures");
-    level->monsters = nullptr;
+    monster_removeall(level);
     mem_clear(level->room, sizeof level->room);
     for (int y = 0; y < LEVEL_MAXY; y++) {
         level_freerow(level->loc[y]);

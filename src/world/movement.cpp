@@ -7,6 +7,7 @@
 #include "core/direction.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/conditions.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -32,16 +33,9 @@ int player_speed()
     return get_stat(&player.stats[STAT_SPD]);
 }
 
-constexpr int COND_CONFUSED = 9;
-constexpr int COND_LEGS_BAD = 17;
-
-// The condition list cannot be read yet; an empty list holds no condition.
 bool player_has_condition(int type)
 {
-    (void)type;
-    if (player.conditions)
-        unfinished("Conditions");
-    return false;
+    return cond_check(player.conditions, type) != 0;
 }
 
 bool on_town_level()

@@ -4,7 +4,7 @@
 
 #include "core/colour.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
+#include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -160,12 +160,8 @@ void showstatus()
         my_gotoxy(SCREEN_COLS - 3, MAPWIN_SIZEY + 3);
         my_printw("%-2s", alignment_code(player.alignment));
     }
-    if (f & NOTIFY_CONDITIONS) {
-        if (player.conditions)
-            unfinished("The condition list");
-        else
-            clearline(MAPWIN_SIZEY + 5);
-    }
+    if (f & NOTIFY_CONDITIONS)
+        cond_statshow(player.conditions, MAPWIN_SIZEY + 5);
     if (editmode)
         show_editor_line();
 }

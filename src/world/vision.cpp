@@ -51,7 +51,9 @@
 #include "core/colour.h"
 #include "core/configvars.h"
 #include "core/unfinished.h"
+#include "core/colour.h"
 #include "creatures/creature.h"
+#include "creatures/races.h"
 #include "player/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -505,12 +507,17 @@ bool new_output_monsters(level_type *level)
 {
     if (!level)
         return false;
+    bool drawn = false;
     for (_levmonster *m = level->monsters; m; m = m->next) {
         levelsquare *sq = level_square(level, m->x, m->y);
-        if (sq && (sq->flags & SQ_INVIEW)) {
-            unfinished("Showing creatures on the map");
-            break;
-        }
+        int col, row;
+        if (!sq || !(sq->flags & SQ_INVIEW) || !map_to_screen(m->x, m->y, &col, &row))
+            continue;
+        // A damaged race number still shows that something stands there.
+        const _Tnpcrace *race = race_of(m->info);
+        my_gotoxy(col, row);
+        my_cputch(race ? race->symbol : '?', race ? race->colour : int{C_WHITE});
+        drawn = true;
     }
-    return false;
+    return drawn;
 }
