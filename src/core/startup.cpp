@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "creatures/races.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -231,6 +232,7 @@ int morvane_main(int argc, char **argv)
     progress("Items...");
     init_worldtables();
     init_creaturetables();
+    init_classes();
     unfinished("Items");
     progress("Performing a transdimensional time jump...");
     cyear = static_cast<int16_t>(1200 + RANDU(100));

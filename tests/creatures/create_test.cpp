@@ -14,6 +14,7 @@
 #include "creatures/monster.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/names_random.h"
 #include "player/player.h"
@@ -39,6 +40,7 @@ struct CreatureTest : ::testing::Test {
         init_tables();
         init_exptable();
         init_creaturetables();
+        init_classes();
         mem_clear(&level, sizeof level);
         initlevel(&level, TER_FLOOR, 40, 20);
         for (int x = 0; x < 40; x++) {

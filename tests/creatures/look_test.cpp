@@ -9,6 +9,7 @@
 #include "creatures/create.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -38,6 +39,7 @@ struct CreatureScreen : CursesTest {
         init_tables();
         init_exptable();
         init_creaturetables();
+        init_classes();
         mem_clear(&level, sizeof level);
         initlevel(&level, TER_FLOOR, 40, 20);
         c_level = &level;
