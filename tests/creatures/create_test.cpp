@@ -349,7 +349,8 @@ TEST_F(CreatureTest, ConditionIndexOfTheLookScreen)
 {
     const struct {
         int hp, maxhp, index;
-    } cases[] = {{100, 100, 9}, {0, 100, 0}, {55, 100, 5}, {99, 100, 9}, {30, 30, 9}, {5, 9, 9}, {0, 9, 0}, {-4, 50, 0}};
+    } cases[] = {{100, 100, 9}, {0, 100, 0}, {55, 100, 5}, {99, 100, 9},
+                 {30, 30, 9},   {5, 9, 9},   {0, 9, 0},    {-4, 50, 0}};
     for (const auto &c : cases) {
         _levmonster m{};
         m.hp = static_cast<int16_t>(c.hp);
