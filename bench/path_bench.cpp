@@ -90,13 +90,16 @@ void BM_CornerToCorner(benchmark::State &state)
         state.SkipWithError("no connected level");
         return;
     }
-    std::size_t k = 0;
+    std::size_t k = 0, steps = 0;
     for (auto _ : state) {
         const Route &r = all[k++ % all.size()];
         _pathnode *p = find(r.level, r.x1, r.y1, r.x2, r.y2);
         benchmark::DoNotOptimize(p);
+        for (const _pathnode *n = p; n; n = n->next)
+            steps++;
         path_clear(&p);
     }
+    state.counters["steps"] = k ? static_cast<double>(steps) / static_cast<double>(k) : 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/races.h"
 #include "items/create.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -183,6 +184,7 @@ bool stage_items()
     inititems();
     init_worldtables();
     init_creaturetables();
+    init_classes();
     if (CONFIGVARS.DEBUGMODE)
         items_printcounts();
     return true;

@@ -128,5 +128,8 @@ void levmonster_get(rec_reader &r, _levmonster &m);
 // Whole records: false (and nothing trusted) unless the buffer is exactly one record long.
 bool levmonster_encode(const _levmonster &m, uint8_t *buf, std::size_t size);
 bool levmonster_decode(const uint8_t *buf, std::size_t size, _levmonster &m);
+// The image a level file keeps: itemx and itemy hold the target's square (zeros without one),
+// so the loader can find the target again. The creature itself is left as it is.
+bool levmonster_encode_saved(const _levmonster &m, uint8_t *buf, std::size_t size);
 bool smonster_encode(const _Smonster &info, uint8_t *buf, std::size_t size);
 bool smonster_decode(const uint8_t *buf, std::size_t size, _Smonster &info);

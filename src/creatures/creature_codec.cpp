@@ -210,6 +210,14 @@ bool levmonster_encode(const _levmonster &m, uint8_t *buf, std::size_t size)
     return rec_complete(w);
 }
 
+bool levmonster_encode_saved(const _levmonster &m, uint8_t *buf, std::size_t size)
+{
+    _levmonster stored = m;
+    stored.itemx = m.target ? m.target->x : int16_t{0};
+    stored.itemy = m.target ? m.target->y : int16_t{0};
+    return levmonster_encode(stored, buf, size);
+}
+
 bool levmonster_decode(const uint8_t *buf, std::size_t size, _levmonster &m)
 {
     if (!buf || size != LEVMONSTER_RECORD_SIZE) {

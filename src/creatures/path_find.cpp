@@ -7,6 +7,7 @@
 // heap keyed by (estimate, opening number) for play, and the plain list scan as the reference.
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "core/colour.h"
@@ -44,9 +45,14 @@ bool heap_below(const heap_entry &a, const heap_entry &b)
 struct heap_open {
     std::vector<heap_entry> heap;
     uint32_t seq = 0;
+    // Out of memory the square is dropped, as the list drops a node it cannot allocate.
     void push(_coord c, _coord target)
     {
-        heap.push_back({c, static_cast<uint16_t>(path_distance(c, target) + c.g), seq++});
+        try {
+            heap.push_back({c, static_cast<uint16_t>(path_distance(c, target) + c.g), seq++});
+        } catch (const std::bad_alloc &) {
+            return;
+        }
         std::push_heap(heap.begin(), heap.end(), heap_below);
     }
     bool pop(_coord, _coord &out)

@@ -5,7 +5,6 @@
 
 #include "core/colour.h"
 #include "core/globals.h"
-#include "player/classes.h"
 
 namespace {
 
@@ -282,7 +281,6 @@ const char *gender_word(const char *const table[4], unsigned gender)
 
 void init_creaturetables()
 {
-    num_classes = CLASS_COUNT;
     num_npcraces = static_cast<int16_t>(std::size(npc_races) - 1);
     num_shopkeepers = static_cast<int16_t>(std::size(shopkeeper_list) - 1);
 }

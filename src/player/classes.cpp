@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "core/globals.h"
 #include "core/unfinished.h"
 
 const _Tclass classes[CLASS_COUNT + 1] = {
@@ -26,6 +27,11 @@ const _Tclass classes[CLASS_COUNT + 1] = {
     {nullptr, nullptr},
 };
 static_assert(std::size(classes) == 18);
+
+void init_classes()
+{
+    num_classes = static_cast<int16_t>(std::size(classes) - 1);
+}
 
 namespace {
 

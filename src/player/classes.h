@@ -18,6 +18,9 @@ constexpr int CLASS_COUNT = 17;
 // Row 0 is the empty class; the table ends with a row whose name is null.
 extern const _Tclass classes[CLASS_COUNT + 1];
 
+// Stores the row count in num_classes.
+void init_classes();
+
 void init_ninja(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
 void init_fighter(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
 void init_knight(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);

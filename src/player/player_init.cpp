@@ -3,6 +3,7 @@
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
+#include "creatures/path.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -58,7 +59,6 @@ void freeall_player()
     cond_removeall(&player.conditions);
     if (player.quests)
         unfinished("Clearing the quest log");
-    if (player.path)
-        unfinished("Forgetting the travel path");
+    path_clear(&player.path);
     mem_clear(&player, sizeof player);
 }

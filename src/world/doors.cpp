@@ -4,6 +4,7 @@
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
+#include "creatures/monster.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -103,12 +104,10 @@ bool door_open2closed(level_type *level, int x, int y)
     return true;
 }
 
-// The name of a creature for messages.
+// The name of a creature at the start of a message.
 static void door_actorname(char *buf, std::size_t size, _levmonster *who)
 {
-    (void)who;
-    unfinished("Naming creatures");
-    my_strcpy(buf, "", size);
+    monster_sprintf(buf, size, who, true, false);
 }
 
 static int door_force(_levmonster *who)

@@ -14,6 +14,7 @@
 #include "creatures/monster.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/names_random.h"
 #include "player/player.h"
@@ -39,6 +40,7 @@ struct CreatureTest : ::testing::Test {
         init_tables();
         init_exptable();
         init_creaturetables();
+        init_classes();
         mem_clear(&level, sizeof level);
         initlevel(&level, TER_FLOOR, 40, 20);
         for (int x = 0; x < 40; x++) {
@@ -347,7 +349,8 @@ TEST_F(CreatureTest, ConditionIndexOfTheLookScreen)
 {
     const struct {
         int hp, maxhp, index;
-    } cases[] = {{100, 100, 9}, {0, 100, 0}, {55, 100, 5}, {99, 100, 9}, {30, 30, 9}, {5, 9, 9}, {0, 9, 0}, {-4, 50, 0}};
+    } cases[] = {{100, 100, 9}, {0, 100, 0}, {55, 100, 5}, {99, 100, 9},
+                 {30, 30, 9},   {5, 9, 9},   {0, 9, 0},    {-4, 50, 0}};
     for (const auto &c : cases) {
         _levmonster m{};
         m.hp = static_cast<int16_t>(c.hp);

@@ -110,7 +110,10 @@ TEST(PathList, BestNodeIsTheSmallestEstimateAndTiesGoToTheNewest)
     const struct {
         _coord a, b;
         int d;
-    } dist[] = {{{0, 0, 0}, {3, 4, 0}, 7}, {{5, 5, 0}, {5, 5, 0}, 0}, {{0, 0, 0}, {1, 1, 0}, 2}, {{9, 0, 0}, {0, 0, 0}, 13}};
+    } dist[] = {{{0, 0, 0}, {3, 4, 0}, 7},
+                {{5, 5, 0}, {5, 5, 0}, 0},
+                {{0, 0, 0}, {1, 1, 0}, 2},
+                {{9, 0, 0}, {0, 0, 0}, 13}};
     for (const auto &c : dist)
         EXPECT_EQ(c.d, path_distance(c.a, c.b));
 }

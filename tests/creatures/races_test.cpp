@@ -5,6 +5,7 @@
 #include "core/colour.h"
 #include "core/globals.h"
 #include "creatures/races.h"
+#include "player/classes.h"
 
 TEST(RaceTable, RowsAsTabled)
 {
@@ -65,8 +66,13 @@ TEST(RaceTable, RowsAsTabled)
     }
     EXPECT_EQ(nullptr, npc_races[NPC_RACES].name);
     init_creaturetables();
+    init_classes();
     EXPECT_EQ(19, num_npcraces);
     EXPECT_EQ(5, num_shopkeepers);
+    EXPECT_EQ(17, num_classes);
+    EXPECT_STREQ("merchant", classes[13].name);
+    EXPECT_NE(nullptr, classes[16].init);
+    EXPECT_EQ(nullptr, classes[5].init);
 }
 
 TEST(RaceTable, SymbolsFindTheFirstRow)

@@ -186,3 +186,26 @@ TEST(CreatureRecord, WrongBufferSizesAreRefused)
     _Smonster s{};
     EXPECT_FALSE(smonster_decode(nullptr, SMONSTER_RECORD_SIZE, s));
 }
+
+TEST(CreatureRecord, SavedImageKeepsTheTargetsSquare)
+{
+    _levmonster enemy{};
+    enemy.x = 33;
+    enemy.y = 17;
+    _levmonster m{};
+    m.itemx = 4;
+    m.itemy = 5;
+    m.info.status = ST_ITEM;
+    uint8_t buf[LEVMONSTER_RECORD_SIZE];
+    const struct {
+        _levmonster *target;
+        int x, y;
+    } cases[] = {{&enemy, 33, 17}, {nullptr, 0, 0}};
+    for (const auto &c : cases) {
+        m.target = c.target;
+        ASSERT_TRUE(levmonster_encode_saved(m, buf, sizeof buf));
+        EXPECT_EQ(c.x, buf[40] | (buf[41] << 8));
+        EXPECT_EQ(c.y, buf[42] | (buf[43] << 8));
+        EXPECT_EQ(4, m.itemx); // the creature in memory keeps its item
+    }
+}
