@@ -548,7 +548,9 @@ int my_gets(char *buf, int maxlen)
             SIGINT_PENDING = 0;
             if (in_interrupt)
                 continue;
-            // Not quitting leaves the question's cleared rows: the line is given up.
+            // The question follows the prompt; not quitting leaves the question's cleared
+            // rows, and the line is given up.
+            show_answer(buf, 0, y, x, last);
             ask_interrupt();
             buf[0] = 0;
             return ERR;
