@@ -1,5 +1,6 @@
 #include "core/commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,7 +250,17 @@ void cmd_showkeys()
         std::fprintf(f, "\x02%-9s \x07%s\n", tempstr, cmdtable[row].text);
     }
     std::fputs("\nCommands are case sensitive.\n\n", f);
-    std::fclose(f);
+    // A full disk shows only here: the page is not shown half written.
+    bool failed = std::fflush(f) != 0 || std::ferror(f);
+    int why = failed ? errno : 0;
+    if (std::fclose(f) != 0 && !failed) {
+        failed = true;
+        why = errno;
+    }
+    if (failed) {
+        msg.vnewmsg(9, "Error: Unable to write keytable.txt (%s).", why ? std::strerror(why) : "write error");
+        return;
+    }
     // The viewer clears the screen even when it cannot show the file.
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
     viewfile("keytable.txt");

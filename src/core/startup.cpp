@@ -235,6 +235,7 @@ void end_of_game();
 void install_game_hooks()
 {
     screen_interrupt_hook = handle_pending_interrupt;
+    screen_hangup_hook = handle_pending_hangup;
     text_random_hook = RANDU;
     message_inview_hook = player_sees_square;
     message_tempdir_hook = chdir_totempdir;

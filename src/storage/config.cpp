@@ -1,9 +1,11 @@
 #include "storage/config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -20,6 +22,11 @@
 const char *const CFG_FILENAME = "morvane.cfg";
 // Written first and renamed over the real file, so a failed write never leaves half a file.
 static const char *const CFG_NEWNAME = "morvane.cfg.new";
+// Where a file that was not read cleanly goes when the game writes its own in its place.
+const char *const CFG_BACKUPNAME = "morvane.cfg.bak";
+
+// The file on disk holds what the last load could not take in: it is kept, not overwritten.
+static bool read_unclean;
 
 // By variable type, CFG_END first.
 const char *const CFG_VARTYPES[CFG_SINT + 1] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
@@ -118,6 +125,7 @@ static_assert(sizeof(CONFIGVARS.PICKUPTYPES) == 20, "PICKUPTYPES keeps 19 charac
 
 void config_init()
 {
+    read_unclean = false;
     for (const _Tcfginfo *row = cfginfo; row->type != CFG_END; row++) {
         switch (row->type) {
         case CFG_BOOL: *static_cast<uint8_t *>(row->var) = static_cast<uint8_t>(row->def); break;
@@ -255,10 +263,11 @@ void config_change(const _Tcfginfo *row, const char *text)
         my_cputs_init(C_LGREEN, true, tempstr);
 }
 
-void config_scan(std::FILE *f)
+bool config_scan(std::FILE *f)
 {
     if (!f)
-        return;
+        return false;
+    bool clean = true;
     const int namemax = 1023;                          // i_hugetmp holds 1027 bytes
     const int valuemax = static_cast<int>(sizeof nametemp2) - 1;
     static_assert(sizeof i_hugetmp > 1023, "the name buffer holds 1023 characters");
@@ -311,10 +320,12 @@ void config_scan(std::FILE *f)
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Unknown configuration variable: \"%.300s\".\n", i_hugetmp);
                 my_cputs_init(C_LRED, false, errtext);
+                clean = false;
             } else if (!havevalue) {
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Config string \"%.300s\" configured inproperly.\n", i_hugetmp);
                 my_cputs_init(C_LRED, false, errtext);
+                clean = false;
             } else {
                 config_change(row, nametemp2);
             }
@@ -326,6 +337,7 @@ void config_scan(std::FILE *f)
         if (c == '\n')
             c = std::getc(f);
     }
+    return clean && !std::ferror(f);
 }
 
 bool config_load()
@@ -337,10 +349,13 @@ bool config_load()
     if (fd >= 0 && !f)
         ::close(fd);
     if (!f) {
+        // A file that is there but cannot be read is no empty configuration.
+        struct stat st;
+        read_unclean = ::stat(CFG_FILENAME, &st) == 0 && S_ISREG(st.st_mode);
         chdir_todatadir();
         return false;
     }
-    config_scan(f);
+    read_unclean = !config_scan(f);
     std::fclose(f);
     chdir_todatadir();
     return true;
@@ -385,8 +400,12 @@ bool config_save()
         ok = config_write(f);
         ok = (::fsync(fileno(f)) == 0) && ok;
         ok = (std::fclose(f) == 0) && ok;
+        if (ok && read_unclean)
+            ok = std::rename(CFG_FILENAME, CFG_BACKUPNAME) == 0 || errno == ENOENT;
         if (ok)
             ok = std::rename(CFG_NEWNAME, CFG_FILENAME) == 0;
+        if (ok)
+            read_unclean = false;
     }
     if (!ok)
         ::unlink(CFG_NEWNAME);

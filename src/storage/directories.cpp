@@ -22,6 +22,10 @@ char FILE_HOMEDIR[257];
 static const char *const LOCKFILE = "running.mrv";
 static const char *const TEMPDIR = "morvane";
 
+// The lock this process created, held open so that its file keeps its identity: a lock
+// put there by another copy (after ours was removed by hand) is not ours to remove.
+static int lock_fd = -1;
+
 bool changedir(const char *path)
 {
     return path && path[0] && ::chdir(path) == 0;
@@ -121,10 +125,29 @@ bool clean_tempdir()
     return true;
 }
 
+bool lock_is_ours()
+{
+    if (lock_fd < 0 || !FILE_HOMEDIR[0])
+        return false;
+    std::string path = std::string(FILE_HOMEDIR) + "/" + LOCKFILE;
+    struct stat mine, there;
+    return ::fstat(lock_fd, &mine) == 0 && ::lstat(path.c_str(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+static void forget_lock()
+{
+    if (lock_fd >= 0)
+        ::close(lock_fd);
+    lock_fd = -1;
+}
+
 bool clean_tmpfiles()
 {
-    if (changedir(FILE_HOMEDIR))
-        deletefile(LOCKFILE);
+    if (!lock_is_ours() || !changedir(FILE_HOMEDIR))
+        return false;
+    deletefile(LOCKFILE);
+    forget_lock();
     return clean_tempdir();
 }
 
@@ -168,7 +191,8 @@ bool init_directories()
         }
         return false;
     }
-    ::close(fd);
+    forget_lock();
+    lock_fd = fd;
     clean_tempdir();
     return true;
 }

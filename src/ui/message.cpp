@@ -50,7 +50,7 @@ void free_node(_msgnode *n)
 } // namespace
 
 Message::Message()
-    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1)
+    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1), showing(0)
 {
 }
 
@@ -190,52 +190,88 @@ void Message::notice()
         pending = nullptr;
         return;
     }
+    // A (more) below reads a key, and reading a key can ask a question (an interrupt) that
+    // shows messages itself. That inner call gets the message rows to itself; this one
+    // then starts its rows again after the key that ends its (more).
+    if (showing) {
+        clearline(1);
+        clearline(2);
+        curx = cury = 1;
+    }
+    showing++;
     // A word never grows past what fits before the (more) on the second row.
     const int maxword = SCREEN_COLS > 8 ? SCREEN_COLS - 7 : 1;
 
+    struct shown_text {
+        std::size_t at; // offset in the copied texts
+        int colour;
+        uint16_t wait;
+    };
     while (pending) {
-        my_gotoxy(curx, cury);
-        const char *text = pending->text;
-        std::size_t len = std::strlen(text);
-        std::unique_ptr<char[]> word(new (std::nothrow) char[len + 2]);
-        if (!word) {
+        // The whole batch leaves the queue as copies before anything can read a key: an
+        // inner call then shows only its own messages, and frees nothing we still read.
+        std::size_t n = 0, bytes = 0;
+        for (const _msgnode *p = pending; p; p = p->next) {
+            n++;
+            bytes += std::strlen(p->text) + 1;
+        }
+        std::unique_ptr<shown_text[]> batch(new (std::nothrow) shown_text[n]);
+        std::unique_ptr<char[]> texts(new (std::nothrow) char[bytes]);
+        std::unique_ptr<char[]> word(new (std::nothrow) char[maxword + 2]);
+        if (!batch || !texts || !word) {
+            my_gotoxy(curx, cury);
             my_addstr("Error!! No memory in msg.notice()!\n");
-            return;
+            break;
         }
-
-        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-        while (*p && is_ws(*p))
-            p++;
-        while (*p) {
-            int wlen = 0;
-            while (*p && !is_ws(*p) && wlen < maxword)
-                word[wlen++] = static_cast<char>(shown_byte(*p++));
-            if (*p && is_ws(*p) && wlen < maxword)
-                word[wlen++] = static_cast<char>(shown_byte(*p++));
-            word[wlen] = 0;
-
-            if (my_gety() == 1 && my_getx() + wlen > SCREEN_COLS) {
-                my_addch('\n');
-                clearline(2);
-            }
-            if (my_gety() == 2 && my_getx() + wlen > SCREEN_COLS - 6) {
-                showmore(false, true);
-                clearline(1);
-                clearline(2);
-                my_gotoxy(1, 1);
-            }
-            my_setcolor(CONFIGVARS.COLORMSG ? pending->colour : int{C_WHITE});
-            my_addstr(word.get());
+        std::size_t k = 0, at = 0;
+        for (const _msgnode *p = pending; p; p = p->next, k++) {
+            std::size_t len = std::strlen(p->text);
+            std::memcpy(texts.get() + at, p->text, len + 1);
+            batch[k] = {at, CONFIGVARS.COLORMSG ? p->colour : int{C_WHITE}, p->delay};
+            at += len + 1;
         }
+        pending = nullptr;
 
-        my_addch(' ');
-        curx = static_cast<int16_t>(my_getx());
-        cury = static_cast<int16_t>(my_gety());
-        my_refresh();
-        if (pending->delay)
-            my_delay(pending->delay);
-        pending = pending->next;
+        for (k = 0; k < n; k++) {
+            my_gotoxy(curx, cury);
+            const unsigned char *p = reinterpret_cast<const unsigned char *>(texts.get() + batch[k].at);
+            while (*p && is_ws(*p))
+                p++;
+            while (*p) {
+                int wlen = 0;
+                while (*p && !is_ws(*p) && wlen < maxword)
+                    word[wlen++] = static_cast<char>(shown_byte(*p++));
+                if (*p && is_ws(*p) && wlen < maxword)
+                    word[wlen++] = static_cast<char>(shown_byte(*p++));
+                word[wlen] = 0;
+
+                if (my_gety() == 1 && my_getx() + wlen > SCREEN_COLS) {
+                    my_addch('\n');
+                    clearline(2);
+                }
+                if (my_gety() == 2 && my_getx() + wlen > SCREEN_COLS - 6) {
+                    const int kept = screen_keep_rows(2);
+                    showmore(false, true);
+                    screen_keep_rows(kept);
+                    clearline(1);
+                    clearline(2);
+                    my_gotoxy(1, 1);
+                }
+                my_setcolor(batch[k].colour);
+                my_addstr(word.get());
+            }
+
+            my_addch(' ');
+            curx = static_cast<int16_t>(my_getx());
+            cury = static_cast<int16_t>(my_gety());
+            my_refresh();
+            if (batch[k].wait)
+                my_delay(batch[k].wait);
+        }
+        // Messages queued meanwhile (by a redraw, say) and not shown by an inner call
+        // are shown on the next round.
     }
+    showing--;
 }
 
 void Message::update(bool force)

@@ -57,6 +57,7 @@ private:
     uint8_t count;
     uint16_t delay;
     int16_t curx, cury;
+    int showing; // notice calls under way: more than one when a question came during a (more)
 };
 
 extern char mbuffer[1024];

@@ -3,12 +3,14 @@
 #include <curses.h>
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/colour.h"
 #include "core/configvars.h"
@@ -52,6 +54,7 @@ const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RE
 
 void (*screen_redraw_hook)();
 void (*screen_interrupt_hook)();
+void (*screen_hangup_hook)();
 
 namespace {
 
@@ -60,6 +63,9 @@ bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
 int input_fd = -1; // the terminal's input when the game opened it itself
+int keep_rows;     // top rows an interrupt question gives back (a waiting prompt there)
+int flow_fd = -1;  // the terminal whose flow control the game turned off
+tcflag_t flow_bits; // its flow-control bits as they were
 
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -122,13 +128,46 @@ void handle_resize()
     wrefresh(stdscr);
 }
 
+// The top ends the game on a hang-up; without its hook the signal is only cleared.
+void hang_up()
+{
+    if (screen_hangup_hook)
+        screen_hangup_hook();
+    HANGUP_PENDING = 0;
+}
+
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size()
 {
     wtimeout(stdscr, KEY_POLL_MS);
-    while (too_small)
+    while (too_small) {
+        if (HANGUP_PENDING)
+            hang_up();
         if (wgetch(stdscr) == KEY_RESIZE)
             handle_resize();
+    }
+}
+
+// The interrupt question. The rows a waiting prompt asked to keep come back after a "no".
+void ask_interrupt()
+{
+    in_interrupt = true;
+    const int rows = keep_rows < LINES ? keep_rows : LINES;
+    std::vector<std::vector<chtype>> saved(static_cast<std::size_t>(rows), std::vector<chtype>(COLS + 1));
+    int y, x;
+    getyx(stdscr, y, x);
+    const attr_t attr = static_cast<attr_t>(getattrs(stdscr));
+    for (int r = 0; r < rows; r++)
+        mvwinchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    if (screen_interrupt_hook)
+        screen_interrupt_hook();
+    for (int r = 0; r < rows; r++)
+        mvwaddchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    wmove(stdscr, y, x);
+    wattrset(stdscr, attr);
+    wrefresh(stdscr);
+    in_interrupt = false;
+    wtimeout(stdscr, KEY_POLL_MS);
 }
 
 // Once the terminal has gone, every read fails at once: treat it as the hang-up it is
@@ -203,6 +242,21 @@ void my_initscr()
     }
     input_fd = STDIN_FILENO;
     my_setupscr();
+    screen_noflowcontrol(input_fd);
+}
+
+void screen_noflowcontrol(int fd)
+{
+    termios t;
+    if (!screen_isopen() || fd < 0 || tcgetattr(fd, &t) != 0)
+        return;
+    flow_bits = t.c_iflag & (IXON | IXOFF);
+    t.c_iflag &= ~(IXON | IXOFF);
+    if (tcsetattr(fd, TCSANOW, &t) != 0)
+        return;
+    flow_fd = fd;
+    // Curses keeps this as the game's mode: it comes back after a suspend, too.
+    def_prog_mode();
 }
 
 void my_setupscr()
@@ -231,6 +285,13 @@ void my_endwin()
     echo();
     endwin();
     screen_open = false;
+    // Curses gives back the terminal's modes of before; the flow control is made sure of.
+    termios t;
+    if (flow_fd >= 0 && tcgetattr(flow_fd, &t) == 0) {
+        t.c_iflag = (t.c_iflag & ~(IXON | IXOFF)) | flow_bits;
+        tcsetattr(flow_fd, TCSANOW, &t);
+    }
+    flow_fd = -1;
 }
 
 void my_refresh()
@@ -287,17 +348,14 @@ int my_getch()
     wrefresh(stdscr);
     wtimeout(stdscr, KEY_POLL_MS);
     for (;;) {
+        if (HANGUP_PENDING)
+            hang_up();
         if (SIGINT_PENDING && !too_small) {
             SIGINT_PENDING = 0;
             // The question reads keys through here again; a second interrupt meanwhile
             // must not stack another question on top of it.
-            if (!in_interrupt) {
-                in_interrupt = true;
-                if (screen_interrupt_hook)
-                    screen_interrupt_hook();
-                in_interrupt = false;
-                wtimeout(stdscr, KEY_POLL_MS);
-            }
+            if (!in_interrupt)
+                ask_interrupt();
             continue;
         }
         int key = wgetch(stdscr);
@@ -313,6 +371,13 @@ int my_getch()
             continue;
         return key;
     }
+}
+
+int screen_keep_rows(int rows)
+{
+    int old = keep_rows;
+    keep_rows = rows > 0 ? rows : 0;
+    return old;
 }
 
 void my_cputch(int ch, int colour)
@@ -461,6 +526,30 @@ void my_cputs(int row, const char *text)
     my_puts(col < 1 ? 1 : col, row, text);
 }
 
+namespace {
+
+// The echo of a line being typed: from (x, y) to the end of row `last`, 0-based, the cursor
+// after the text. An answer longer than the room shows its end.
+void show_answer(const char *buf, int len, int y, int x, int last)
+{
+    const int room = (last - y) * COLS + COLS - x - 1;
+    const int from = len > room ? len - room : 0;
+    for (int i = 0; i <= room; i++) {
+        int at = x + i;
+        chtype ch = i < len - from ? static_cast<unsigned char>(buf[from + i]) : ' ';
+        mvwaddch(stdscr, y + at / COLS, at % COLS, ch);
+    }
+    int at = x + (len - from);
+    wmove(stdscr, y + at / COLS, at % COLS);
+}
+
+bool is_erase_key(int key)
+{
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == 8 || key == 127 || key == erasechar();
+}
+
+} // namespace
+
 int my_gets(char *buf, int maxlen)
 {
     if (!buf)
@@ -470,26 +559,63 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
         return ERR;
     }
-    int rc;
     int y, x;
     getyx(stdscr, y, x);
+    // A prompt on the message rows keeps its answer there; anywhere else on its own row.
+    // Nothing below is ever written over.
+    int last = y < 1 ? 1 : y;
+    int len = 0;
+    buf[0] = 0;
+    show_answer(buf, len, y, x, last);
+    wrefresh(stdscr);
+    wtimeout(stdscr, KEY_POLL_MS);
     for (;;) {
-        // Line input must block: a time-out would end the line early.
-        wtimeout(stdscr, -1);
-        echo();
-        rc = wgetnstr(stdscr, buf, maxlen);
-        noecho();
-        if (rc != KEY_RESIZE)
+        if (HANGUP_PENDING)
+            hang_up();
+        if (SIGINT_PENDING && !too_small) {
+            SIGINT_PENDING = 0;
+            if (in_interrupt)
+                continue;
+            // The question follows the prompt; not quitting leaves the question's cleared
+            // rows, and the line is given up.
+            show_answer(buf, 0, y, x, last);
+            ask_interrupt();
+            buf[0] = 0;
+            return ERR;
+        }
+        int key = wgetch(stdscr);
+        if (key == ERR) {
+            check_terminal_gone();
+            continue;
+        }
+        if (key == KEY_RESIZE) {
+            // The line goes on where it was on the redrawn screen.
+            handle_resize();
+            wait_for_size();
+            if (y >= LINES || x >= COLS)
+                y = x = 0;
+            last = y < 1 ? 1 : y;
+        } else if (too_small) {
+            continue;
+        } else if (is_enter_key(key)) {
             break;
-        // The line starts again on the redrawn screen.
-        handle_resize();
-        wait_for_size();
-        wmove(stdscr, y, x);
+        } else if (is_erase_key(key)) {
+            if (len > 0)
+                buf[--len] = 0;
+        } else if (key == 21 || key == killchar()) {
+            len = 0;
+            buf[0] = 0;
+        } else if (key >= 32 && key < 127 && len < maxlen) {
+            buf[len++] = static_cast<char>(key);
+            buf[len] = 0;
+        } else {
+            continue;
+        }
+        show_answer(buf, len, y, x, last);
+        wrefresh(stdscr);
     }
-    buf[maxlen] = 0;
-    if (rc == ERR)
-        buf[0] = 0;
-    return rc;
+    buf[len] = 0;
+    return OK;
 }
 
 const char *my_keyname(int key)

@@ -33,6 +33,9 @@ bool is_enter_key(int key); // newline, return, Enter or keypad Enter
 void my_initscr();
 // The set-up after curses is open (colours, sizes, input modes); tests call it after newterm.
 void my_setupscr();
+// C-s and C-q must reach the game as keys: the terminal's XON/XOFF flow control is off
+// while the screen is open and comes back with my_endwin. my_initscr does it for the game.
+void screen_noflowcontrol(int fd);
 bool screen_isopen();
 void my_endwin();
 void my_refresh();
@@ -45,6 +48,9 @@ void my_gotoxy(int x, int y);
 // Handles resizes and pending interrupts itself and only returns real keys.
 // Without an open screen it returns escape at once.
 int my_getch();
+// The top rows an interrupt question asked during key reading gives back as they were,
+// for a prompt waiting there; 0 (the start) leaves them cleared. Returns the old value.
+int screen_keep_rows(int rows);
 void my_cputch(int ch, int colour);
 void my_cputch_inverse(int ch, int colour); // the same in reverse video
 // n cells from column x, row y, each the character in its low byte and the colour above it;
@@ -67,7 +73,11 @@ void clearline(int row);
 void makeborder(int x, int y, int width, int height);
 void my_puts(int x, int y, const char *text);
 void my_cputs(int row, const char *text);
-int my_gets(char *buf, int maxlen); // buf holds maxlen + 1 bytes
+// A line of at most maxlen printable characters (buf holds maxlen + 1 bytes), echoed by
+// the game itself within the room of its rows: up to the end of row 2 from a prompt on
+// the message rows, else to the end of its own row. An interrupt that does not quit
+// gives the line up: ERR and an empty buf.
+int my_gets(char *buf, int maxlen);
 const char *my_keyname(int key);
 void my_delay(int ms);
 void my_enablescroll();
@@ -81,6 +91,9 @@ extern void (*screen_redraw_hook)();
 // Asks the interrupt question when an interrupt came while waiting for a key; the game
 // installs it at start-up. Without it an interrupt is only taken off the keyboard.
 extern void (*screen_interrupt_hook)();
+// Ends the game after a hang-up or termination signal (the handlers only set a flag);
+// installed at start-up. Without it the signal is only cleared.
+extern void (*screen_hangup_hook)();
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

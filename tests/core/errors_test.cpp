@@ -109,25 +109,34 @@ TEST_F(ErrorsTest, LogFailsWithoutTemporaryDirectory)
 
 TEST_F(ErrorsTest, FatalErrorCleansUpAndExitsWithTen)
 {
-    std::ofstream(start / "morvane" / "D01L01.dat") << "level";
-    std::ofstream(start / "morvane" / "packfile.tmp") << "pack";
-    std::ofstream(start / "morvane" / "save" / "Mirelund.sav") << "save";
-    std::ofstream(start / "running.mrv") << "";
-    std::string out;
-    int status = in_child(
-        [] {
-            c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-            initlevel(c_level, TER_FLOOR, 10, 5);
-            ERROROUT("---initlevel--- OUT OF MEMORY!");
-        },
-        &out);
-    EXPECT_EQ(status, 10);
-    EXPECT_NE(out.find("Fatal error!\n---initlevel--- OUT OF MEMORY!\n"), std::string::npos) << out;
-    EXPECT_FALSE(fs::exists(start / "morvane" / "D01L01.dat"));
-    EXPECT_FALSE(fs::exists(start / "morvane" / "packfile.tmp"));
-    EXPECT_TRUE(fs::exists(start / "morvane" / "save" / "Mirelund.sav"));
-    // The lock file tells the next start that this game ended badly.
-    EXPECT_TRUE(fs::exists(start / "running.mrv"));
+    // The game's own lock: its work files go. A lock of another copy: nothing of it is touched.
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own lock" : "another copy's lock");
+        fs::remove(start / "running.mrv");
+        std::ofstream(start / "outworld.map") << "map";
+        std::ofstream(start / "morvane" / "save" / "Mirelund.sav") << "save";
+        if (!own)
+            std::ofstream(start / "running.mrv") << "";
+        std::string out;
+        int status = in_child(
+            [this, own] {
+                if (own && !init_directories())
+                    _exit(98);
+                std::ofstream(start / "morvane" / "D01L01.dat") << "level";
+                std::ofstream(start / "morvane" / "packfile.tmp") << "pack";
+                c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+                initlevel(c_level, TER_FLOOR, 10, 5);
+                ERROROUT("---initlevel--- OUT OF MEMORY!");
+            },
+            &out);
+        EXPECT_EQ(status, 10);
+        EXPECT_NE(out.find("Fatal error!\n---initlevel--- OUT OF MEMORY!\n"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(start / "morvane" / "D01L01.dat"), !own);
+        EXPECT_EQ(fs::exists(start / "morvane" / "packfile.tmp"), !own);
+        EXPECT_TRUE(fs::exists(start / "morvane" / "save" / "Mirelund.sav"));
+        // The lock file tells the next start that this game ended badly.
+        EXPECT_TRUE(fs::exists(start / "running.mrv"));
+    }
 }
 
 TEST_F(ErrorsTest, InterruptOnlyRecordsItself)

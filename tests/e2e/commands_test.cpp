@@ -114,6 +114,25 @@ TEST(Commands, KeyBindingPage)
     QUIT_WITHOUT_SAVING(game);
 }
 
+TEST(Commands, AKeyTableThatCannotBeWrittenIsReportedAsSuch)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    GameSession game;
+    // Every write to the page fails as on a full disk.
+    std::filesystem::create_directories(game.dir() / "morvane");
+    std::filesystem::create_symlink("/dev/full", game.dir() / "morvane/keytable.txt");
+    ASSERT_TRUE(game.start_game());
+    size_t from = game.output_log().size();
+    game.type(":?k");
+    ASSERT_TRUE(game.wait_for("Error: Unable to write keytable.txt (No space left on device).")) << game.screen();
+    std::string log = game.output_log().substr(from);
+    EXPECT_EQ(log.find("of size 0"), std::string::npos);
+    EXPECT_EQ(log.find("viewfile()"), std::string::npos);
+    game.pause(200);
+    QUIT_WITHOUT_SAVING(game);
+}
+
 TEST(Commands, ManualAndAMissingManual)
 {
     GameSession game;

@@ -72,6 +72,34 @@ TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
     EXPECT_NO_SANITIZER_REPORT(game);
 }
 
+TEST(ConfigFile, AFileReadWithErrorsIsKeptBesideTheNewOne)
+{
+    GameSession game;
+    const std::string mine = "TICKSMIN 300\nTICKSPERMINUTE 5\nCOLORMSG False\n";
+    game.write_file("morvane/morvane.cfg", mine);
+    game.start();
+    ASSERT_TRUE(game.wait_for("Error! Unknown configuration variable: \"TICKSPERMINUTE\".")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(e2e::settle(game)) << game.screen();
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_EQ(game.file("morvane/morvane.cfg.bak"), mine);
+    std::string cfg = game.file("morvane/morvane.cfg");
+    EXPECT_NE(cfg.find("\nTICKSMIN        300\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nCOLORMSG        False\n"), std::string::npos);
+
+    // A clean file is simply rewritten.
+    GameSession clean;
+    clean.write_file("morvane/morvane.cfg", "TICKSMIN 300\n");
+    ASSERT_TRUE(e2e::start_playing(clean)) << clean.screen();
+    ASSERT_TRUE(e2e::quit_game(clean)) << clean.screen();
+    EXPECT_FALSE(clean.exists("morvane/morvane.cfg.bak"));
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
 TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
 {
     GameSession game;

@@ -424,6 +424,46 @@ TEST_F(ConfigTest, AFailedSaveLeavesTheOldFile)
     }
 }
 
+TEST_F(ConfigTest, AFileNotReadCleanlyIsKeptAsABackup)
+{
+    struct Case {
+        const char *what;
+        std::string content;
+        bool unreadable;
+        bool kept;
+    } cases[] = {
+        {"clean", "TICKSMIN 300\nCOLORMSG False\n", false, false},
+        {"unknown variable", "TICKSMIN 300\nTICKSPERMIN 5\n", false, true},
+        {"name without value", "TICKSMIN\nCOLORMSG False\n", false, true},
+        {"unreadable", "TICKSMIN 300\n", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable && geteuid() == 0)
+            continue; // root reads it all the same
+        config_init();
+        std::filesystem::remove(dir / "morvane/morvane.cfg.bak");
+        write("morvane/morvane.cfg", c.content);
+        if (c.unreadable)
+            std::filesystem::permissions(dir / "morvane/morvane.cfg", std::filesystem::perms::none);
+        config_load();
+        CONFIGVARS.REPEATCOUNT = 9; // changed in play
+        ASSERT_TRUE(config_save());
+        EXPECT_NE(read("morvane/morvane.cfg").find("REPEATCOUNT     9\n"), std::string::npos);
+        ASSERT_EQ(exists("morvane/morvane.cfg.bak"), c.kept);
+        if (c.unreadable)
+            std::filesystem::permissions(dir / "morvane/morvane.cfg.bak", std::filesystem::perms::owner_read);
+        if (c.kept) {
+            EXPECT_EQ(read("morvane/morvane.cfg.bak"), c.content);
+        }
+        // The next save has read nothing badly: the backup stays the player's own file.
+        ASSERT_TRUE(config_save());
+        if (c.kept) {
+            EXPECT_EQ(read("morvane/morvane.cfg.bak"), c.content);
+        }
+    }
+}
+
 TEST_F(ConfigTest, SaveToAFullDiskKeepsTheOldFile)
 {
     // /dev/full fails every write: the file written first never replaces the old one.

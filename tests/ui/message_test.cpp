@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/curses_fixture.h"
@@ -149,6 +150,28 @@ TEST_F(UiMessage, NoticeFillsTwoRowsThenAsksForMore)
     m.add("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu", 7);
     EXPECT_EQ(row(1), "lambda mu");
     EXPECT_EQ(row(2), "");
+}
+
+TEST_F(UiMessage, AnInterruptDuringAMoreIsAskedAloneAndTheMessageGoesOn)
+{
+    // The (more) reads a key; the interrupt question then shows a message of its own
+    // while this one is half shown.
+    std::string text;
+    for (int i = 0; i < 15; i++)
+        text += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
+    text += "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+    msg.newmsg("Queued before.", 7);
+    SIGINT_PENDING = 1;
+    keys({'n', ' '});
+    msg.add(text.c_str(), 7);
+    EXPECT_EQ(row(1), "theta iota kappa lambda mu");
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(msg.waiting(), nullptr);
+    EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
+    // What was pending is shown once, all by the outer call.
+    msg.newmsg("After.", 7);
+    msg.notice();
+    EXPECT_EQ(row(1), "theta iota kappa lambda mu After.");
 }
 
 TEST_F(UiMessage, NoticeNeverLeavesTheMessageRows)
