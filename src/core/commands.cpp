@@ -258,7 +258,7 @@ void cmd_showkeys()
         why = errno;
     }
     if (failed) {
-        msg.vnewmsg(9, "Error: Unable to write keytable.txt (%s).", why ? std::strerror(why) : "write error");
+        msg.vnewmsg(C_LRED, "Error: Unable to write keytable.txt (%s).", why ? std::strerror(why) : "write error");
         return;
     }
     // The viewer clears the screen even when it cannot show the file.
