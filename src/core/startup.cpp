@@ -15,6 +15,7 @@
 #include "items/create.h"
 #include "player/experience.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -133,7 +134,7 @@ bool stage_tables()
 
 bool stage_spells()
 {
-    unfinished("Spell skills");
+    init_spellskills();
     return true;
 }
 
