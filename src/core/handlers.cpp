@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "player/player.h"
+#include "player/skill_select.h"
+#include "player/skills.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "time/gametime.h"
@@ -82,9 +84,9 @@ void cmd_options()
 
 namespace {
 
-void quickskill(int)
+void quickskill(int n)
 {
-    unfinished("Quick skills");
+    player_quickskill(c_level, n);
 }
 
 } // namespace
@@ -107,7 +109,7 @@ void cmd_redraw()
 
 void cmd_useskill()
 {
-    unfinished("Skills");
+    player_useskill(c_level, SKILLGROUPS, -1);
 }
 
 void cmd_cast()

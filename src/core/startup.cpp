@@ -16,6 +16,7 @@
 #include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -134,7 +135,7 @@ bool stage_tables()
 
 bool stage_spells()
 {
-    unfinished("Spell skills");
+    init_spellskills();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "creatures/conditions.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
+#include "player/skills.h"
 #include "world/level.h"
 
 const char ERRORSTRING[] = "THIS SHOULD NOT BE VISIBLE!";
@@ -57,8 +58,7 @@ void monster_cleanmeup(_levmonster *creature)
         return;
     if (creature->inv.first)
         unfinished("Creature inventories");
-    if (creature->skills)
-        unfinished("Forgetting skills");
+    skill_removeall(&creature->skills);
     cond_removeall(&creature->conds);
     path_clear(&creature->path);
 }

@@ -2,12 +2,12 @@
 
 #include "core/colour.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
 #include "player/experience.h"
 #include "player/hitpoints.h"
+#include "player/skills.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -41,8 +41,8 @@ void monster_advancelevels(_levmonster *creature)
         creature->maxmp = static_cast<int16_t>(creature->maxmp + throwdice(race->mpdice[0], race->mpdice[1], 0));
     }
     creature->mp = creature->maxmp;
-    if (creature->skills)
-        unfinished("Raising skills");
+    for (_skillnode *s = creature->skills; s; s = s->next)
+        skill_modify_raise(&creature->skills, s->group, s->number, throwdice(2, 100, 0), 0);
     calculate_hp(creature->hpslot, creature->basehp, creature->info.race);
     creature->hp = creature->maxhp = calculate_totalhp(creature->hpslot);
 }

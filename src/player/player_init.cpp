@@ -5,6 +5,7 @@
 #include "creatures/conditions.h"
 #include "creatures/path.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "player/stats.h"
 #include "random/dice.h"
 #include "world/level.h"
@@ -54,8 +55,7 @@ void freeall_player()
 {
     if (player.inv.first)
         unfinished("Emptying the pack");
-    if (player.skills)
-        unfinished("Forgetting skills");
+    skill_removeall(&player.skills);
     cond_removeall(&player.conditions);
     if (player.quests)
         unfinished("Clearing the quest log");

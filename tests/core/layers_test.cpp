@@ -48,6 +48,8 @@ const layer_rule layer_rules[] = {
     {"player/classes.*", STATE},
     {"player/player.h", STATE},
     {"player/stats.*", STATE},
+    {"player/skills.*", STATE},
+    {"player/skill_tables.cpp", STATE},
     {"items/*", STATE},
     {"creatures/create*", RULES},
     {"creatures/path_find*", RULES},
