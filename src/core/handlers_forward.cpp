@@ -4,10 +4,11 @@
 
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/itemlist.h"
 #include "storage/config.h"
 
 void fwd_player_equip() { unfinished("Equipment"); }
-void fwd_player_showinv() { unfinished("The inventory"); }
+void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
 void fwd_player_lookdir() { unfinished("Looking"); }

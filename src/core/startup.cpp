@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/unfinished.h"
 #include "items/create.h"
+#include "items/itemlist.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -292,7 +293,7 @@ void end_of_game()
     }
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
-            unfinished("The item list");
+            inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
     }
     my_setcolor(7);
     my_clrscr();

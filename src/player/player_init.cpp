@@ -49,8 +49,7 @@ void player_init()
 
 void freeall_player()
 {
-    if (player.inv.first)
-        unfinished("Emptying the pack");
+    inv_removeall(&player.inv, player.equip);
     if (player.skills)
         unfinished("Forgetting skills");
     if (player.conditions)

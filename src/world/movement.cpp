@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -224,7 +225,8 @@ void noticestuff(level_type *level)
         if (n > 1) {
             msg.newmsg("Several items are here!", 7);
         } else if (n == 1) {
-            unfinished("Item descriptions");
+            if (invnode *node = giveiteminfo(level, x, y))
+                item_printinfo(&node->item, node->item.weight, node->count, "You see here");
             if (CONFIGVARS.AUTOPICKUP) {
                 player.running = 0;
                 unfinished("Picking up items");

@@ -5,6 +5,7 @@
 
 #include "core/unfinished.h"
 #include "creatures/creature.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "storage/config.h"
 #include "time/gametime.h"
@@ -467,14 +468,18 @@ bool new_output_items(level_type *level)
 {
     if (!level)
         return false;
+    bool drawn = false;
+    int col, row;
     for (invnode *node = level->items.first; node; node = node->next) {
         levelsquare *sq = level_square(level, node->x, node->y);
-        if (sq && (sq->flags & SQ_INVIEW)) {
-            unfinished("Showing items on the map");
-            break;
-        }
+        if (!sq || !(sq->flags & SQ_INVIEW) || !map_to_screen(node->x, node->y, &col, &row))
+            continue;
+        const uint16_t c = item_cell(node->item);
+        my_gotoxy(col, row);
+        my_cputch(c & 0xFF, c >> 8);
+        drawn = true;
     }
-    return false;
+    return drawn;
 }
 
 bool new_output_monsters(level_type *level)
