@@ -5,9 +5,10 @@
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/itemlist.h"
 
 void fwd_player_equip() { unfinished("Equipment"); }
-void fwd_player_showinv() { unfinished("The inventory"); }
+void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
 void fwd_player_lookdir() { unfinished("Looking"); }

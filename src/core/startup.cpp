@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/races.h"
 #include "items/create.h"
+#include "items/itemlist.h"
 #include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
@@ -399,7 +400,7 @@ void end_of_game()
     }
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
-            unfinished("The item list");
+            inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
     }
     my_setcolor(C_WHITE);
     my_clrscr();

@@ -4,6 +4,7 @@
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
 #include "creatures/path.h"
+#include "items/inventory.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -53,8 +54,7 @@ void player_init()
 
 void freeall_player()
 {
-    if (player.inv.first)
-        unfinished("Emptying the pack");
+    inv_removeall(&player.inv, player.equip);
     skill_removeall(&player.skills);
     cond_removeall(&player.conditions);
     if (player.quests)

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -218,7 +219,8 @@ void noticestuff(level_type *level)
         if (n > 1) {
             msg.newmsg("Several items are here!", C_WHITE);
         } else if (n == 1) {
-            unfinished("Item descriptions");
+            if (invnode *node = giveiteminfo(level, x, y))
+                item_printinfo(&node->item, node->item.weight, node->count, "You see here");
             if (CONFIGVARS.AUTOPICKUP) {
                 player.running = 0;
                 unfinished("Picking up items");

@@ -54,6 +54,7 @@
 #include "core/colour.h"
 #include "creatures/creature.h"
 #include "creatures/races.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -492,14 +493,18 @@ bool new_output_items(level_type *level)
 {
     if (!level)
         return false;
+    bool drawn = false;
+    int col, row;
     for (invnode *node = level->items.first; node; node = node->next) {
         levelsquare *sq = level_square(level, node->x, node->y);
-        if (sq && (sq->flags & SQ_INVIEW)) {
-            unfinished("Showing items on the map");
-            break;
-        }
+        if (!sq || !(sq->flags & SQ_INVIEW) || !map_to_screen(node->x, node->y, &col, &row))
+            continue;
+        const uint16_t c = item_cell(node->item);
+        my_gotoxy(col, row);
+        my_cputch(c & 0xFF, c >> 8);
+        drawn = true;
     }
-    return false;
+    return drawn;
 }
 
 // Draws the creatures in view; true when it drew one.

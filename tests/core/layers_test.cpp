@@ -50,6 +50,7 @@ const layer_rule layer_rules[] = {
     {"player/stats.*", STATE},
     {"player/skills.*", STATE},
     {"player/skill_tables.cpp", STATE},
+    {"items/itemlist*", RULES},
     {"items/*", STATE},
     {"creatures/create*", RULES},
     {"creatures/path_find*", RULES},

@@ -274,7 +274,7 @@ TEST(ItemCreation, GeneratedLevelsHaveItemsAndMoney)
     _dungeonleveldef *saved = player.dlevdef;
     player.dlevdef = rooms;
     level_type *level = new level_type{};
-    int total = 0, money = 0;
+    int money = 0;
     for (int k = 0; k < 10; k++) {
         ASSERT_TRUE(createlevel(level));
         int n = 0;
@@ -285,7 +285,6 @@ TEST(ItemCreation, GeneratedLevelsHaveItemsAndMoney)
             money += node->item.category == CAT_VALUABLE;
         }
         EXPECT_GE(n, 3) << "3 to 12 items, then the money";
-        total += n;
     }
     EXPECT_GT(money, 0);
     freelevel(level);
