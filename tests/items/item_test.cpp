@@ -340,3 +340,34 @@ TEST_F(ItemDescription, KnownKindMakesTheScrollKnown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemRecord, SameImageMeansTheSameStoredBytes)
+{
+    const _Sitemdata base = sample_item();
+    void (*const changes[])(_Sitemdata &) = {
+        [](_Sitemdata &) {},
+        [](_Sitemdata &i) { i.name[30] = 'q'; }, // after the end of the name, still stored
+        [](_Sitemdata &i) { i.label[0] = 'X'; },
+        [](_Sitemdata &i) { i.condition = 3; },
+        [](_Sitemdata &i) { i.flags |= ITEM_BLESSED; },
+        [](_Sitemdata &i) { i.life = 7; },
+        [](_Sitemdata &i) { i.color = 1; },
+        [](_Sitemdata &i) { i.mdice[1] = 9; },
+        [](_Sitemdata &i) { i.resist[3] = 2; },
+        [](_Sitemdata &i) { i.statbonus[4] = 1; },
+        [](_Sitemdata &i) { i.reserved2[9] = 1; },
+        [](_Sitemdata &i) { i.contents = nullptr; }, // not stored
+    };
+    Bytes a(ITEMRECORD_SIZE), b(ITEMRECORD_SIZE);
+    encode_itemdata(base, a.data(), a.size());
+    for (size_t k = 0; k < std::size(changes); k++) {
+        _Sitemdata other = base;
+        changes[k](other);
+        encode_itemdata(other, b.data(), b.size());
+        EXPECT_EQ(item_sameimage(base, other), a == b) << k;
+    }
+}
+
+} // namespace
