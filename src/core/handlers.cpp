@@ -3,6 +3,8 @@
 
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/inventory.h"
+#include "items/itemlist.h"
 #include "player/player.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -203,5 +205,6 @@ void cheat_light()
 
 void cheat_identify()
 {
-    unfinished("Identifying items");
+    if (invnode *node = inv_listitems(&player.inv, "Identify what?", -1, -1, -1))
+        node->item.flags |= ITEM_KNOWN;
 }
