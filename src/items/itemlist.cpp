@@ -106,7 +106,7 @@ void draw_page(list_screen &s)
             my_addstr("something\n");
         else
             item_printinfo(&node->item, node->item.weight, node->count, nullptr);
-        if (my_gety() == row) // the description filled its line to the very end
+        if (my_gety() == row || my_getx() != 1)
             my_gotoxy(1, row + 1);
         s.shown++;
     }
