@@ -436,3 +436,29 @@ TEST_F(Inventory, ContainersInsideThemselvesAreFreedOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Inventory, CollectingCoinsDepthFirstInListOrder)
+{
+    invnode *last = coins(inv, COIN_COPPER, 3);
+    invnode *bag = inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1);
+    inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    invnode *first = coins(inv, COIN_SILVER, 2);
+    _playerptrlistdef *list = inv_collectmoneyptr(&inv);
+    ASSERT_NE(list, nullptr);
+    std::vector<invnode *> got;
+    for (int k = 0; list[k].node; k++)
+        got.push_back(list[k].node);
+    EXPECT_EQ(got, (std::vector<invnode *>{first, bag->item.contents->first, last}));
+    inv_freemultilist(&list);
+
+    EXPECT_EQ(inv_collectmoneyptr(&other), nullptr) << "no coins";
+    EXPECT_EQ(inv_collectmoneyptr(nullptr), nullptr);
+    EXPECT_EQ(newest(), "Error: NULL inventory passed to inv_collectmoney().");
+    _playerptrlistdef *none = nullptr;
+    inv_freemultilist(&none);
+    inv_freemultilist(nullptr);
+}
+
+} // namespace
