@@ -371,3 +371,35 @@ TEST(ItemRecord, SameImageMeansTheSameStoredBytes)
 }
 
 } // namespace
+
+namespace {
+
+// Records of random bytes, as a damaged save could hold: described, drawn and weighed
+// without reading past a table or a name (the sanitizers watch every access).
+TEST(ItemRecord, RandomBytesAreDescribedSafely)
+{
+    items_setup();
+    RC4RandomSetSeed(99);
+    std::vector<uint8_t> bytes(ITEMRECORD_SIZE);
+    for (int k = 0; k < 3000; k++) {
+        for (auto &b : bytes)
+            b = RC4Random();
+        if (k % 3 == 0)
+            bytes[124] = static_cast<uint8_t>(k % 24); // categories in and just beyond the table
+        if (k % 5 == 0)
+            bytes[128] = bytes[129] = bytes[130] = bytes[131] = 0; // small types: real scroll kinds, coins
+        _Sitemdata it{};
+        ASSERT_TRUE(decode_itemdata(bytes.data(), bytes.size(), it));
+        item_text t;
+        item_describe(&it, it.weight, static_cast<long>(k) - 1500, k % 2 ? "You see" : nullptr, t);
+        EXPECT_LT(std::strlen(t.main), sizeof t.main);
+        EXPECT_LT(std::strlen(t.detail), sizeof t.detail);
+        const uint16_t c = item_cell(it);
+        EXPECT_LT(c >> 8, 16);
+        EXPECT_NE(c & 0xFF, 0);
+        EXPECT_EQ(item_calcweight(&it), it.weight);
+    }
+    scroll_resetkinds();
+}
+
+} // namespace
