@@ -4,6 +4,8 @@
 #include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/inventory.h"
+#include "items/itemlist.h"
 #include "player/player.h"
 #include "player/skill_select.h"
 #include "player/skills.h"
@@ -207,5 +209,6 @@ void cheat_light()
 
 void cheat_identify()
 {
-    unfinished("Identifying items");
+    if (invnode *node = inv_listitems(&player.inv, "Identify what?", -1, -1, -1))
+        node->item.flags |= ITEM_KNOWN;
 }

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "items/inventory.h"
+#include "items/inventory_walk.h"
 #include "items/scrolls.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -253,9 +254,19 @@ bool container_removeinventory(_Sitemdata *item)
         return false;
     }
     _Sinventory *inv = item->contents;
-    // Cleared before the walk, so a container stored inside itself is freed once.
-    item->contents = nullptr;
+    item->contents = nullptr; // never left dangling
+    // A contents list met again while it is being freed (a container stored inside
+    // itself) is freed by the outer call only; one nested beyond any real pack is kept.
+    static const _Sinventory *freeing[INV_MAXDEPTH];
+    static int depth = 0;
+    for (int k = 0; k < depth; k++)
+        if (freeing[k] == inv)
+            return true;
+    if (depth >= INV_MAXDEPTH)
+        return true;
+    freeing[depth++] = inv;
     inv_removeall(inv, nullptr);
+    depth--;
     delete inv;
     return true;
 }

@@ -151,6 +151,12 @@ void item_printinfo(_Sitemdata *item, uint32_t weight, long count, const char *p
         return;
     }
     const int row = my_gety();
+    // One line per item: a main text too long for what is left of the line is cut.
+    const int avail = SCREEN_COLS - my_getx() + 1;
+    const int dlen = static_cast<int>(std::strlen(t.detail));
+    const int mlen = static_cast<int>(std::strlen(t.main));
+    if (mlen + dlen + 1 > avail)
+        t.main[avail - dlen - 1 > 0 ? avail - dlen - 1 : 0] = 0;
     if (t.colour >= 0)
         my_setcolor(t.colour);
     my_addstr(t.main);

@@ -95,12 +95,18 @@ bool decode_itemdata(const uint8_t *in, std::size_t size, _Sitemdata &item)
     return rec_complete(r);
 }
 
+// Field by field over exactly what the image stores (names with the bytes after their end),
+// without building two images: piling compares often.
 bool item_sameimage(const _Sitemdata &a, const _Sitemdata &b)
 {
-    uint8_t ia[ITEMRECORD_SIZE], ib[ITEMRECORD_SIZE];
-    encode_itemdata(a, ia, sizeof ia);
-    encode_itemdata(b, ib, sizeof ib);
-    return mem_comp(ia, ib, sizeof ia) == 0;
+    auto same = [](const auto &x, const auto &y) { return mem_comp(&x, &y, sizeof x) == 0; };
+    return a.type == b.type && a.category == b.category && a.condition == b.condition && a.price == b.price &&
+           a.flags == b.flags && a.weight == b.weight && a.spare == b.spare && a.life == b.life &&
+           a.dbonus == b.dbonus && a.mbonus == b.mbonus && a.effect == b.effect && a.ac == b.ac && a.pv == b.pv &&
+           a.material == b.material && a.effect2 == b.effect2 && a.effect3 == b.effect3 && a.color == b.color &&
+           same(a.dice, b.dice) && same(a.mdice, b.mdice) && same(a.name, b.name) && same(a.realname, b.realname) &&
+           same(a.label, b.label) && same(a.reserved1, b.reserved1) && same(a.reserved2, b.reserved2) &&
+           same(a.resist, b.resist) && same(a.statbonus, b.statbonus) && same(a.reserved3, b.reserved3);
 }
 
 bool item_isweapon(const _Sitemdata *item)

@@ -106,7 +106,7 @@ void draw_page(list_screen &s)
             my_addstr("something\n");
         else
             item_printinfo(&node->item, node->item.weight, node->count, nullptr);
-        if (my_gety() == row) // the description filled its line to the very end
+        if (my_gety() == row || my_getx() != 1)
             my_gotoxy(1, row + 1);
         s.shown++;
     }
@@ -371,7 +371,10 @@ _playerptrlistdef *inv_list_changecategory(_Sinventory *inv, _playerptrlistdef *
 void selectionheader(const char *title, int key)
 {
     const int W = SCREEN_COLS;
-    my_clrscr();
+    // Erased, not cleared: the page's own refresh repaints only what changed.
+    my_setcolor(C_WHITE);
+    my_gotoxy(1, 1);
+    my_clr2bot();
     my_setcolor(C_LWHITE);
     my_cputs(1, title ? title : "");
     my_setcolor(C_GRAY);

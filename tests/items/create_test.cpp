@@ -293,3 +293,82 @@ TEST(ItemCreation, GeneratedLevelsHaveItemsAndMoney)
 }
 
 } // namespace
+
+namespace {
+
+// The draws of one floor item made by hand, in the order the rules give them.
+struct drawn {
+    int row;
+    bool cursed, blessed;
+    int material;
+    int condition;
+};
+
+drawn reference_weapon(int luck)
+{
+    drawn d{};
+    d.row = RANDU(23);
+    const int b = luck / 2, r = throwdice(1, 100, 0);
+    d.cursed = r <= b;
+    d.blessed = !d.cursed && r >= 100 - b;
+    const _Sitemdata &w = weapons[d.row];
+    for (;;) {
+        const int m = RANDU(26);
+        const int roll = throwdice(10, 100, 0) + luck;
+        const uint32_t f = materials[m].flags;
+        const bool bad = roll < materials[m].rarity || (f & MAT_NORANDOM) ||
+                         (w.category == CAT_MISSILEWEAPON && w.type == WPN_BOW && (f & MAT_NOBOW)) ||
+                         (w.category == CAT_AMMO && (f & MAT_NOAMMO)) ||
+                         ((w.category == CAT_ONEHANDED || w.category == CAT_TWOHANDED) && (f & MAT_NOWEAPON));
+        if (!bad) {
+            d.material = m;
+            break;
+        }
+    }
+    int cond = 2;
+    const int c = luck * RANDU(5);
+    for (int k = 0; k < 5; k++) {
+        if (RANDU(100) < c)
+            cond = cond > 0 ? cond - 1 : 0;
+        else if (cond <= 4)
+            cond++;
+        else
+            cond = RANDU(5);
+    }
+    d.condition = cond == 5 ? 4 : cond;
+    return d;
+}
+
+TEST(ItemCreation, FloorItemsDrawInTheirOrder)
+{
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        const int luck = static_cast<int>(seed % 4) * 20;
+        items_setup(luck, seed);
+        level_type level{};
+        ASSERT_TRUE(initlevel(&level, TER_FLOOR, 5, 5));
+        RC4RandomSetSeed(seed * 7);
+        invnode *n = level_createitem(&level, 1, 1, CAT_ONEHANDED, -1, 1, -1);
+        const uint8_t after = RC4Random();
+        RC4RandomSetSeed(seed * 7);
+        const drawn d = reference_weapon(luck);
+        ASSERT_NE(n, nullptr);
+        SCOPED_TRACE(seed);
+        EXPECT_STREQ(n->item.name, weapons[d.row].name);
+        EXPECT_EQ((n->item.flags & ITEM_CURSED) != 0, d.cursed);
+        EXPECT_EQ((n->item.flags & ITEM_BLESSED) != 0, d.blessed);
+        EXPECT_EQ(n->item.material, d.material);
+        EXPECT_EQ(n->item.condition, d.condition);
+        EXPECT_EQ(RC4Random(), after) << "no draw more or less";
+
+        // Coins: the kind, and nothing else.
+        RC4RandomSetSeed(seed);
+        invnode *c = level_createitem(&level, 2, 2, CAT_VALUABLE, -1, 5, -1);
+        const uint8_t after_coins = RC4Random();
+        RC4RandomSetSeed(seed);
+        EXPECT_EQ(c->item.type, RANDU(3));
+        EXPECT_EQ(RC4Random(), after_coins);
+        freelevel(&level);
+    }
+}
+
+} // namespace

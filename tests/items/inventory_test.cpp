@@ -415,3 +415,50 @@ TEST_F(Inventory, PayAllAndSlotNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Inventory, ContainersInsideThemselvesAreFreedOnce)
+{
+    // A bag whose contents hold a copy of the bag itself, and a chain of two pouches
+    // that hold each other: freeing the pack frees each contents list once.
+    invnode *bag = inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1);
+    inv_createitem(bag->item.contents, &bag->item, 1);
+    invnode *p1 = inv_additem(&inv, CAT_CONTAINER, MISC_POUCH, 1, -1);
+    invnode *p2 = inv_additem(p1->item.contents, CAT_CONTAINER, MISC_POUCH, 1, -1);
+    inv_createitem(p2->item.contents, &p1->item, 1);
+    EXPECT_GT(inv_calcweight(&inv), 0u);
+    _playerptrlistdef *list = inv_builditemarray(&inv, -1, -1, -1);
+    ASSERT_NE(list, nullptr);
+    inv_freemultilist(&list);
+    inv_removeall(&inv, slots);
+    EXPECT_EQ(inv.first, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Inventory, CollectingCoinsDepthFirstInListOrder)
+{
+    invnode *last = coins(inv, COIN_COPPER, 3);
+    invnode *bag = inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1);
+    inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    invnode *first = coins(inv, COIN_SILVER, 2);
+    _playerptrlistdef *list = inv_collectmoneyptr(&inv);
+    ASSERT_NE(list, nullptr);
+    std::vector<invnode *> got;
+    for (int k = 0; list[k].node; k++)
+        got.push_back(list[k].node);
+    EXPECT_EQ(got, (std::vector<invnode *>{first, bag->item.contents->first, last}));
+    inv_freemultilist(&list);
+
+    EXPECT_EQ(inv_collectmoneyptr(&other), nullptr) << "no coins";
+    EXPECT_EQ(inv_collectmoneyptr(nullptr), nullptr);
+    EXPECT_EQ(newest(), "Error: NULL inventory passed to inv_collectmoney().");
+    _playerptrlistdef *none = nullptr;
+    inv_freemultilist(&none);
+    inv_freemultilist(nullptr);
+}
+
+} // namespace

@@ -340,3 +340,66 @@ TEST_F(ItemDescription, KnownKindMakesTheScrollKnown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemRecord, SameImageMeansTheSameStoredBytes)
+{
+    const _Sitemdata base = sample_item();
+    void (*const changes[])(_Sitemdata &) = {
+        [](_Sitemdata &) {},
+        [](_Sitemdata &i) { i.name[30] = 'q'; }, // after the end of the name, still stored
+        [](_Sitemdata &i) { i.label[0] = 'X'; },
+        [](_Sitemdata &i) { i.condition = 3; },
+        [](_Sitemdata &i) { i.flags |= ITEM_BLESSED; },
+        [](_Sitemdata &i) { i.life = 7; },
+        [](_Sitemdata &i) { i.color = 1; },
+        [](_Sitemdata &i) { i.mdice[1] = 9; },
+        [](_Sitemdata &i) { i.resist[3] = 2; },
+        [](_Sitemdata &i) { i.statbonus[4] = 1; },
+        [](_Sitemdata &i) { i.reserved2[9] = 1; },
+        [](_Sitemdata &i) { i.contents = nullptr; }, // not stored
+    };
+    Bytes a(ITEMRECORD_SIZE), b(ITEMRECORD_SIZE);
+    encode_itemdata(base, a.data(), a.size());
+    for (size_t k = 0; k < std::size(changes); k++) {
+        _Sitemdata other = base;
+        changes[k](other);
+        encode_itemdata(other, b.data(), b.size());
+        EXPECT_EQ(item_sameimage(base, other), a == b) << k;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Records of random bytes, as a damaged save could hold: described, drawn and weighed
+// without reading past a table or a name (the sanitizers watch every access).
+TEST(ItemRecord, RandomBytesAreDescribedSafely)
+{
+    items_setup();
+    RC4RandomSetSeed(99);
+    std::vector<uint8_t> bytes(ITEMRECORD_SIZE);
+    for (int k = 0; k < 3000; k++) {
+        for (auto &b : bytes)
+            b = RC4Random();
+        if (k % 3 == 0)
+            bytes[124] = static_cast<uint8_t>(k % 24); // categories in and just beyond the table
+        if (k % 5 == 0)
+            bytes[128] = bytes[129] = bytes[130] = bytes[131] = 0; // small types: real scroll kinds, coins
+        _Sitemdata it{};
+        ASSERT_TRUE(decode_itemdata(bytes.data(), bytes.size(), it));
+        item_text t;
+        item_describe(&it, it.weight, static_cast<long>(k) - 1500, k % 2 ? "You see" : nullptr, t);
+        EXPECT_LT(std::strlen(t.main), sizeof t.main);
+        EXPECT_LT(std::strlen(t.detail), sizeof t.detail);
+        const uint16_t c = item_cell(it);
+        EXPECT_LT(c >> 8, 16);
+        EXPECT_NE(c & 0xFF, 0);
+        EXPECT_EQ(item_calcweight(&it), it.weight);
+    }
+    scroll_resetkinds();
+}
+
+} // namespace

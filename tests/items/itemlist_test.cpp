@@ -134,6 +134,24 @@ TEST_F(ItemList, Choosing)
     EXPECT_EQ(inv_listitems_multi(nullptr, "t", -1, true, -1, -1), nullptr);
 }
 
+TEST_F(ItemList, ALongDescriptionKeepsToItsLine)
+{
+    daggers(1);
+    _Sitemdata big = armor[0];
+    std::memset(big.name, 'n', sizeof big.name); // and no end
+    big.material = MATERIAL_WHITEDRAGON;
+    big.condition = 4;
+    big.flags = ITEM_KNOWN | ITEM_BLESSED;
+    inv_createitem(&pack, &big, 1234567);
+    keys({ESC});
+    inv_listitems_multi(&pack, "t", -1, true, -1, -1);
+    EXPECT_EQ(row(4).rfind("   a) a new iron dagger", 0), 0u) << row(4);
+    EXPECT_EQ(row(5), "Armor (']')");
+    EXPECT_EQ(row(6).size(), 80u);
+    EXPECT_EQ(row(6).substr(row(6).size() - 11), "617283.50kg") << row(6);
+    EXPECT_EQ(row(7), "") << "nothing spilled onto the next line";
+}
+
 TEST_F(ItemList, CategoryFilter)
 {
     daggers(2);
