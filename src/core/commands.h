@@ -13,7 +13,7 @@ struct Tcmd {
 };
 
 // CMD_ROWS rows and the end row with a null handler; sorted in place by init_cmdtable.
-extern Tcmd cmdtable[CMD_ROWS + 1];
+extern Tcmd cmdtable[];
 
 void read_cmd();
 int check_cmdtable(const uint16_t *keys, int n);

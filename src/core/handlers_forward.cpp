@@ -2,12 +2,13 @@
 // one tells the player, and its table row takes the real handler later.
 #include "core/commands.h"
 
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
-#include "storage/config.h"
+#include "items/itemlist.h"
 
 void fwd_player_equip() { unfinished("Equipment"); }
-void fwd_player_showinv() { unfinished("The inventory"); }
+void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
 void fwd_player_lookdir() { unfinished("Looking"); }

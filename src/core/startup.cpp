@@ -5,13 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/commands.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/races.h"
+#include "items/create.h"
+#include "items/itemlist.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -34,23 +40,23 @@ struct logo_line {
 };
 
 const logo_line txt_logo[] = {
-    {6, "Feedback and bug reports: morvane-team@example.org"},
-    {6, "Programming and design by the Morvane team"},
-    {7, ""},
-    {3, "A roguelike fantasy roleplaying game."},
-    {7, ""},
-    {7, "#########################     "},
-    {7, "#.......................#     "},
-    {7, "#######################.#     "},
-    {7, "   Legend of Morvane  #.######"},
-    {7, "###########      The  #......+"},
-    {7, "#.........#           #.######"},
-    {7, "#....$....#############.#     "},
-    {7, "#.................@.....#     "},
-    {7, "#########################     "},
-    {7, ""},
-    {1, "Welcome to "},
-    {0, nullptr},
+    {C_CYAN, "Feedback and bug reports: morvane-team@example.org"},
+    {C_CYAN, "Programming and design by the Morvane team"},
+    {C_WHITE, ""},
+    {C_YELLOW, "A roguelike fantasy roleplaying game."},
+    {C_WHITE, ""},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, "#.......................#     "},
+    {C_WHITE, "#######################.#     "},
+    {C_WHITE, "   Legend of Morvane  #.######"},
+    {C_WHITE, "###########      The  #......+"},
+    {C_WHITE, "#.........#           #.######"},
+    {C_WHITE, "#....$....#############.#     "},
+    {C_WHITE, "#.................@.....#     "},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, ""},
+    {C_RED, "Welcome to "},
+    {C_BLACK, nullptr},
 };
 
 const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
@@ -71,16 +77,16 @@ const char txt_notice[] = "(c) 2026 the Morvane team";
 
 void progress(const char *text)
 {
-    my_cputs_init(11, true, text);
+    my_cputs_init(C_LYELLOW, true, text);
 }
 
 void show_title()
 {
     int l = SCREEN_LINES;
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(l / 2 - 1, "the");
     my_cputs(l / 2, "Legend of Morvane");
-    my_setcolor(11);
+    my_setcolor(C_LYELLOW);
     my_cputs(l / 2 + 1, "V0.34.15-Linux (Mon Apr 19 03:24:42 1999)");
     my_cputs(l / 2 + 2, txt_notice);
     my_refresh();
@@ -100,9 +106,152 @@ void redraw_under_messages()
         show_under_messages(c_level);
 }
 
+// What the lower layers ask of the game: whether the player sees a square or stands
+// under the sky, the interrupt question, the work directory and the random numbers.
+bool player_sees_square(const level_type *level, int x, int y)
+{
+    if (x >= LEVEL_MAXX)
+        return false;
+    const levelsquare *sq = level_square(level, x, y);
+    return sq && (sq->flags & SQ_INVIEW) != 0;
+}
+
+bool player_outdoors()
+{
+    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
+}
+
+// The start-up stages, each shown by its progress line before it runs. A stage that
+// returns false has told the player why; the game then ends with status 10.
+bool stage_globals()
+{
+    init_game();
+    return true;
+}
+
+bool stage_dice()
+{
+    initdice(0);
+    return true;
+}
+
+bool stage_tables()
+{
+    init_tables();
+    init_exptable();
+    return true;
+}
+
+bool stage_spells()
+{
+    init_spellskills();
+    return true;
+}
+
+bool stage_errorhandlers()
+{
+    if (!init_errorhandlers()) {
+        showmore(false, false);
+        my_getch();
+    }
+    return true;
+}
+
+bool stage_level()
+{
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    if (!c_level) {
+        my_cputs_init(C_LRED, false, "Error! No memory for level data!");
+        screen_stop_reason("Error! No memory for level data!");
+        return false;
+    }
+    mem_clear(c_level, sizeof(level_type));
+    return true;
+}
+
+bool stage_directories()
+{
+    if (!init_directories()) {
+        showmore(false, false);
+        return false;
+    }
+    return true;
+}
+
+bool stage_config()
+{
+    config_load();
+    return true;
+}
+
+bool stage_player()
+{
+    player_init();
+    return true;
+}
+
+bool stage_items()
+{
+    inititems();
+    init_worldtables();
+    init_creaturetables();
+    init_classes();
+    if (CONFIGVARS.DEBUGMODE)
+        items_printcounts();
+    return true;
+}
+
+// The start date is drawn field by field in this order; a seed replays it.
+bool stage_timejump()
+{
+    cyear = static_cast<int16_t>(1200 + RANDU(100));
+    cmonth = static_cast<int16_t>(RANDU(12));
+    cday = static_cast<int16_t>(RANDU(29));
+    chour = static_cast<int16_t>(6 + RANDU(13));
+    cmin = static_cast<int16_t>(RANDU(60));
+    worldtime.set(cyear, cmonth, cday, chour, cmin);
+    return true;
+}
+
+bool stage_newlevel()
+{
+    createlevel(c_level);
+    return true;
+}
+
+struct startup_stage {
+    const char *label;
+    bool (*run)();
+};
+
+const startup_stage startup_stages[] = {
+    {"Global game data...", stage_globals},
+    {"Random system and dice...", stage_dice},
+    {"Tables and global variables...", stage_tables},
+    {"Magic spells ...", stage_spells},
+    {"Signal (error) handlers...", stage_errorhandlers},
+    {"Level structures and memory...", stage_level},
+    {"Directories and files...", stage_directories},
+    {"Loading configuration file...", stage_config},
+    {"Player...", stage_player},
+    {"Items...", stage_items},
+    {"Performing a transdimensional time jump...", stage_timejump},
+    {"Creating a new level...", stage_newlevel},
+};
+
 void end_of_game();
 
 } // namespace
+
+void install_game_hooks()
+{
+    screen_interrupt_hook = handle_pending_interrupt;
+    screen_hangup_hook = handle_pending_hangup;
+    text_random_hook = RANDU;
+    message_inview_hook = player_sees_square;
+    message_tempdir_hook = chdir_totempdir;
+    weather_outdoors_hook = player_outdoors;
+}
 
 int logo_row(int step, int lines, int target)
 {
@@ -168,6 +317,7 @@ void show_logo()
 
 int morvane_main(int argc, char **argv)
 {
+    install_game_hooks();
     GAME_NOT_ALIVE = false;
     GAME_CHEATER = false;
     config_init();
@@ -194,64 +344,26 @@ int morvane_main(int argc, char **argv)
     // The title starts on a clean screen, also after the colour test of debug mode.
     my_clrscr();
     screen_redraw_hook = redraw_game_screen;
+    msg_row2_hook = redraw_under_messages;
     if (animated)
         show_logo();
     else
         show_title();
 
     global_initmode = true;
-    progress("Global game data...");
-    init_game();
-    progress("Random system and dice...");
-    initdice(0);
-    progress("Tables and global variables...");
-    init_tables();
-    init_exptable();
-    progress("Magic spells ...");
-    unfinished("Spell skills");
-    progress("Signal (error) handlers...");
-    if (!init_errorhandlers()) {
-        showmore(false, false);
-        my_getch();
+    for (const startup_stage &stage : startup_stages) {
+        progress(stage.label);
+        if (!stage.run()) {
+            // The terminal must not stay in the game's input mode.
+            showcursor();
+            my_endwin();
+            std::free(c_level);
+            c_level = nullptr;
+            return 10;
+        }
     }
-    progress("Level structures and memory...");
-    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    if (!c_level) {
-        my_cputs_init(9, false, "Error! No memory for level data!");
-        screen_stop_reason("Error! No memory for level data!");
-        // The terminal must not stay in the game's input mode.
-        showcursor();
-        my_endwin();
-        return 10;
-    }
-    mem_clear(c_level, sizeof(level_type));
-    progress("Directories and files...");
-    if (!init_directories()) {
-        showmore(false, false);
-        showcursor();
-        my_endwin();
-        std::free(c_level);
-        c_level = nullptr;
-        return 10;
-    }
-    progress("Loading configuration file...");
-    config_load();
-    progress("Player...");
-    player_init();
-    progress("Items...");
-    init_worldtables();
-    unfinished("Items");
-    progress("Performing a transdimensional time jump...");
-    cyear = static_cast<int16_t>(1200 + RANDU(100));
-    cmonth = static_cast<int16_t>(RANDU(12));
-    cday = static_cast<int16_t>(RANDU(29));
-    chour = static_cast<int16_t>(6 + RANDU(13));
-    cmin = static_cast<int16_t>(RANDU(60));
-    worldtime.set(cyear, cmonth, cday, chour, cmin);
-    progress("Creating a new level...");
-    createlevel(c_level);
     progress("Initialization ok!");
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
@@ -262,13 +374,12 @@ int morvane_main(int argc, char **argv)
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
         std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",
                       cyearadd);
-        msg.newmsg(tempstr, 15);
+        msg.newmsg(tempstr, C_LWHITE);
     }
     // The town is outdoors: its hours are announced as on every later visit.
     worldtime.set_events(weather_outdoors());
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     do_redraw(c_level);
-    msg_row2_hook = redraw_under_messages;
     // The messages of the start greet the player on the first screen; their (more) keys
     // only page through them.
     msg.notice();
@@ -307,9 +418,9 @@ void end_of_game()
     }
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
-            unfinished("The item list");
+            inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
     }
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
     if (player.alive) {
         if (GAME_CHEATER)
@@ -325,7 +436,7 @@ void end_of_game()
     unfinished("The high-score table");
     showmore(false, false);
 
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
     freeall_player();
     freelevel(c_level);

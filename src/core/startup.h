@@ -1,6 +1,9 @@
 #pragma once
 // Start-up, the main loop and the end of the game.
 int morvane_main(int argc, char **argv);
+// Gives the lower layers what they ask of the game (see the hooks in ui/, time/weather.h);
+// morvane_main does it first of all.
+void install_game_hooks();
 void show_logo();
 // Row of a falling title line after step steps; it stops on its target row.
 int logo_row(int step, int lines, int target);

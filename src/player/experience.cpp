@@ -1,5 +1,6 @@
 #include "player/experience.h"
 
+#include "core/colour.h"
 #include "player/player.h"
 #include "ui/message.h"
 
@@ -25,5 +26,5 @@ void player_checkexpneeded()
     int next = player.level < 100 ? player.level + 1 : 100;
     long need = expneeded[next];
     long missing = need > static_cast<long>(player.exp) ? need - static_cast<long>(player.exp) : 0;
-    msg.vnewmsg(2, "Level %d needs %ld exp points, you need %ld points!", next, need, missing);
+    msg.vnewmsg(C_GREEN, "Level %d needs %ld exp points, you need %ld points!", next, need, missing);
 }

@@ -79,6 +79,11 @@ struct playerinfo {
     _pathnode *path;
 };
 
+// The time a turn hands the player: `timer` is filled up to it and every action spends from it.
+constexpr int16_t PLAYER_TIMEBUDGET = 1000;
+// At this `nutrition` and below the player is starving.
+constexpr int32_t NUTRITION_STARVING = 2400;
+
 extern playerinfo player;
 
 void player_init();

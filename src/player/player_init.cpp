@@ -1,7 +1,12 @@
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/conditions.h"
+#include "creatures/path.h"
+#include "items/inventory.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "player/stats.h"
 #include "random/dice.h"
 #include "world/level.h"
@@ -15,12 +20,12 @@ void player_init()
     player.y = 1;
     player.scrx = 2;
     player.scry = 2;
-    player.arrival = 5;
+    player.arrival = STAIR_OUT;
     player.dungeon = 5;
-    player.dlevdef = dungeonlist[5].entry;
+    player.dlevdef = dungeonlist[ENTRANCE_SANTHEL].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
-    player.pcolor = 9;
+    player.pcolor = C_LRED;
     player.alignment = 6000;
     player.pclass = 1;
     for (int k = 0; k < 10; k++)
@@ -37,10 +42,10 @@ void player_init()
     player.level = 1;
     player.alive = 1;
     player.wallmsg = -1;
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
     player.sight = 8;
     player.carrybase = 75000;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.room = -1;
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 
@@ -49,15 +54,11 @@ void player_init()
 
 void freeall_player()
 {
-    if (player.inv.first)
-        unfinished("Emptying the pack");
-    if (player.skills)
-        unfinished("Forgetting skills");
-    if (player.conditions)
-        unfinished("Removing conditions");
+    inv_removeall(&player.inv, player.equip);
+    skill_removeall(&player.skills);
+    cond_removeall(&player.conditions);
     if (player.quests)
         unfinished("Clearing the quest log");
-    if (player.path)
-        unfinished("Forgetting the travel path");
+    path_clear(&player.path);
     mem_clear(&player, sizeof player);
 }

@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "creatures/creature.h"
 
-const int16_t tacticeffects[7][5] = {
+const int16_t tacticeffects[TACTIC_COUNT][5] = {
     {-4, 70, -30, 8, 30},  {-2, 80, -20, 6, 20}, {-1, 90, -10, 4, 10}, {0, 100, 0, 0, 0},
     {1, 100, 5, -4, -10},  {2, 100, 10, -6, -20}, {4, 100, 20, -8, -30},
 };
@@ -82,8 +82,8 @@ void change_stat_perm(_statpack *stat, int16_t delta, bool notify)
 int16_t calc_time(int speed, int time, int tactic)
 {
     // An out-of-range tactic counts as normal rather than reading past the table.
-    if (tactic < 0 || tactic > 6)
-        tactic = 3;
+    if (tactic < 0 || tactic >= TACTIC_COUNT)
+        tactic = TACTIC_NORMAL;
     int t = time * tacticeffects[tactic][TACTIC_TIME] / 100;
     int cost;
     if (speed < 100)

@@ -6,7 +6,9 @@ struct _statpack;
 
 // Combat tactics 0..6: DAM, time factor (percent), hit, AC, dodge.
 enum : int { TACTIC_DAM = 0, TACTIC_TIME, TACTIC_HIT, TACTIC_AC, TACTIC_DODGE };
-extern const int16_t tacticeffects[7][5];
+constexpr int TACTIC_COUNT = 7;
+constexpr int TACTIC_NORMAL = 3; // no bonus and no penalty
+extern const int16_t tacticeffects[TACTIC_COUNT][5];
 
 // initial + temp + perm, kept within min..max.
 int16_t get_stat(const _statpack *stat);

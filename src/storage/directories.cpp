@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -20,6 +21,10 @@ char FILE_HOMEDIR[257];
 
 static const char *const LOCKFILE = "running.mrv";
 static const char *const TEMPDIR = "morvane";
+
+// The lock this process created, held open so that its file keeps its identity: a lock
+// put there by another copy (after ours was removed by hand) is not ours to remove.
+static int lock_fd = -1;
 
 bool changedir(const char *path)
 {
@@ -120,10 +125,29 @@ bool clean_tempdir()
     return true;
 }
 
+bool lock_is_ours()
+{
+    if (lock_fd < 0 || !FILE_HOMEDIR[0])
+        return false;
+    std::string path = std::string(FILE_HOMEDIR) + "/" + LOCKFILE;
+    struct stat mine, there;
+    return ::fstat(lock_fd, &mine) == 0 && ::lstat(path.c_str(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+static void forget_lock()
+{
+    if (lock_fd >= 0)
+        ::close(lock_fd);
+    lock_fd = -1;
+}
+
 bool clean_tmpfiles()
 {
-    if (changedir(FILE_HOMEDIR))
-        deletefile(LOCKFILE);
+    if (!lock_is_ours() || !changedir(FILE_HOMEDIR))
+        return false;
+    deletefile(LOCKFILE);
+    forget_lock();
     return clean_tempdir();
 }
 
@@ -132,7 +156,7 @@ namespace {
 // A start that cannot go on: said on the screen, and again once the screen has closed.
 void refuse_start(const char *text)
 {
-    my_cputs_init(9, false, text);
+    my_cputs_init(C_LRED, false, text);
     screen_stop_reason(text);
 }
 
@@ -186,7 +210,8 @@ bool init_directories()
         }
         return false;
     }
-    ::close(fd);
+    forget_lock();
+    lock_fd = fd;
     clean_tempdir();
     return true;
 }

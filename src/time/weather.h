@@ -29,15 +29,19 @@ public:
 
     bool save(int fd) const;
     bool load(int fd);
-    // Both blocks, current first, as they are stored after the record header.
-    void encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const;
-    void decode(const uint8_t in[2 * WEATHER_BLOCKSIZE]);
+    // Both blocks, current first, as they are stored after the record header; true when
+    // they ended exactly at the end of the record.
+    bool encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const;
+    bool decode(const uint8_t in[2 * WEATHER_BLOCKSIZE]);
 
     _weatherstate current;
     _weatherstate target;
 };
 
-// True on the wilderness map and on town levels, where the sky can be seen.
+// True on the wilderness map and on town levels, where the sky can be seen. The weather
+// does not know where the player is: the game installs the test at start-up, and without
+// it nowhere is outdoors.
 bool weather_outdoors();
+extern bool (*weather_outdoors_hook)();
 
 extern Weather weather;

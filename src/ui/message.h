@@ -2,8 +2,14 @@
 // The message line on the two top rows and the history of the 60 newest messages.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct level_type;
+
+// The screen rows of the message line.
+constexpr int MSG_ROW1 = 1;
+constexpr int MSG_ROW2 = 2;
 
 struct _msgnode {
     char *text;
@@ -44,14 +50,14 @@ public:
     const _msgnode *newest() const { return last; }
     const _msgnode *waiting() const { return pending; }
     uint8_t size() const { return count; }
-    bool area_empty() const { return curx == 1 && cury == 1; }
+    bool area_empty() const { return curx == 1 && cury == MSG_ROW1; }
     // Whether a message (or its (more)) is on the second row, which the map window shares.
     bool row2_used() const { return onrow2; }
 
 private:
     void show_node(const _msgnode *node);
-    void draw_raw(const _msgnode *node);
-    bool put_words(_msgnode *node, std::size_t from, std::size_t to, bool live);
+    void draw_raw(const char *text, int colour);
+    bool put_words(const char *text, int colour, std::size_t from, std::size_t to, bool live);
     void clear_rows();
     void note_row2();
 
@@ -61,14 +67,23 @@ private:
     uint8_t count;
     uint16_t delay;
     int16_t curx, cury;
-    // What is on the line now, for redraw: shown from area_node's byte area_off on (the whole
-    // node as showlast draws it when area_raw), up to pending's byte pend_off.
-    _msgnode *area_node;
-    std::size_t area_off;
-    bool area_raw;
-    std::size_t pend_off;
+    // What is on the line now, for redraw: each message's bytes from..to as notice laid
+    // them out, or whole as showlast draws it (raw). Copies: the history may drop a
+    // message while it is still on the line.
+    struct line_piece {
+        std::string text;
+        std::size_t from, to;
+        int colour;
+        bool raw;
+    };
+    std::vector<line_piece> shown;
+    // While a (more) waits: the line it waits on. An interrupt question asked meanwhile
+    // shows its own line (line_gen moves on); after a "no" the waiting line comes back.
+    std::vector<line_piece> more_rows;
     bool in_more;
+    unsigned line_gen, more_gen;
     bool onrow2;
+    int showing; // notice calls under way: more than one when a question came during a (more)
 };
 
 // Draws again what the second message row covers once no message is on it (the map
@@ -77,3 +92,10 @@ extern void (*msg_row2_hook)();
 
 extern char mbuffer[1024];
 extern Message msg;
+
+// What the messages need from the game, installed at start-up: whether the player sees a
+// square (what happens out of sight is heard instead; without the hook nothing is seen),
+// and entering the directory of work files for the history page (without it the page
+// cannot be shown).
+extern bool (*message_inview_hook)(const level_type *level, int x, int y);
+extern bool (*message_tempdir_hook)();

@@ -3,29 +3,31 @@
 #include <curses.h>
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/colour.h"
+#include "core/configvars.h"
 #include "core/errors.h"
-#include "storage/config.h"
 #include "ui/text.h"
 
 int16_t SCREEN_LINES = 25;
 int16_t SCREEN_COLS = 80;
 int16_t MAPWIN_SIZEX = 60;
 int16_t MAPWIN_SIZEY = 20;
-int16_t MINSIZEX = 61;
-int16_t MINSIZEY = 21;
+int16_t MINSIZEX = MINSIZEX_LEAST;
+int16_t MINSIZEY = MINSIZEY_LEAST;
 int16_t numcolors;
 
-unsigned long colortable[33];
+unsigned long colortable[C_COUNT + 1];
 
-const char *const color_names[32] = {
+const char *const color_names[C_COUNT] = {
     "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
     "gray", "light red", "light green", "light yellow", "light blue", "light magenta", "light cyan",
     "light white",
@@ -52,6 +54,8 @@ const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RE
 const int MKEY_A1 = KEY_A1, MKEY_A3 = KEY_A3, MKEY_B2 = KEY_B2, MKEY_C1 = KEY_C1, MKEY_C3 = KEY_C3;
 
 void (*screen_redraw_hook)();
+void (*screen_interrupt_hook)();
+void (*screen_hangup_hook)();
 
 namespace {
 
@@ -61,6 +65,9 @@ bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
 int input_fd = -1; // the terminal's input when the game opened it itself
+int keep_rows;     // top rows an interrupt question gives back (a waiting prompt there)
+int flow_fd = -1;  // the terminal whose flow control the game turned off
+tcflag_t flow_bits; // its flow-control bits as they were
 
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -71,8 +78,8 @@ constexpr int KEY_POLL_MS = 100;
 
 attr_t attr_of(int colour)
 {
-    if (colour < 0 || colour > 32)
-        colour = 7;
+    if (colour < 0 || colour > C_COUNT)
+        colour = C_WHITE;
     return static_cast<attr_t>(colortable[colour]);
 }
 
@@ -84,7 +91,7 @@ void read_size()
     SCREEN_COLS = static_cast<int16_t>(cols);
     MAPWIN_SIZEX = 60;
     MAPWIN_SIZEY = static_cast<int16_t>(SCREEN_LINES - 5);
-    MINSIZEX = 61;
+    MINSIZEX = MINSIZEX_LEAST;
     MINSIZEY = static_cast<int16_t>(SCREEN_LINES - 4);
     if (MAPWIN_SIZEY > 60)
         MAPWIN_SIZEY = 55;
@@ -125,13 +132,46 @@ void handle_resize()
     wrefresh(stdscr);
 }
 
+// The top ends the game on a hang-up; without its hook the signal is only cleared.
+void hang_up()
+{
+    if (screen_hangup_hook)
+        screen_hangup_hook();
+    HANGUP_PENDING = 0;
+}
+
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size()
 {
     wtimeout(stdscr, KEY_POLL_MS);
-    while (too_small)
+    while (too_small) {
+        if (HANGUP_PENDING)
+            hang_up();
         if (wgetch(stdscr) == KEY_RESIZE)
             handle_resize();
+    }
+}
+
+// The interrupt question. The rows a waiting prompt asked to keep come back after a "no".
+void ask_interrupt()
+{
+    in_interrupt = true;
+    const int rows = keep_rows < LINES ? keep_rows : LINES;
+    std::vector<std::vector<chtype>> saved(static_cast<std::size_t>(rows), std::vector<chtype>(COLS + 1));
+    int y, x;
+    getyx(stdscr, y, x);
+    const attr_t attr = static_cast<attr_t>(getattrs(stdscr));
+    for (int r = 0; r < rows; r++)
+        mvwinchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    if (screen_interrupt_hook)
+        screen_interrupt_hook();
+    for (int r = 0; r < rows; r++)
+        mvwaddchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    wmove(stdscr, y, x);
+    wattrset(stdscr, attr);
+    wrefresh(stdscr);
+    in_interrupt = false;
+    wtimeout(stdscr, KEY_POLL_MS);
 }
 
 // Once the terminal has gone, every read fails at once: treat it as the hang-up it is
@@ -193,7 +233,7 @@ void init_colors()
     my_clrscr();
     my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
-    for (int k = 0; k < 32; k++) {
+    for (int k = 0; k < C_COUNT; k++) {
         make_room(1);
         my_setcolor(k);
         my_addstr("########## ");
@@ -236,6 +276,21 @@ void my_initscr()
     }
     input_fd = STDIN_FILENO;
     my_setupscr();
+    screen_noflowcontrol(input_fd);
+}
+
+void screen_noflowcontrol(int fd)
+{
+    termios t;
+    if (!screen_isopen() || fd < 0 || tcgetattr(fd, &t) != 0)
+        return;
+    flow_bits = t.c_iflag & (IXON | IXOFF);
+    t.c_iflag &= ~(IXON | IXOFF);
+    if (tcsetattr(fd, TCSANOW, &t) != 0)
+        return;
+    flow_fd = fd;
+    // Curses keeps this as the game's mode: it comes back after a suspend, too.
+    def_prog_mode();
 }
 
 void my_setupscr()
@@ -275,6 +330,13 @@ void my_endwin()
     echo();
     endwin();
     screen_open = false;
+    // Curses gives back the terminal's modes of before; the flow control is made sure of.
+    termios t;
+    if (flow_fd >= 0 && tcgetattr(flow_fd, &t) == 0) {
+        t.c_iflag = (t.c_iflag & ~(IXON | IXOFF)) | flow_bits;
+        tcsetattr(flow_fd, TCSANOW, &t);
+    }
+    flow_fd = -1;
     if (stop_reason[0]) {
         std::fprintf(stderr, "%s\n", stop_reason);
         stop_reason[0] = 0;
@@ -343,16 +405,14 @@ int read_key(bool discard)
     wrefresh(stdscr);
     wtimeout(stdscr, KEY_POLL_MS);
     for (;;) {
+        if (HANGUP_PENDING)
+            hang_up();
         if (SIGINT_PENDING && !too_small) {
             SIGINT_PENDING = 0;
             // The question reads keys through here again; a second interrupt meanwhile
             // must not stack another question on top of it.
-            if (!in_interrupt) {
-                in_interrupt = true;
-                handle_pending_interrupt();
-                in_interrupt = false;
-                wtimeout(stdscr, KEY_POLL_MS);
-            }
+            if (!in_interrupt)
+                ask_interrupt();
             continue;
         }
         int key = wgetch(stdscr);
@@ -380,6 +440,27 @@ int my_getch()
 int my_getch_next()
 {
     return read_key(false);
+}
+
+int screen_keep_rows(int rows)
+{
+    int old = keep_rows;
+    keep_rows = rows > 0 ? rows : 0;
+    return old;
+}
+
+void screen_draw_keeping(void (*draw)())
+{
+    if (!draw || !screen_isopen())
+        return;
+    int y, x;
+    getyx(stdscr, y, x);
+    attr_t attrs = 0;
+    short pair = 0;
+    wattr_get(stdscr, &attrs, &pair, nullptr);
+    draw();
+    wattr_set(stdscr, attrs, pair, nullptr);
+    wmove(stdscr, y, x);
 }
 
 void my_cputch(int ch, int colour)
@@ -424,7 +505,8 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
     const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
         const unsigned c = cells[k], colour = c >> 8;
-        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[colour <= 32 ? colour : 7]);
+        const unsigned shown_colour = colour <= C_COUNT ? colour : unsigned{C_WHITE};
+        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[shown_colour]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
 }
@@ -445,6 +527,21 @@ void my_setcolor(int colour)
 {
     if (screen_isopen())
         wattrset(stdscr, attr_of(colour));
+}
+
+screen_attr my_getattr()
+{
+    attr_t attrs = 0;
+    short pair = 0;
+    if (screen_isopen())
+        wattr_get(stdscr, &attrs, &pair, nullptr);
+    return {attrs, pair};
+}
+
+void my_setattr(screen_attr kept)
+{
+    if (screen_isopen())
+        wattr_set(stdscr, static_cast<attr_t>(kept.attrs), kept.pair, nullptr);
 }
 
 void my_printw(const char *format, ...)
@@ -514,19 +611,24 @@ void my_cputs(int row, const char *text)
 
 namespace {
 
-// Takes the last character of the answer back off the screen.
-void unecho(int n)
+// The echo of a line being typed: from (x, y) to the end of row `last`, 0-based, the cursor
+// after the text. An answer longer than the room shows its end.
+void show_answer(const char *buf, int len, int y, int x, int last)
 {
-    for (; n > 0; n--) {
-        int y, x;
-        getyx(stdscr, y, x);
-        if (x > 0)
-            x--;
-        else if (y > 0)
-            y--, x = COLS - 1;
-        mvwaddch(stdscr, y, x, ' ');
-        wmove(stdscr, y, x);
+    const int room = (last - y) * COLS + COLS - x - 1;
+    const int from = len > room ? len - room : 0;
+    for (int i = 0; i <= room; i++) {
+        int at = x + i;
+        chtype ch = i < len - from ? static_cast<unsigned char>(buf[from + i]) : ' ';
+        mvwaddch(stdscr, y + at / COLS, at % COLS, ch);
     }
+    int at = x + (len - from);
+    wmove(stdscr, y + at / COLS, at % COLS);
+}
+
+bool is_erase_key(int key)
+{
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DC || key == 8 || key == 127 || key == erasechar();
 }
 
 } // namespace
@@ -542,52 +644,70 @@ int my_gets(char *buf, int maxlen)
     }
     int y, x;
     getyx(stdscr, y, x);
+    // A prompt on the message rows keeps its answer there; anywhere else on its own row.
+    // Nothing below is ever written over.
+    int last = y < 1 ? 1 : y;
     // The question has just appeared: only what is typed from now on answers it.
     if (!keep_typeahead)
         flushinp();
     int len = 0;
     buf[0] = 0;
+    show_answer(buf, len, y, x, last);
+    wrefresh(stdscr);
+    wtimeout(stdscr, KEY_POLL_MS);
     for (;;) {
-        // Line input must block: a time-out would end the line early.
-        wtimeout(stdscr, -1);
-        wrefresh(stdscr);
-        const int key = wgetch(stdscr);
-        if (key == KEY_RESIZE) {
-            // The answer so far comes back on the redrawn screen.
-            handle_resize();
-            wait_for_size();
-            wmove(stdscr, y, x);
-            waddnstr(stdscr, buf, len);
+        if (HANGUP_PENDING)
+            hang_up();
+        if (SIGINT_PENDING && !too_small) {
+            SIGINT_PENDING = 0;
+            if (in_interrupt)
+                continue;
+            // The question follows the prompt; not quitting leaves the question's cleared
+            // rows, and the line is given up.
+            show_answer(buf, 0, y, x, last);
+            ask_interrupt();
+            buf[0] = 0;
+            return ERR;
+        }
+        int key = wgetch(stdscr);
+        if (key == ERR) {
+            check_terminal_gone();
             continue;
         }
-        if (key == ERR) {
-            buf[0] = 0;
-            return ERR;
-        }
-        if (is_enter_key(key))
-            return OK;
-        if (key == 27) {
+        if (key == KEY_RESIZE) {
+            // The line goes on where it was on the redrawn screen.
+            handle_resize();
+            wait_for_size();
+            if (y >= LINES || x >= COLS)
+                y = x = 0;
+            last = y < 1 ? 1 : y;
+        } else if (too_small) {
+            continue;
+        } else if (is_enter_key(key)) {
+            break;
+        } else if (key == 27) {
             // Escape abandons the question: no answer, as if it had never been asked.
-            unecho(len);
+            show_answer(buf, 0, y, x, last);
+            wrefresh(stdscr);
             buf[0] = 0;
             return ERR;
-        }
-        if (key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DC || key == 8 || key == 127 ||
-            key == erasechar()) {
-            if (len > 0) {
+        } else if (is_erase_key(key)) {
+            if (len > 0)
                 buf[--len] = 0;
-                unecho(1);
-            }
-        } else if (key == killchar()) {
-            unecho(len);
+        } else if (key == 21 || key == killchar()) {
             len = 0;
             buf[0] = 0;
         } else if (key >= 32 && key < 127 && len < maxlen) {
             buf[len++] = static_cast<char>(key);
             buf[len] = 0;
-            waddch(stdscr, static_cast<chtype>(key));
+        } else {
+            continue;
         }
+        show_answer(buf, len, y, x, last);
+        wrefresh(stdscr);
     }
+    buf[len] = 0;
+    return OK;
 }
 
 const char *my_keyname(int key)

@@ -3,17 +3,22 @@
 // Rows and columns given here count from 1.
 #include <cstdint>
 
+#include "core/colour.h"
+
 extern int16_t SCREEN_LINES;
 extern int16_t SCREEN_COLS;
 extern int16_t MAPWIN_SIZEX;
 extern int16_t MAPWIN_SIZEY;
 extern int16_t MINSIZEX;
 extern int16_t MINSIZEY;
+// MINSIZEX and MINSIZEY on the least screen the layout needs.
+constexpr int MINSIZEX_LEAST = 61;
+constexpr int MINSIZEY_LEAST = 21;
 extern int16_t numcolors;
 
 // Attribute words of the 32 game colours (one spare entry).
-extern unsigned long colortable[33];
-extern const char *const color_names[32];
+extern unsigned long colortable[C_COUNT + 1];
+extern const char *const color_names[C_COUNT];
 extern const char *const keyname_ctrl[28];
 extern const char *const keyname_func[20];
 
@@ -30,6 +35,9 @@ bool is_enter_key(int key); // newline, return, Enter or keypad Enter
 void my_initscr();
 // The set-up after curses is open (colours, sizes, input modes); tests call it after newterm.
 void my_setupscr();
+// C-s and C-q must reach the game as keys: the terminal's XON/XOFF flow control is off
+// while the screen is open and comes back with my_endwin. my_initscr does it for the game.
+void screen_noflowcontrol(int fd);
 bool screen_isopen();
 void my_endwin();
 // The reason the game is about to stop for: my_endwin writes it to standard error once the
@@ -52,6 +60,11 @@ int my_getch();
 // The same, keeping what was typed ahead: for the keys that go on with something already
 // begun (the rest of a key sequence, further keys of a question that is waiting).
 int my_getch_next();
+// The top rows an interrupt question asked during key reading gives back as they were,
+// for a prompt waiting there; 0 (the start) leaves them cleared. Returns the old value.
+int screen_keep_rows(int rows);
+// Runs draw, then puts the cursor and the drawing attributes back as they were.
+void screen_draw_keeping(void (*draw)());
 void my_cputch(int ch, int colour);
 void my_cputch_inverse(int ch, int colour); // the same in reverse video
 // n cells from column x, row y, each the character in its low byte and the colour above it;
@@ -60,6 +73,13 @@ void my_putcells(int x, int y, const uint16_t *cells, int n);
 void my_addch(int ch);
 void my_addstr(const char *s);
 void my_setcolor(int colour);
+// The drawing attributes as they are, to be put back after something that picks its own.
+struct screen_attr {
+    unsigned long attrs;
+    short pair;
+};
+screen_attr my_getattr();
+void my_setattr(screen_attr kept);
 void my_printw(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void hidecursor();
 void showcursor();
@@ -67,8 +87,11 @@ void clearline(int row);
 void makeborder(int x, int y, int width, int height);
 void my_puts(int x, int y, const char *text);
 void my_cputs(int row, const char *text);
-// A line of at most maxlen characters (buf holds maxlen + 1 bytes), echoed, with Backspace and
-// the terminal's kill key. Escape abandons it: ERR and an empty buf, as for a lost terminal.
+// A line of at most maxlen printable characters (buf holds maxlen + 1 bytes), echoed by
+// the game itself within the room of its rows: up to the end of row 2 from a prompt on
+// the message rows, else to the end of its own row; Backspace and C-u edit it. Escape
+// abandons it, and so does an interrupt that does not quit: ERR and an empty buf, as for
+// a lost terminal.
 int my_gets(char *buf, int maxlen);
 const char *my_keyname(int key);
 void my_delay(int ms);
@@ -80,6 +103,12 @@ void my_flash();
 // Called after the terminal was resized to a usable size; the game core sets it to its
 // full redraw (as for C-r).
 extern void (*screen_redraw_hook)();
+// Asks the interrupt question when an interrupt came while waiting for a key; the game
+// installs it at start-up. Without it an interrupt is only taken off the keyboard.
+extern void (*screen_interrupt_hook)();
+// Ends the game after a hang-up or termination signal (the handlers only set a flag);
+// installed at start-up. Without it the signal is only cleared.
+extern void (*screen_hangup_hook)();
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

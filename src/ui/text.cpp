@@ -1,18 +1,17 @@
 #include "ui/text.h"
 
-#include <curses.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "random/dice.h"
-#include "storage/config.h"
+#include "core/colour.h"
+#include "core/configvars.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
 char zbuffer[1024];
+uint16_t (*text_random_hook)(uint16_t n);
 
 namespace {
 
@@ -55,13 +54,9 @@ void wrap_pagecheck(wrapstate &w)
     if (!w.paging || w.row < w.bottom - 1)
         return;
     // The prompt picks its own colours; the text goes on in the one it had.
-    attr_t attrs = 0;
-    short pair = 0;
-    if (screen_isopen())
-        wattr_get(stdscr, &attrs, &pair, nullptr);
+    const screen_attr kept = my_getattr();
     showmore(false, false);
-    if (screen_isopen())
-        wattr_set(stdscr, attrs, pair, nullptr);
+    my_setattr(kept);
     for (int r = w.top; r <= w.bottom - 1; r++)
         drawline_limit(r, w.left, w.right, ' ');
     w.row = w.top;
@@ -95,7 +90,7 @@ void my_cputs_init(int colour, bool progress, const char *text)
     clearline(row);
     my_cputs(row, text);
     if (!progress) {
-        my_setcolor(2);
+        my_setcolor(C_GREEN);
         clearline(lines);
         my_puts(SCREEN_COLS - 6, lines, "[KEY]");
         my_refresh();
@@ -109,13 +104,13 @@ int showmore(bool viamsg, bool shortprompt)
     const int x = my_getx();
     const int y = my_gety();
     if (viamsg)
-        msg.add("(more)", 7);
+        msg.add("(more)", C_WHITE);
     int tries = 0;
-    int colour = 7;
+    int colour = C_WHITE;
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
-            colour = 1 + RANDU(15);
+            colour = text_random_hook ? 1 + text_random_hook(15) : C_WHITE;
             my_gotoxy(x, y);
             my_addstr(tries == 0 || shortprompt ? "(more)" : "(more, with SPC/ENTER/ESC)");
         }
@@ -227,7 +222,7 @@ bool confirm_yn(const char *prompt, bool defaultyes, bool show)
         if (!question)
             return false;
         std::snprintf(question, size, defaultyes ? "%s (Y/n)?" : "%s (y/N)?", p);
-        msg.add(question, 7);
+        msg.add(question, C_WHITE);
         std::free(question);
     }
     bool answer = defaultyes;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int STATUS_COLOUR = 7;
-
 // The screen clear after which the game screen was last drawn whole.
 unsigned game_screen = ~0u;
 
@@ -41,8 +39,7 @@ void printmaze(level_type *level, int vx, int vy)
 {
     if (!level)
         return;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
 
     player.viewx = static_cast<int16_t>(vx);
     player.viewy = static_cast<int16_t>(vy);
@@ -53,7 +50,7 @@ void printmaze(level_type *level, int vx, int vy)
         if (!row)
             continue;
         for (int x = 0; x < sizex; x++) {
-            row[x].flags &= 0x1FFF;
+            row[x].flags &= static_cast<uint16_t>(~(SQ_TORCHLIT | SQ_LIT | SQ_INVIEW));
             if (daylight)
                 row[x].flags |= SQ_LIT;
         }
@@ -128,8 +125,7 @@ void show_under_messages(level_type *level)
     // Only over the game screen: a page or question drawn over it since has the rows now.
     if (!level || game_screen != screen_clears())
         return;
-    const int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    const int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
     const int vx = player.viewx, vy = player.viewy;
     if (vx >= 0 && vy >= 0 && vy < sizey && level->loc[vy]) {
         // The map window's top row from memory and the sight bits of the last pass, as printmaze draws it.

@@ -2,6 +2,9 @@
 // Drawing the map window, the player and the status column and lines.
 struct level_type;
 
+// Where the level allows, the map window keeps the player this many squares inside its edges.
+constexpr int MAPWIN_MARGIN = 4;
+
 void do_redraw(level_type *level);
 // Resets the sight bits of the whole level and redraws the map window from memory,
 // keeping the window origin (vx, vy) inside the level.

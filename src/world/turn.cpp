@@ -1,11 +1,12 @@
 #include "world/turn.h"
 
+#include "core/colour.h"
+#include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
-#include "storage/config.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
@@ -47,12 +48,8 @@ void put_cursor_on_player()
 void clear_torchlight(level_type *level)
 {
     const int r = 2 * player.sight + 2;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
-    int x0 = player.x - r < 0 ? 0 : player.x - r;
-    int x1 = player.x + r < sizex - 1 ? player.x + r : sizex - 1;
-    int y0 = player.y - r < 0 ? 0 : player.y - r;
-    int y1 = player.y + r < sizey - 1 ? player.y + r : sizey - 1;
+    const int x0 = level_clampx(level, player.x - r), x1 = level_clampx(level, player.x + r);
+    const int y0 = level_clampy(level, player.y - r), y1 = level_clampy(level, player.y + r);
     for (int y = y0; y < y1; y++) {
         levelsquare *row = level->loc[y];
         if (!row)
@@ -99,12 +96,12 @@ void game_noticeevents(level_type *level)
 void game_passturn(level_type *level, bool update, bool walking)
 {
     (void)walking;
-    if (player.timer < 1000)
+    if (player.timer < PLAYER_TIMEBUDGET)
         player.moves++;
-    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400)
-        msg.newmsg("You're starving!", 9);
+    if (CONFIGVARS.FOODWARN && player.nutrition <= NUTRITION_STARVING)
+        msg.newmsg("You're starving!", C_LRED);
 
-    if (player.timer >= 1000) {
+    if (player.timer >= PLAYER_TIMEBUDGET) {
         // Messages come last, so nothing drawn for the map or the status covers them.
         game_noticeevents(level);
         if (update)
@@ -122,7 +119,7 @@ void game_passturn(level_type *level, bool update, bool walking)
         player_inroom(level);
 
     const int speed = get_stat(&player.stats[STAT_SPD]);
-    const int slices = turn_slices(1000 - player.timer, speed, player.dungeon == 0);
+    const int slices = turn_slices(PLAYER_TIMEBUDGET - player.timer, speed, player.dungeon == 0);
     // A speed below 0 (a corrupt record) must not turn into billions of ticks.
     const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);
@@ -138,5 +135,5 @@ void game_passturn(level_type *level, bool update, bool walking)
         show_player_under_messages(level);
     msg.notice();
     put_cursor_on_player();
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
 }

@@ -65,8 +65,9 @@ TEST(Keypad, CursorAndKeypadKeysMoveAsTheDigits)
         {"Home", -1, -1}, {"NPage", 1, 1}, {"PPage", 1, -1}, {"End", -1, 1},
         {"KP5", 0, 0},
     };
-    // Into the middle of the map window first, where a single step never scrolls it.
-    for (const char *step : {"2", "4", "4", "4"}) {
+    // Into the middle of the map window first, where a single step never scrolls it and
+    // all eight squares around are open.
+    for (const char *step : {"2", "2", "2"}) {
         const int before = e2e::moves_on_screen(game);
         game.type(step);
         ASSERT_TRUE(e2e::wait_moves_past(game, before)) << game.screen();

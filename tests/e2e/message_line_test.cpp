@@ -31,14 +31,27 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     GameSession::pause(300);
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), rows) << game.screen();
 
-    // Keys at their "(more)" only page through them: no command runs.
+    // Keys at their "(more)" only page through them: no command runs. The pages read
+    // together hold the last start message whole, which the last page ends with.
+    std::string pages;
+    const auto add_page = [&] {
+        std::string page = game.row(1) + " " + game.row(2);
+        const size_t more = page.find("(more)");
+        if (more != std::string::npos)
+            page.erase(more);
+        pages += " " + page;
+    };
     for (int k = 0; k < 10 && game.screen().find("(more)") != std::string::npos; k++) {
+        add_page();
         game.keys("Space");
         GameSession::pause(200);
     }
+    add_page();
+    pages = std::regex_replace(pages, std::regex(" +"), " ");
     std::string top = game.row(1) + game.row(2);
     EXPECT_EQ(game.screen().find("(more)"), std::string::npos) << game.screen();
-    EXPECT_NE(top.find("find yourself in a small cave..."), std::string::npos) << game.screen();
+    EXPECT_NE(pages.find("years later, you suddenly find yourself in a small cave..."), std::string::npos) << pages;
+    EXPECT_NE(top.find("cave..."), std::string::npos) << game.screen();
     EXPECT_EQ(game.screen().find("Unknown Cmd"), std::string::npos) << game.screen();
     EXPECT_EQ(e2e::moves_on_screen(game), 0);
 
@@ -146,6 +159,7 @@ TEST(MessageLine, ATwoRowMessageKeepsItsSecondRowAndGivesItBackToTheMap)
 TEST(MessageLine, TheRememberedMapRowComesBackAfterAMessage)
 {
     GameSession game;
+    game.seed = "5"; // a town with open ground west of the start
     ASSERT_TRUE(game.start_game()) << game.screen();
     // Far enough west that the squares seen at the start lie beyond what the sight pass redraws.
     for (int k = 0; k < 14; k++) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -249,6 +251,75 @@ TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
     ASSERT_NE(msg.newest(), nullptr);
     EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
     EXPECT_TRUE(msg.area_empty());
+}
+
+TEST_F(UiScreen, FlowControlIsOffWhileTheScreenIsOpen)
+{
+    const int fd = fileno(term);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    const tcflag_t before = t.c_iflag & (IXON | IXOFF);
+    screen_noflowcontrol(fd);
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_NE(t.c_lflag & ISIG, 0u) << "C-c still interrupts";
+    // Curses puts back the game's own mode after a suspend: still without flow control.
+    reset_shell_mode();
+    reset_prog_mode();
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    my_endwin();
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), before);
+}
+
+TEST_F(UiScreen, GetsEchoesWithinTheMessageRowsAndTakesOnlyText)
+{
+    my_puts(1, 3, "map row");
+    struct Case {
+        int x, y;
+        std::string typed;
+        std::string answer;
+        std::string row1, row2; // what the rows show from column x of row y on
+    } cases[] = {
+        // 30 characters from column 70: the echo goes on to row 2.
+        {70, 1, std::string(30, 'a') + "\n", std::string(30, 'a'), std::string(11, 'a'), std::string(19, 'a')},
+        // Longer than the room: the end of the answer shows, up to the last column of row 2.
+        {40, 2, "0123456789" + std::string(50, 'b') + "\n", "0123456789" + std::string(50, 'b'), "",
+         std::string(40, 'b')},
+        // Erasing, killing the line, and no control bytes in the answer (Escape is not one
+        // of them: it abandons the line).
+        {1, 1, "xy\x7f" "\x15" "ab\x01\x07" "c\n", "abc", "abc", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        clearline(1);
+        clearline(2);
+        my_gotoxy(c.x, c.y);
+        type(c.typed);
+        char buf[100];
+        EXPECT_EQ(my_gets(buf, 99), OK);
+        EXPECT_EQ(std::string(buf), c.answer);
+        EXPECT_EQ(row(3), "map row");
+        if (c.y == 1) {
+            EXPECT_EQ(row(1).substr(c.x - 1), c.row1);
+        }
+        EXPECT_EQ(c.y == 1 ? row(2) : row(2).substr(c.x - 1), c.row2);
+    }
+}
+
+TEST_F(UiScreen, GetsGivesTheLineUpWhenAnInterruptDoesNotQuit)
+{
+    msg.add("Give a name?", 7);
+    type("ab");
+    SIGINT_PENDING = 1;
+    keys({'n'});
+    char buf[16] = "old";
+    EXPECT_EQ(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "");
+    EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
+    EXPECT_TRUE(msg.area_empty());
+    EXPECT_EQ(row(1), "");
 }
 
 TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)

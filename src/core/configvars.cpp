@@ -1,0 +1,3 @@
+#include "core/configvars.h"
+
+_Sconfigvars CONFIGVARS;

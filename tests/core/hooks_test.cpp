@@ -1,0 +1,78 @@
+// Code of a lower layer reaches the game only through hooks. Without them (a tool, a
+// benchmark, a test that wants the layer alone) each does the plain thing and never fails.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/colour.h"
+#include "core/errors.h"
+#include "core/startup.h"
+#include "player/player.h"
+#include "time/weather.h"
+#include "ui/curses_fixture.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "world/level.h"
+
+namespace {
+
+class NoGameHooks : public CursesTest {
+protected:
+    void SetUp() override
+    {
+        CursesTest::SetUp();
+        screen_interrupt_hook = nullptr;
+        text_random_hook = nullptr;
+        message_inview_hook = nullptr;
+        message_tempdir_hook = nullptr;
+        weather_outdoors_hook = nullptr;
+    }
+
+    void TearDown() override
+    {
+        install_game_hooks();
+        CursesTest::TearDown();
+    }
+};
+
+TEST_F(NoGameHooks, InterruptIsOnlyTakenOffTheKeyboard)
+{
+    msg.newmsg("before", 7);
+    msg.update();
+    SIGINT_PENDING = 1;
+    keys({'z'});
+    EXPECT_EQ(my_getch(), 'z');
+    EXPECT_EQ(SIGINT_PENDING, 0);
+    EXPECT_STREQ(msg.newest()->text, "before") << "no question was asked";
+}
+
+TEST_F(NoGameHooks, MoreStaysPlain)
+{
+    my_gotoxy(1, 5);
+    keys({'x', 'x', ' '});
+    EXPECT_EQ(showmore(false, false), ' ');
+    EXPECT_EQ(row(5), "(more, with SPC/ENTER/ESC)");
+    EXPECT_EQ(colour_at(1, 5), C_WHITE);
+}
+
+TEST_F(NoGameHooks, NothingIsSeenNorOutdoorsAndTheHistoryCannotBeShown)
+{
+    static levelsquare rows[1][3];
+    level_type level{};
+    level.sizex = 3;
+    level.sizey = 1;
+    level.loc[0] = rows[0];
+    rows[0][1].flags = SQ_INVIEW;
+    Message m;
+    m.add_dist(&level, 1, 0, "You see it.", 3, "You hear it.", 9);
+    EXPECT_STREQ(m.newest()->text, "You hear it.");
+
+    player.dungeon = 0;
+    EXPECT_FALSE(weather_outdoors());
+
+    m.showall();
+    EXPECT_STREQ(m.newest()->text, "Error: unable to view last messages.");
+}
+
+} // namespace
