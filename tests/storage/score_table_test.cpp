@@ -1,9 +1,11 @@
 // The score table as the end of the game shows it, drawn from a score file of known records.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/memory.h"
@@ -73,6 +75,17 @@ protected:
         std::ofstream(dir / "score.dat", std::ios::binary) << bytes << tail;
     }
 
+    // Whether the terminal was sent `text`; its output arrives a little later than it is drawn.
+    bool was_shown(const std::string &text)
+    {
+        for (int waited = 0; waited < 3000; waited += 10) {
+            if (output().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     // The first row on screen holding `text`, or 0.
     int row_of(const std::string &text)
     {
@@ -112,12 +125,10 @@ TEST_F(ScoreTableTest, AGameBelowBothListsIsShownOnItsOwn)
             record("Ayla", 20, 8), record("Ayla", 10, 9)});
     keys({' '}); // the table takes more than one page
     score_showbest(4, 4, 9);
-    const std::string all = output();
-    EXPECT_NE(all.find("All time best scores (4)"), std::string::npos);
-    EXPECT_NE(all.find("here're your best scores (4)"), std::string::npos);
-    EXPECT_NE(all.find("played 5 times"), std::string::npos);
-    EXPECT_NE(all.find("Your current score"), std::string::npos);
-    EXPECT_NE(all.find("10 Ayla the Novice"), std::string::npos);
+    EXPECT_TRUE(was_shown("All time best scores (4)"));
+    EXPECT_TRUE(was_shown("You've played 5 times, here're your best scores (4)"));
+    EXPECT_TRUE(was_shown("Your current score"));
+    EXPECT_TRUE(was_shown("10 Ayla the Novice"));
     // The second page: the worst game, which is this one, and the count.
     EXPECT_EQ(row(1), "All time worst score");
     EXPECT_EQ(row(2), " 9      10 Ayla the Novice (l3 female race 0) [42m]");
@@ -132,8 +143,7 @@ TEST_F(ScoreTableTest, EditedAndTornRecordsAreCountedAndLeftOut)
     scores({record("Cy", 80, 2), edited}, std::string(100, 'x'));
     keys({' '});
     score_showbest(4, 4, 0);
-    EXPECT_NE(output().find("Someone is cheating with the score file. 2 records have"),
-              std::string::npos);
+    EXPECT_TRUE(was_shown("Someone is cheating with the score file. 2 records have"));
     EXPECT_EQ(row(1), "All time best scores (1)");
     EXPECT_EQ(row(2).substr(0, 15), " 1      80 Cy t");
     EXPECT_EQ(colour_at(4, 2), C_WHITE); // a quit has no current game
