@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/colour.h"
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
@@ -116,16 +117,16 @@ Tcmd cmdtable[CMD_ROWS + 1] = {
     {"Cheat: Light on", {ctrl('l')}, cheat_light},
     {"Cheat: Identify item", {ctrl('i')}, cheat_identify},
 
-    {"Editor: ON/OFF", {fkey(10)}, fwd_editor_onoff},
-    {"Editor: Next terrain", {fkey(1)}, fwd_editor_nextterr},
-    {"Editor: Prev terrain", {fkey(2)}, fwd_editor_prevterr},
-    {"Editor: Dramode", {fkey(3)}, fwd_editor_drawmode},
-    {"Editor: Set terrain", {' '}, fwd_editor_set},
-    {"Editor: Set map visible", {fkey(7)}, fwd_editor_visible},
-    {"Editor: Hide map", {fkey(8)}, fwd_editor_visibleoff},
-    {"Editor: Clear map with current terrain", {fkey(9)}, fwd_editor_clear},
-    {"Editor: Save map", {fkey(5)}, fwd_editor_save},
-    {"Editor: Load map", {fkey(6)}, fwd_editor_load},
+    {"Editor: ON/OFF", {fkey(10)}, editor_onoff},
+    {"Editor: Next terrain", {fkey(1)}, editor_nextterr},
+    {"Editor: Prev terrain", {fkey(2)}, editor_prevterr},
+    {"Editor: Dramode", {fkey(3)}, editor_drawmode},
+    {"Editor: Set terrain", {' '}, editor_set},
+    {"Editor: Set map visible", {fkey(7)}, editor_visible},
+    {"Editor: Hide map", {fkey(8)}, editor_visibleoff},
+    {"Editor: Clear map with current terrain", {fkey(9)}, editor_clear},
+    {"Editor: Save map", {fkey(5)}, editor_save},
+    {"Editor: Load map", {fkey(6)}, editor_load},
 
     {nullptr, {0}, nullptr},
 };
