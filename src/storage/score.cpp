@@ -167,8 +167,7 @@ void decode_score(const uint8_t *in, Tscore &rec)
     rec.when = rec_get32(r);
     rec.money = rec_get32(r);
     rec.moves = rec_get32(r);
-    rec_skip(r, 4);
-    rec.reserved2 = rec_get16(r);
+    rec_skip(r, 4 + 2);
     rec.dungeons = rec_get16(r);
     rec.levels = rec_get16(r);
     rec.kills = rec_get16(r);

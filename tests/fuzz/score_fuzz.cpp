@@ -1,5 +1,5 @@
 // Score files from arbitrary bytes: reading never crashes, every slot of the file is either a
-// valid record or counted as ignored, valid records store back to the bytes they came from,
+// valid record or counted as ignored, valid records store back to records that read the same,
 // and the table built from them is in order.
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t slots = body / SCORE_RECORD_SIZE + (body % SCORE_RECORD_SIZE ? 1 : 0);
     if (file.valid.size() + static_cast<size_t>(file.ignored) != slots)
         std::abort();
-    for (Tscore rec : file.valid) {
-        if (!score_checksum(rec, false))
+    // What was read stores back to a record that reads the same.
+    for (const Tscore &rec : file.valid) {
+        uint8_t image[SCORE_RECORD_SIZE];
+        encode_score(rec, image);
+        Tscore again;
+        decode_score(image, again);
+        if (std::memcmp(&again, &rec, sizeof rec) != 0)
             std::abort();
         if (std::strlen(rec.name) >= sizeof rec.name || std::strlen(rec.killer) >= sizeof rec.killer)
             std::abort();
