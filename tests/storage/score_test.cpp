@@ -373,3 +373,25 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNotWritten)
     EXPECT_FALSE(score_save(record("Cy", 9, 1, 3)));
     EXPECT_EQ(read("score.dat"), text(before));
 }
+
+TEST_F(ScoreFileTest, TheDeadCharactersGameIsAppendedAndItsStampReturned)
+{
+    my_strcpy(player.name, "Ayla", sizeof player.name);
+    player.dungeons = 1;
+    const Bytes before = file_of({record("Bo", 50, 1, 1)});
+    write("score.dat", text(before));
+    const uint32_t stamp = score_calculate();
+    ASSERT_NE(stamp, 0u);
+    const std::string now = read("score.dat");
+    score_file file;
+    ASSERT_TRUE(score_parse(reinterpret_cast<const uint8_t *>(now.data()), now.size(), file));
+    ASSERT_EQ(file.valid.size(), 2u);
+    EXPECT_STREQ(file.valid[1].name, "Ayla");
+    EXPECT_EQ(file.valid[1].when, stamp);
+    EXPECT_EQ(file.valid[1].score, 10);
+    EXPECT_EQ(now.compare(0, before.size(), text(before)), 0);
+
+    std::filesystem::remove(dir / "score.dat");
+    std::filesystem::create_directory(dir / "score.dat");
+    EXPECT_EQ(score_calculate(), 0u); // nowhere to keep it
+}
