@@ -103,6 +103,26 @@ void page_room(int lines)
     }
 }
 
+// The first line of an entry; a long name, title or race can make it wrap.
+int entry_text(const Tscore &rec, int rank, char *buf, std::size_t size)
+{
+    char race[24];
+    return std::snprintf(buf, size, "%2d %7ld %s %s (l%d %s %s) [%dm]\n", rank,
+                         static_cast<long>(rec.score), rec.name, rec.title, rec.level,
+                         gender_name(rec.gender), race_name(rec.race, race, sizeof race),
+                         static_cast<int>(rec.moves));
+}
+
+// The rows an entry takes on the screen: its line, wrapped, and the date.
+int entry_rows(const Tscore &rec)
+{
+    char line[200];
+    const int len = entry_text(rec, rec.rank, line, sizeof line) - 1;
+    const int cols = SCREEN_COLS > 0 ? SCREEN_COLS : 80;
+    // A line that fills the last column moves the cursor on by itself before its newline.
+    return 1 + (len > 0 ? len / cols + 1 : 1);
+}
+
 bool is_current(const Tscore &rec, uint32_t when, const char *name)
 {
     return when != 0 && rec.when == when && my_stricmp(rec.name, name) == 0;
@@ -113,7 +133,7 @@ bool show_list(const std::vector<Tscore> &list, uint32_t when)
 {
     bool shown = false;
     for (const Tscore &rec : list) {
-        page_room(2);
+        page_room(entry_rows(rec));
         const bool mark = !shown && is_current(rec, when, player.name);
         my_setcolor(mark ? C_LYELLOW : C_WHITE);
         score_showone(rec, rec.rank);
@@ -371,10 +391,9 @@ uint32_t score_calculate()
 
 void score_showone(const Tscore &rec, int rank)
 {
-    char race[24];
-    my_printw("%2d %7ld %s %s (l%d %s %s) [%dm]\n", rank, static_cast<long>(rec.score), rec.name,
-              rec.title, rec.level, gender_name(rec.gender), race_name(rec.race, race, sizeof race),
-              static_cast<int>(rec.moves));
+    char line[200];
+    entry_text(rec, rank, line, sizeof line);
+    my_printw("%s", line);
     const std::time_t when = rec.when;
     std::tm tm{};
     char date[64] = "?\n";
@@ -423,27 +442,27 @@ void score_showbest(int best, int mine, uint32_t when)
     }
     bool highlighted = false;
     if (!board.best.empty()) {
-        page_room(3);
+        page_room(1 + entry_rows(board.best.front()));
         my_setcolor(C_GREEN);
         my_printw("All time best scores (%d)\n", static_cast<int>(board.best.size()));
         highlighted = show_list(board.best, when);
     }
     if (!board.mine.empty()) {
-        page_room(3);
+        page_room(1 + entry_rows(board.mine.front()));
         my_setcolor(C_GREEN);
         my_printw("You've played %d times, here're your best scores (%d)\n", board.mygames,
                   static_cast<int>(board.mine.size()));
         highlighted = show_list(board.mine, when) || highlighted;
     }
     if (!highlighted && board.current.score != 0) {
-        page_room(3);
+        page_room(1 + entry_rows(board.current));
         my_setcolor(C_GREEN);
         my_printw("Your current score\n");
         my_setcolor(C_WHITE);
         score_showone(board.current, board.current.rank);
     }
     if (board.games > 0) {
-        page_room(3);
+        page_room(1 + entry_rows(board.worst));
         my_setcolor(C_GREEN);
         my_printw("All time worst score\n");
         my_setcolor(C_WHITE);

@@ -227,3 +227,15 @@ TEST_F(MapFileTest, AFailedSaveKeepsTheOldMap)
     EXPECT_FALSE(edit_savemap(map.level, ""));
     EXPECT_EQ(newest(), "Illegal filename! \"\".");
 }
+
+TEST_F(MapFileTest, TheShippedWildernessIsAMapFileOfThisKind)
+{
+    std::filesystem::copy_file(std::filesystem::path(MORVANE_DATA_DIR) / "outworld.map", dir / "outworld.map");
+    TestMap map(small);
+    ASSERT_TRUE(edit_loadmap(map.level, "outworld.map"));
+    EXPECT_EQ(map.level->sizex, 160);
+    EXPECT_EQ(map.level->sizey, 60);
+    // Saved again it is the same file.
+    ASSERT_TRUE(edit_savemap(map.level, "again.map"));
+    EXPECT_EQ(read("again.map"), read("outworld.map"));
+}

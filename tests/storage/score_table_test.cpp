@@ -160,3 +160,27 @@ TEST_F(ScoreTableTest, NoFileOrAnEmptyOneShowsNothing)
     EXPECT_EQ(row(1), "");
     EXPECT_TRUE(std::filesystem::exists(dir / "score.dat"));
 }
+
+TEST_F(ScoreTableTest, LongEntriesWrapAndKeepTheirDatesOnTheSamePage)
+{
+    my_strcpy(player.name, "Aylanthe Moonwhisper", sizeof player.name);
+    std::vector<Tscore> recs;
+    for (int k = 0; k < 4; k++) {
+        Tscore rec = record("Aylanthe Moonwhisper", 100 - k, 10 + k);
+        my_strcpy(rec.title, "the Wanderer of the Deep Halls", sizeof rec.title);
+        rec.moves = 1234567;
+        score_checksum(rec, true);
+        recs.push_back(rec);
+    }
+    scores(recs);
+    keys({' '});
+    score_showbest(4, 4, 0);
+    // The second page starts with the fourth game of the player's list: its line wraps onto
+    // the next row and the date follows.
+    EXPECT_EQ(row(1), " 4      97 Aylanthe Moonwhisper the Wanderer of the Deep Halls (l3 female race 0");
+    EXPECT_EQ(row(2), ") [1234567m]");
+    EXPECT_EQ(row(3), "           Thu Jan  1 00:00:13 1970");
+    EXPECT_EQ(row(4), "All time worst score");
+    EXPECT_EQ(row(5), row(1));
+    EXPECT_EQ(row(9), "This game has been played a total of 4 times.");
+}
