@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -144,22 +146,21 @@ TEST(ScoreRecord, CheckValueOfKnownImages)
 
 TEST(ScoreRecord, EveryByteButTheCheckValueCounts)
 {
-    Tscore rec = record("Ayla", 36, 100, 1000);
-    ASSERT_TRUE(score_checksum(rec, false));
+    const Tscore rec = record("Ayla", 36, 100, 1000);
     const Bytes good = image(rec);
     for (size_t at = 0; at < SCORE_RECORD_SIZE; at++) {
         Bytes edited = good;
         edited[at] ^= 0x01;
+        // Whatever changed, the record no longer reads as valid.
+        Bytes file = header;
+        file.insert(file.end(), edited.begin(), edited.end());
+        score_file read;
+        ASSERT_TRUE(score_parse(file.data(), file.size(), read));
+        EXPECT_EQ(read.valid.size(), 0u) << "byte " << at;
+        EXPECT_EQ(read.ignored, 1) << "byte " << at;
         const bool inside_check = at >= SCORE_CHECKSUM_OFFSET && at < SCORE_CHECKSUM_OFFSET + 4;
-        Tscore back;
-        decode_score(edited.data(), back);
-        // The stored value is compared with the one the bytes give.
-        const bool valid = back.checksum == score_checkvalue(edited.data());
-        EXPECT_EQ(valid, false) << "byte " << at;
-        if (!inside_check)
-            EXPECT_NE(score_checkvalue(edited.data()), score_checkvalue(good.data())) << "byte " << at;
-        else
-            EXPECT_EQ(score_checkvalue(edited.data()), score_checkvalue(good.data())) << "byte " << at;
+        EXPECT_EQ(score_checkvalue(edited.data()) == score_checkvalue(good.data()), inside_check)
+            << "byte " << at;
     }
 }
 
@@ -238,7 +239,7 @@ TEST(ScoreFile, ParsingKeepsTheValidAndCountsTheRest)
         int ignored;
     } cases[] = {
         {"header only", header, true, {}, 0},
-        {"three records", file_of({a, b, c}), true, {"Ayla", "Bo", "Cy"}, 3 - 3},
+        {"three records", file_of({a, b, c}), true, {"Ayla", "Bo", "Cy"}, 0},
         {"one edited", edited, true, {"Ayla", "Cy"}, 1},
         {"torn last record", torn, true, {"Ayla"}, 1},
         {"torn header", {0x07, 0x80}, false, {}, 0},
@@ -365,12 +366,26 @@ TEST_F(ScoreFileTest, ADirectoryInItsPlaceIsLeftAlone)
 
 TEST_F(ScoreFileTest, AReadOnlyFileIsNotWritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
     const Bytes before = file_of({record("Ayla", 50, 1, 1)});
     write("score.dat", text(before));
     chmod((dir / "score.dat").c_str(), 0444);
-    EXPECT_FALSE(score_save(record("Cy", 9, 1, 3)));
+    // Permissions do not bind root: the save then runs in a child as an ordinary user.
+    if (geteuid() == 0) {
+        chmod(dir.c_str(), 0777);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            _exit(score_save(record("Cy", 9, 1, 3)) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved anyway, 2: no ordinary user";
+    } else {
+        EXPECT_FALSE(score_save(record("Cy", 9, 1, 3)));
+    }
     EXPECT_EQ(read("score.dat"), text(before));
 }
 
