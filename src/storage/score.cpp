@@ -107,10 +107,10 @@ void page_room(int lines)
 int entry_text(const Tscore &rec, int rank, char *buf, std::size_t size)
 {
     char race[24];
-    return std::snprintf(buf, size, "%2d %7ld %s %s (l%d %s %s) [%dm]\n", rank,
+    return std::snprintf(buf, size, "%2d %7ld %s %s (l%d %s %s) [%um]\n", rank,
                          static_cast<long>(rec.score), rec.name, rec.title, rec.level,
                          gender_name(rec.gender), race_name(rec.race, race, sizeof race),
-                         static_cast<int>(rec.moves));
+                         static_cast<unsigned>(rec.moves));
 }
 
 // The rows an entry takes on the screen: its line, wrapped, and the date.
