@@ -21,6 +21,7 @@
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/score.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
@@ -404,6 +405,7 @@ void end_of_game()
     }
     my_setcolor(C_WHITE);
     my_clrscr();
+    uint32_t stamp = 0;
     if (player.alive) {
         if (GAME_CHEATER)
             my_printw("Sorry, cheaters don't get scores!\n\n");
@@ -412,10 +414,10 @@ void end_of_game()
     } else if (GAME_CHEATER) {
         my_printw("Sorry, cheaters don't get scores!\n\n");
     } else {
-        unfinished("Scoring");
+        stamp = score_calculate();
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
-    unfinished("The high-score table");
+    score_showbest(4, 4, stamp);
     showmore(false, false);
 
     my_setcolor(C_WHITE);
