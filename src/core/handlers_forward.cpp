@@ -5,10 +5,11 @@
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "player/showstatus.h"
 
 void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { unfinished("The inventory"); }
-void fwd_player_showstatus() { unfinished("Character information"); }
+void fwd_player_showstatus() { player_showstatus(); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
 void fwd_player_lookdir() { unfinished("Looking"); }
 void fwd_player_chat() { unfinished("Talking"); }

@@ -235,7 +235,21 @@ public:
         if (!wait_gone("[continue]"))
             return false;
         keys("C-r");
-        return skip_more();
+        return skip_more() && clear_message_rows();
+    }
+
+    // The first messages of a game can fill the message rows so that the next question
+    // wraps onto the second row. A quit question answered "no" takes no game time and
+    // leaves both rows empty.
+    bool clear_message_rows()
+    {
+        if (row(1).find_first_not_of(' ') == std::string::npos && row(2).find_first_not_of(' ') == std::string::npos)
+            return true;
+        type("Q");
+        if (!poll(15000, [&] { return (row(1) + row(2)).find("Really quit (y/N)?") != std::string::npos; }))
+            return false;
+        type("n");
+        return poll(15000, [&] { return (row(1) + row(2)).find("Really quit") == std::string::npos; });
     }
 
     // Answers "(more)" prompts until the screen shows none.
