@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/races.h"
 #include "items/create.h"
+#include "player/birth.h"
 #include "player/experience.h"
 #include "player/player.h"
 #include "player/skills.h"
@@ -351,8 +352,7 @@ int morvane_main(int argc, char **argv)
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
-    unfinished("Character creation");
-    cyearadd = 0;
+    cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);

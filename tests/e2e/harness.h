@@ -234,8 +234,30 @@ public:
         keys("Space");
         if (!wait_gone("[continue]"))
             return false;
+        if (!create_character())
+            return false;
         keys("C-r");
         return skip_more() && clear_message_rows();
+    }
+
+    // The quickest way through character creation: a generated name, male, the random
+    // path with its points left unused, a generated childhood and the default title. Ends
+    // when the town is on the screen.
+    bool create_character()
+    {
+        const struct {
+            const char *wait;
+            const char *key;
+        } steps[] = {
+            {"What is your name?", "Enter"},   {"(m)ale or (f)emale", "m"}, {"What will it be?", "b"},
+            {"[ Description ]", "q"},          {"(more)", "Space"},          {"What is your title?", "Enter"},
+        };
+        for (const auto &step : steps) {
+            if (!wait_for(step.wait))
+                return false;
+            keys(step.key);
+        }
+        return wait_for("Moves:");
     }
 
     // The first messages of a game can fill the message rows so that the next question
@@ -286,13 +308,16 @@ private:
     }
 };
 
-// Quits with "Q", declines saving, leaves the score page: the game must end cleanly.
+// Quits with "Q", declines saving and the look at the pack, leaves the score page: the game
+// must end cleanly.
 #define QUIT_WITHOUT_SAVING(game)                                                                  \
     do {                                                                                           \
         (game).type("Q");                                                                          \
         ASSERT_TRUE((game).wait_for("Really quit (y/N)?")) << (game).screen();                     \
         (game).type("y");                                                                          \
         ASSERT_TRUE((game).wait_for("Do you want to save (Y/n)?")) << (game).screen();             \
+        (game).type("n");                                                                          \
+        ASSERT_TRUE((game).wait_for("Do you want to see your stuff (Y/n)?")) << (game).screen();   \
         (game).type("n");                                                                          \
         ASSERT_TRUE((game).wait_for("Sorry, quitting doesn't give any scores.")) << (game).screen(); \
         (game).keys("Space");                                                                      \
