@@ -257,3 +257,36 @@ TEST(Creation, NameTakesTwentyCharactersWhateverIsTyped)
     game.type("m");
     ASSERT_TRUE(game.wait_for("What will it be?")) << game.screen();
 }
+
+TEST(Creation, ASavedGameOfTheNameIsOffered)
+{
+    GameSession game;
+    // Names are cut to eight characters, and what is no letter or digit becomes "_".
+    game.write_file("morvane/save/Mel_thor.sav", "not really a saved game");
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("What is your name?")) << game.screen();
+    game.type("mel/thorn");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Hey, you've an unfinished game! Continue it (Y/n)?")) << game.screen();
+    game.keys("Enter");
+    // Restoring is not there yet: the game says so and goes on with a new character.
+    ASSERT_TRUE(game.wait_for("ERROR: Failed to restore the save file!")) << game.screen();
+    ASSERT_TRUE(game.wait_for("Mel/thorn, are you (m)ale or (f)emale")) << game.screen();
+    EXPECT_TRUE(game.exists("morvane/save/Mel_thor.sav"));
+}
+
+TEST(Creation, ANewNameIsNotAskedAboutSavedGames)
+{
+    GameSession game;
+    game.write_file("morvane/save/Other.sav", "x");
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("What is your name?")) << game.screen();
+    game.type("Melthor");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Melthor, are you (m)ale or (f)emale")) << game.screen();
+    EXPECT_EQ(game.output_log().find("unfinished game"), std::string::npos);
+}
