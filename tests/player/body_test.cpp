@@ -170,3 +170,44 @@ TEST(PlayerBody, LevelRaises)
 }
 
 } // namespace
+
+#include "creatures/creature.h"
+#include "player/showstatus.h"
+#include "ui/curses_fixture.h"
+
+namespace {
+
+TEST(PlayerBody, ExperienceForACreatureNeedsItsLevel)
+{
+    init_exptable();
+    _levmonster m{};
+    m.info.level = 1;
+    // Without a screen the wait ends at once.
+    gain_experience(nullptr, &m, 500);
+    EXPECT_EQ(m.exp, 0u);
+    EXPECT_STREQ(msg.newest()->text, "Error: Level pointer NULL when calling gain_experience().");
+}
+
+class StatusScreenTest : public CursesTest {};
+
+TEST_F(StatusScreenTest, BodyPartsWithHitPointsAndResistances)
+{
+    init_tables();
+    player_init();
+    player.hpslots[BP_LEGS].cur = 3;
+    player.hpslots[BP_BODY].resist[0] = 12;
+    player.hpslots[BP_BODY].resist[3] = 99; // never shown
+    player.equip[EQ_LEFTHAND].disabled = 1;
+    keys({' '});
+    player_showstatus();
+    EXPECT_NE(row(1).find("=[ Your status ]="), std::string::npos) << row(1);
+    EXPECT_EQ(row(2), "Limb status:");
+    EXPECT_EQ(row(3), "head            Hp [  6/  6] Ac [  0]  F000 P000 C000 E000 W000 A000");
+    EXPECT_EQ(row(4), "                Condition OK!");
+    EXPECT_EQ(row(6), "                Not usable!");
+    EXPECT_EQ(row(9), "body            Hp [ 12/ 12] Ac [  0]  F012 P000 C000 E000 W000 A000");
+    EXPECT_EQ(row(11), "legs            Hp [  3/  9] Ac [  0]  F000 P000 C000 E000 W000 A000");
+    EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
+}
+
+} // namespace
