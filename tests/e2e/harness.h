@@ -5,6 +5,8 @@
 //   game.start({"-s"});                // MORVANE_SEED=1 unless game.seed is changed first
 //   ASSERT_TRUE(game.wait_for("[continue]"));
 //   game.keys("Space");                // tmux key names: Enter, Escape, C-c, F1, Up, ...
+//   ASSERT_TRUE(game.create_character()); // the quick way through creation to the town
+//   game.start_game()                  // all of the above, then the first messages answered
 //   game.type(":t");                   // literal text, key by key
 //   EXPECT_TRUE(game.wait_exit());  EXPECT_EQ(game.exit_status(), 0);
 //   game.file("morvane/morvane.cfg")  // files the game wrote, relative to the start directory
