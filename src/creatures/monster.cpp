@@ -55,8 +55,7 @@ void monster_cleanmeup(_levmonster *creature)
 {
     if (!creature)
         return;
-    if (creature->inv.first)
-        unfinished("Creature inventories");
+    inv_removeall(&creature->inv, creature->equip);
     if (creature->skills)
         unfinished("Forgetting skills");
     cond_removeall(&creature->conds);
