@@ -339,7 +339,9 @@ int move_monster(_levmonster *m, level_type *level)
         m->wanderdir = 0;
         nx = m->x;
         ny = m->y;
-        if (monster_moveAROUNDtarget(level, &nx, &ny, player.x, player.y) == DIR_NONE) {
+        // No free square found; the direction returned would tell only about the last one tried.
+        monster_moveAROUNDtarget(level, &nx, &ny, player.x, player.y);
+        if (nx == m->x && ny == m->y) {
             m->itemx = m->itemy = 0;
             m->info.status &= ~ST_ITEM;
             m->info.temper++;
