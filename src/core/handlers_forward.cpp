@@ -10,7 +10,6 @@ void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { unfinished("The inventory"); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
-void fwd_player_lookdir() { unfinished("Looking"); }
 void fwd_player_chat() { unfinished("Talking"); }
 void fwd_player_readscroll() { unfinished("Reading"); }
 void fwd_player_opendoor() { unfinished("Opening doors"); }
