@@ -17,8 +17,12 @@
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/message.h"
+#include "world/generate.h"
 #include "world/level.h"
 #include "world/turn.h"
+#include "creatures/create.h"
+#include "items/create.h"
+#include "player/classes.h"
 
 namespace {
 
@@ -808,6 +812,69 @@ TEST_F(Behaviour, ATurnOfThePlayerIsATurnOfTheCreatures)
     EXPECT_EQ(orc.x, 2);
     EXPECT_EQ(orc.y, 2);
     EXPECT_EQ(orc.light, 4);
+}
+
+// ---- A whole level ---------------------------------------------------------------------
+
+TEST_F(Behaviour, OnGeneratedLevelsCreaturesKeepToOpenSquaresOfTheirOwn)
+{
+    init_classes();
+    inititems();
+    _dungeonleveldef above{"above", 1, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
+    _dungeonleveldef below{"below", 3, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
+    _dungeonleveldef here{"here", 2, 0, LEVEL_RANDOM, 0, 0, 0, &above, &below, nullptr, nullptr};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        TestMap map({"@"});
+        player.dlevdef = &here;
+        player.arrival = STAIR_DOWN;
+        player.level = 4;
+        player.light = 6;
+        RC4RandomSetSeed(seed);
+        std::srand(seed);
+        freelevel(map.level);
+        ASSERT_TRUE(createlevel(map.level));
+        for (int k = 0; k < 20; k++) {
+            const int x = 1 + RANDU(static_cast<uint16_t>(map.level->sizex - 2));
+            const int y = 1 + RANDU(static_cast<uint16_t>(map.level->sizey - 2));
+            if (ispassable(map.level, x, y) && !istheremonster(map.level, x, y))
+                monster_add(map.level, x, y, 0);
+        }
+        // The player in the middle of it all, in the light of a lantern; the first creatures
+        // are hostile, the rest wander.
+        for (_levmonster *m = map.level->monsters; m; m = m->next)
+            if (!istheremonster(map.level, m->x + 1, m->y) && ispassable(map.level, m->x + 1, m->y)) {
+                player.x = static_cast<int16_t>(m->x + 1);
+                player.y = m->y;
+            }
+        int n = 0;
+        for (_levmonster *m = map.level->monsters; m; m = m->next)
+            if (n++ < 5)
+                m->info.status |= ST_HOSTILE;
+        std::vector<std::pair<int, int>> start;
+        for (_levmonster *m = map.level->monsters; m; m = m->next)
+            start.push_back({m->x, m->y});
+
+        for (int turn = 0; turn < 300; turn++) {
+            for (int y = 0; y < map.level->sizey; y++)
+                for (int x = 0; x < map.level->sizex; x++)
+                    map.at(x, y).flags &= static_cast<uint16_t>(~SQ_LIT);
+            for (int dy = -player.light; dy <= player.light; dy++)
+                for (int dx = -player.light; dx <= player.light; dx++)
+                    if (levelsquare *sq = level_square(map.level, player.x + dx, player.y + dy))
+                        sq->flags |= SQ_LIT;
+            handle_monsters(map.level, 8);
+            for (_levmonster *m = map.level->monsters; m; m = m->next) {
+                ASSERT_TRUE(ispassable(map.level, m->x, m->y)) << "seed " << seed << " turn " << turn;
+                ASSERT_FALSE(m->x == player.x && m->y == player.y);
+                for (_levmonster *o = m->next; o; o = o->next)
+                    ASSERT_FALSE(o->x == m->x && o->y == m->y) << "two on " << m->x << "," << m->y;
+            }
+        }
+        int moved = 0, k = 0;
+        for (_levmonster *m = map.level->monsters; m; m = m->next, k++)
+            moved += start[k] != std::make_pair(static_cast<int>(m->x), static_cast<int>(m->y));
+        EXPECT_GT(moved, n / 2) << "seed " << seed;
+    }
 }
 
 } // namespace
