@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "core/colour.h"
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
+#include "player/look.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"
@@ -94,7 +96,7 @@ Tcmd cmdtable[] = {
     {.text = "Push", .keys = {'p'}, .func = cmd_push},
     {.text = "Search", .keys = {'s'}, .func = cmd_search},
     {.text = "Toggle search mode", .keys = {':', 's'}, .func = cmd_searchmode},
-    {.text = "Examine/Look", .keys = {'l'}, .func = fwd_player_lookdir},
+    {.text = "Examine/Look", .keys = {'l'}, .func = player_lookdir},
     {.text = "Talk with someone", .keys = {'C'}, .func = fwd_player_chat},
     {.text = "Read", .keys = {'r'}, .func = fwd_player_readscroll},
     {.text = "Redraw screen", .keys = {ctrl('r')}, .func = cmd_redraw},
@@ -119,16 +121,16 @@ Tcmd cmdtable[] = {
     {.text = "Cheat: Light on", .keys = {ctrl('l')}, .func = cheat_light},
     {.text = "Cheat: Identify item", .keys = {ctrl('i')}, .func = cheat_identify},
 
-    {.text = "Editor: ON/OFF", .keys = {fkey(10)}, .func = fwd_editor_onoff},
-    {.text = "Editor: Next terrain", .keys = {fkey(1)}, .func = fwd_editor_nextterr},
-    {.text = "Editor: Prev terrain", .keys = {fkey(2)}, .func = fwd_editor_prevterr},
-    {.text = "Editor: Dramode", .keys = {fkey(3)}, .func = fwd_editor_drawmode},
-    {.text = "Editor: Set terrain", .keys = {' '}, .func = fwd_editor_set},
-    {.text = "Editor: Set map visible", .keys = {fkey(7)}, .func = fwd_editor_visible},
-    {.text = "Editor: Hide map", .keys = {fkey(8)}, .func = fwd_editor_visibleoff},
-    {.text = "Editor: Clear map with current terrain", .keys = {fkey(9)}, .func = fwd_editor_clear},
-    {.text = "Editor: Save map", .keys = {fkey(5)}, .func = fwd_editor_save},
-    {.text = "Editor: Load map", .keys = {fkey(6)}, .func = fwd_editor_load},
+    {.text = "Editor: ON/OFF", .keys = {fkey(10)}, .func = editor_onoff},
+    {.text = "Editor: Next terrain", .keys = {fkey(1)}, .func = editor_nextterr},
+    {.text = "Editor: Prev terrain", .keys = {fkey(2)}, .func = editor_prevterr},
+    {.text = "Editor: Dramode", .keys = {fkey(3)}, .func = editor_drawmode},
+    {.text = "Editor: Set terrain", .keys = {' '}, .func = editor_set},
+    {.text = "Editor: Set map visible", .keys = {fkey(7)}, .func = editor_visible},
+    {.text = "Editor: Hide map", .keys = {fkey(8)}, .func = editor_visibleoff},
+    {.text = "Editor: Clear map with current terrain", .keys = {fkey(9)}, .func = editor_clear},
+    {.text = "Editor: Save map", .keys = {fkey(5)}, .func = editor_save},
+    {.text = "Editor: Load map", .keys = {fkey(6)}, .func = editor_load},
 
     {.text = nullptr, .keys = {0}, .func = nullptr},
 };

@@ -14,6 +14,7 @@
 #include "creatures/races.h"
 #include "items/create.h"
 #include "items/itemlist.h"
+#include "player/birth.h"
 #include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
@@ -21,6 +22,7 @@
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/score.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
@@ -367,8 +369,7 @@ int morvane_main(int argc, char **argv)
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
-    unfinished("Character creation");
-    cyearadd = 0;
+    cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
@@ -422,6 +423,7 @@ void end_of_game()
     }
     my_setcolor(C_WHITE);
     my_clrscr();
+    uint32_t stamp = 0;
     if (player.alive) {
         if (GAME_CHEATER)
             my_printw("Sorry, cheaters don't get scores!\n\n");
@@ -430,10 +432,10 @@ void end_of_game()
     } else if (GAME_CHEATER) {
         my_printw("Sorry, cheaters don't get scores!\n\n");
     } else {
-        unfinished("Scoring");
+        stamp = score_calculate();
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
-    unfinished("The high-score table");
+    score_showbest(4, 4, stamp);
     showmore(false, false);
 
     my_setcolor(C_WHITE);

@@ -24,6 +24,8 @@ TEST(TypeAhead, KeySequencesAndAnswersArriveWhole)
     e2e::paste(game, "xy");
     ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?", 3000)) << game.screen();
     game.type("n");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+    game.type("n");
     ASSERT_TRUE(game.wait_for("Sorry, quitting doesn't give any scores.")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_exit());
@@ -85,11 +87,21 @@ TEST(Keypad, CursorAndKeypadKeysMoveAsTheDigits)
         EXPECT_EQ(nrow - row, c.dy) << c.key << "\n" << game.screen();
         EXPECT_EQ(game.screen().find("Unknown Cmd"), std::string::npos) << c.key << "\n" << game.screen();
     }
-    // Inside a key sequence too: w and a cursor key walk.
+    // Inside a key sequence too: w and a cursor key walk (or are refused as a walk while
+    // creatures are about).
     const int before = e2e::moves_on_screen(game);
+    const size_t from = game.output_log().size();
     game.type("w");
     game.keys("Left");
-    ASSERT_TRUE(e2e::wait_moves_past(game, before)) << game.screen();
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    for (int waited = 0; waited < 5000 && e2e::moves_on_screen(game) == before &&
+                         game.output_log().find("hostile monsters around", from) == std::string::npos;
+         waited += 100)
+        GameSession::pause(100);
+    EXPECT_TRUE(e2e::moves_on_screen(game) > before ||
+                game.output_log().find("hostile monsters around", from) != std::string::npos)
+        << game.screen();
+    EXPECT_EQ(game.output_log().find("Unknown Cmd", from), std::string::npos) << game.screen();
 
     // The key page lists them once, as the digits they stand for.
     game.type(":?k");

@@ -19,6 +19,7 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
+    ASSERT_TRUE(game.create_character()) << game.screen();
     // The game screen is up and the messages of the start wait on it, with no key read yet.
     ASSERT_TRUE(game.wait_for("(more)", 5000)) << game.screen();
     EXPECT_NE(game.screen().find("Moves: 0"), std::string::npos) << game.screen();

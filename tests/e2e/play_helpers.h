@@ -37,7 +37,21 @@ inline bool wait_moves_past(GameSession &game, int before, int timeout_ms = 5000
 // The player's "@" in the map window (rows 2..21, columns 20..79), as (column, row); false if absent.
 inline bool find_player(GameSession &game, int &col, int &row)
 {
-    std::istringstream in(game.screen());
+    // Creatures are drawn as '@' too; the game leaves the cursor on the player.
+    const std::string screen = game.screen();
+    int ccol, crow;
+    if (game.cursor(ccol, crow) && crow >= 2 && crow <= 21) {
+        std::istringstream rows(screen);
+        std::string line;
+        for (int r = 1; std::getline(rows, line) && r <= crow; r++) {
+            if (r == crow && ccol - 1 < static_cast<int>(line.size()) && line[ccol - 1] == '@') {
+                col = ccol;
+                row = crow;
+                return true;
+            }
+        }
+    }
+    std::istringstream in(screen);
     std::string line;
     for (int r = 1; std::getline(in, line); r++) {
         if (r < 2 || r > 21)

@@ -44,11 +44,13 @@ TEST(Readme, FirstKeysAllWork)
     };
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    // The first turn that takes time says once what the turn itself cannot do yet.
-    const int before = e2e::moves_on_screen(game);
-    game.type(".");
-    ASSERT_TRUE(e2e::wait_moves_past(game, before)) << game.screen();
-    ASSERT_TRUE(game.skip_more());
+    // The first turns that take time say once what the turn itself cannot do yet.
+    for (int turn = 0; turn < 3; turn++) {
+        const int before = e2e::moves_on_screen(game);
+        game.type(".");
+        ASSERT_TRUE(e2e::wait_moves_past(game, before)) << game.screen();
+        ASSERT_TRUE(game.skip_more());
+    }
 
     for (const std::string &key : keys) {
         const size_t from = game.output_log().size();
