@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
 #include "core/record_codec.h"
@@ -17,13 +18,18 @@ constexpr std::size_t LONGEST_STRING = LZW_LASTCODE - LZW_FIRSTCODE + 2;
 
 // The dictionary of the coder as a hash of (prefix code, byte) -> code. Any lookup gives
 // the same codes, since the entries and their order are fixed by the format; this one
-// keeps the key and the code in one word and the table in the first-level cache.
-constexpr unsigned HASHBITS = 13;
+// keeps the key and the code in one word, and its hash is a few shifts long, as every
+// input byte waits on the lookup before it.
+constexpr unsigned HASHBITS = 14;
 constexpr uint32_t HASHSIZE = 1u << HASHBITS;
 static_assert(HASHSIZE > 2 * (LZW_LASTCODE - LZW_FIRSTCODE + 1));
 
 struct lzw_encoder {
     uint32_t dict_code[HASHSIZE]; // (prefix << 8 | byte) << 12 | code; 0 is a free slot
+    // Per code the entry last found after it: (byte + 256) << 12 | code, 0 for none. Long
+    // strings mostly go on the way they went before and skip the hash; single bytes go
+    // on in too many ways for it to pay.
+    uint32_t recent[LZW_END];
     unsigned next_code;
     int string; // the code of the string matched so far; -1 before the first byte
     uint32_t bit_buffer;
@@ -32,25 +38,36 @@ struct lzw_encoder {
     uint8_t out[OUTBLOCK + 16];
 };
 
+// The decoder keeps the recent output: a code's string is copied from where it last came
+// out, while that lies in the window, and only otherwise spelt out from its prefix chain.
+constexpr std::size_t WINDOW = 256 * 1024;
+constexpr std::size_t COPY_CHUNK = 16;
+
 struct lzw_decoder {
     uint16_t dict_prefix[LZW_END];
     uint8_t dict_append[LZW_END];
     uint16_t length[LZW_END]; // of the string each code stands for
+    uint64_t last_at[LZW_END]; // where that string last came out, counted from the start
     unsigned next_code;
     int old; // the previous code; -1 before the first
     uint8_t character; // the first byte of the previous string
+    uint64_t old_at; // where the previous string came out
     uint32_t bit_buffer;
     unsigned bit_count;
     enum { RUNNING, ENDED, CORRUPT } state;
-    std::size_t outlen;
-    uint8_t out[OUTBLOCK + LONGEST_STRING];
+    uint64_t base; // the output position of out[0]
+    std::size_t outlen; // bytes in `out`
+    std::size_t handed; // of those, already handed on
+    // The window, a block of new output, the longest string and the overrun of a chunked copy.
+    uint8_t out[WINDOW + OUTBLOCK + LONGEST_STRING + COPY_CHUNK];
 };
-static_assert(LONGEST_STRING < 4096);
 
 void encoder_init(lzw_encoder &e)
 {
     for (uint32_t &slot : e.dict_code)
         slot = 0;
+    for (uint32_t &r : e.recent)
+        r = 0;
     e.next_code = LZW_FIRSTCODE;
     e.string = -1;
     e.bit_buffer = 0;
@@ -60,7 +77,7 @@ void encoder_init(lzw_encoder &e)
 
 inline uint32_t hash_of(uint32_t key)
 {
-    return (key * 0x9E3779B1u) >> (32 - HASHBITS);
+    return (((key & 0xFF) << 6) ^ (key >> 8) ^ ((key >> 8) << 2)) & (HASHSIZE - 1);
 }
 
 inline void output_code(lzw_encoder &e, unsigned code)
@@ -92,27 +109,57 @@ bool encode_block(lzw_encoder &e, const uint8_t *in, std::size_t n, Flush &flush
         e.string = in[0];
         k = 1;
     }
+    // The state lives in locals through the loop: stores to the output bytes could
+    // otherwise alias it and force a reload at every step.
     uint32_t string = static_cast<uint32_t>(e.string);
+    uint32_t *const dict = e.dict_code;
+    uint32_t *const recent = e.recent;
+    unsigned next_code = e.next_code;
+    uint32_t bits = e.bit_buffer;
+    unsigned count = e.bit_count;
+    uint8_t *out = e.out + e.outlen;
     for (; k < n; k++) {
         const uint8_t c = in[k];
+        const uint32_t r = recent[string];
+        if (string >= LZW_FIRSTCODE && (r >> 12) == c + 256u) {
+            string = r & 0xFFF;
+            continue;
+        }
         const uint32_t key = string << 8 | c;
         uint32_t index = hash_of(key);
         uint32_t slot;
-        while ((slot = e.dict_code[index]) != 0 && (slot >> 12) != key)
+        while ((slot = dict[index]) != 0 && (slot >> 12) != key)
             index = (index + 1) & (HASHSIZE - 1);
         if (slot != 0) {
+            recent[string] = (c + 256u) << 12 | (slot & 0xFFF);
             string = slot & 0xFFF;
             continue;
         }
         // When the dictionary is full the coder goes on with the entries it has.
-        if (e.next_code <= LZW_LASTCODE)
-            e.dict_code[index] = key << 12 | e.next_code++;
-        output_code(e, string);
+        if (next_code <= LZW_LASTCODE) {
+            recent[string] = (c + 256u) << 12 | next_code;
+            dict[index] = key << 12 | next_code++;
+        }
+        bits |= string << (20 - count);
+        count += 12;
+        while (count >= 8) {
+            *out++ = static_cast<uint8_t>(bits >> 24);
+            bits <<= 8;
+            count -= 8;
+        }
         string = c;
-        if (e.outlen >= OUTBLOCK && !encoder_flush(e, flush))
-            return false;
+        if (out >= e.out + OUTBLOCK) {
+            e.outlen = static_cast<std::size_t>(out - e.out);
+            if (!encoder_flush(e, flush))
+                return false;
+            out = e.out;
+        }
     }
     e.string = static_cast<int>(string);
+    e.next_code = next_code;
+    e.bit_buffer = bits;
+    e.bit_count = count;
+    e.outlen = static_cast<std::size_t>(out - e.out);
     return true;
 }
 
@@ -134,16 +181,36 @@ void decoder_init(lzw_decoder &d)
     d.next_code = LZW_FIRSTCODE;
     d.old = -1;
     d.character = 0;
+    d.old_at = 0;
     d.bit_buffer = 0;
     d.bit_count = 0;
     d.state = lzw_decoder::RUNNING;
+    d.base = 0;
     d.outlen = 0;
+    d.handed = 0;
 }
 
-// Writes the string of `code` backwards from its last byte at p + len - 1. Every entry's
-// prefix is an older code, so the walk ends on a single byte after exactly len steps.
-inline void decode_string(const lzw_decoder &d, unsigned code, uint8_t *p, unsigned len)
+// Writes the string of `code` (len bytes) at p, which lies beyond every earlier output.
+inline void put_string(const lzw_decoder &d, unsigned code, uint8_t *p, unsigned len)
 {
+    if (code < LZW_FIRSTCODE) {
+        *p = static_cast<uint8_t>(code);
+        return;
+    }
+    if (d.last_at[code] >= d.base) {
+        // The source ends at or before p, so the bytes that matter are read before any
+        // chunk overwrites them; what a chunk carries past len (bytes not yet written,
+        // never used) is overwritten later.
+        const uint8_t *src = d.out + (d.last_at[code] - d.base);
+        for (unsigned k = 0; k < len; k += COPY_CHUNK) {
+            uint8_t chunk[COPY_CHUNK];
+            std::memcpy(chunk, src + k, COPY_CHUNK);
+            std::memcpy(p + k, chunk, COPY_CHUNK);
+        }
+        return;
+    }
+    // Every entry's prefix is an older code, so the walk ends on a single byte after
+    // exactly len steps, from the last byte back to the first.
     uint8_t *q = p + len - 1;
     while (code >= LZW_FIRSTCODE) {
         *q-- = d.dict_append[code];
@@ -154,6 +221,7 @@ inline void decode_string(const lzw_decoder &d, unsigned code, uint8_t *p, unsig
 
 inline void decode_code(lzw_decoder &d, unsigned code)
 {
+    const uint64_t here = d.base + d.outlen;
     if (d.old < 0) {
         // The first code is a byte of its own: the coder never starts with anything else.
         if (code >= LZW_FIRSTCODE) {
@@ -162,6 +230,7 @@ inline void decode_code(lzw_decoder &d, unsigned code)
         }
         d.out[d.outlen++] = static_cast<uint8_t>(code);
         d.old = static_cast<int>(code);
+        d.old_at = here;
         d.character = static_cast<uint8_t>(code);
         return;
     }
@@ -179,29 +248,43 @@ inline void decode_code(lzw_decoder &d, unsigned code)
     uint8_t *p = d.out + d.outlen;
     unsigned len;
     if (code == d.next_code) {
+        // The previous string and its own first byte.
         len = d.length[old] + 1u;
+        put_string(d, old, p, len - 1);
         p[len - 1] = d.character;
-        decode_string(d, old, p, len - 1);
     } else {
         len = d.length[code];
-        decode_string(d, code, p, len);
+        put_string(d, code, p, len);
     }
     d.character = p[0];
     d.outlen += len;
     if (d.next_code <= LZW_LASTCODE) {
+        // The new entry is the previous string and this one's first byte: both came out
+        // one after the other.
         d.dict_prefix[d.next_code] = static_cast<uint16_t>(old);
         d.dict_append[d.next_code] = d.character;
         d.length[d.next_code] = static_cast<uint16_t>(d.length[old] + 1u);
+        d.last_at[d.next_code] = d.old_at;
         d.next_code++;
     }
+    if (code >= LZW_FIRSTCODE)
+        d.last_at[code] = here;
     d.old = static_cast<int>(code);
+    d.old_at = here;
 }
 
+// Hands on the new output; with `keep` the last WINDOW bytes stay for the copies.
 template <class Flush>
-bool decoder_flush(lzw_decoder &d, Flush &flush)
+bool decoder_flush(lzw_decoder &d, Flush &flush, bool keep)
 {
-    const bool ok = d.outlen == 0 || flush(d.out, d.outlen);
-    d.outlen = 0;
+    const bool ok = d.outlen == d.handed || flush(d.out + d.handed, d.outlen - d.handed);
+    d.handed = d.outlen;
+    if (keep && d.outlen > WINDOW) {
+        const std::size_t drop = d.outlen - WINDOW;
+        std::memmove(d.out, d.out + drop, WINDOW);
+        d.base += drop;
+        d.outlen = d.handed = WINDOW;
+    }
     return ok;
 }
 
@@ -216,10 +299,10 @@ bool decode_block(lzw_decoder &d, const uint8_t *in, std::size_t n, Flush &flush
             continue;
         d.bit_count -= 12;
         decode_code(d, (d.bit_buffer >> d.bit_count) & 0xFFF);
-        if (d.outlen >= OUTBLOCK && !decoder_flush(d, flush))
+        if (d.outlen >= WINDOW + OUTBLOCK && !decoder_flush(d, flush, true))
             return false;
     }
-    return decoder_flush(d, flush);
+    return decoder_flush(d, flush, false);
 }
 
 struct append_to {

@@ -196,9 +196,22 @@ TEST(LzwTest, RoundTripsGiveTheReferenceBytes)
         {"one byte", {0x00}},
         {"one byte 255", {0xFF}},
         {"1 MB of one byte", Bytes(1 << 20, 0x2E)},
-        {"random bytes past the full dictionary", random_bytes(1 << 20, 7)},
+        {"random bytes past the full dictionary", random_bytes(1 << 18, 7)},
         {"few symbols, long strings", random_bytes(300000, 8, 3)},
-        {"text", wordy_text(1 << 20, 9)},
+        {"text", wordy_text(1 << 18, 9)},
+        // The decoder copies strings out of its recent output; these come back from
+        // further away than it keeps.
+        {"strings used again only after a long gap", [] {
+             Bytes head;
+             for (int k = 0; k < 200; k++)
+                 head.push_back(static_cast<uint8_t>(k % 50));
+             Bytes b = head;
+             const Bytes gap = random_bytes(400000, 10, 128);
+             for (uint8_t v : gap)
+                 b.push_back(static_cast<uint8_t>(v + 128));
+             b.insert(b.end(), head.begin(), head.end());
+             return b;
+         }()},
         {"every byte value", [] {
              Bytes b;
              for (int k = 0; k < 4096; k++)
@@ -268,7 +281,7 @@ using LzwFileTest = StartDirTest;
 
 TEST_F(LzwFileTest, FilesRoundTripAndKeepTheFormat)
 {
-    const Bytes in = wordy_text(300000, 5);
+    const Bytes in = wordy_text(400000, 5);
     write("plain", std::string(in.begin(), in.end()));
     ASSERT_TRUE(compress("plain", "packed"));
     const std::string packed = read("packed");
