@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,9 +119,10 @@ const BenchFiles &files()
         if (!mkdtemp(templ))
             std::abort();
         b.dir = templ;
-        std::atexit([] {
-            std::system(("rm -rf " + files().dir).c_str());
-        });
+        // The path outlives the files' own record, which is gone by the time this runs.
+        static char doomed[sizeof templ];
+        std::memcpy(doomed, templ, sizeof templ);
+        std::atexit([] { std::system((std::string("rm -rf ") + doomed).c_str()); });
         const std::vector<uint8_t> data[2] = {level_data(), text_data()};
         const char *names[2] = {"level", "text"};
         for (int k = 0; k < 2; k++) {
