@@ -314,6 +314,20 @@ struct append_to {
     }
 };
 
+// One coder and one decoder for the whole run, made on first use: a level change codes a
+// file each way, and the tables are too large to make anew every time.
+lzw_encoder *the_encoder()
+{
+    static lzw_encoder *const e = new (std::nothrow) lzw_encoder;
+    return e;
+}
+
+lzw_decoder *the_decoder()
+{
+    static lzw_decoder *const d = new (std::nothrow) lzw_decoder;
+    return d;
+}
+
 struct write_to {
     int fd;
     bool operator()(const uint8_t *p, std::size_t n) { return rec_writeall(fd, p, n); }
@@ -325,26 +339,24 @@ bool lzw_encode(const uint8_t *in, std::size_t n, std::vector<uint8_t> &out)
 {
     if (n == 0)
         return false;
-    lzw_encoder *e = new (std::nothrow) lzw_encoder;
+    lzw_encoder *e = the_encoder();
     if (!e)
         return false;
     encoder_init(*e);
     out.reserve(out.size() + n / 2 + 16);
     append_to flush{out};
     const bool ok = encode_block(*e, in, n, flush) && encode_finish(*e, flush);
-    delete e;
     return ok;
 }
 
 bool lzw_decode(const uint8_t *in, std::size_t n, std::vector<uint8_t> &out)
 {
-    lzw_decoder *d = new (std::nothrow) lzw_decoder;
+    lzw_decoder *d = the_decoder();
     if (!d)
         return false;
     decoder_init(*d);
     append_to flush{out};
     const bool ok = decode_block(*d, in, n, flush) && d->state == lzw_decoder::ENDED;
-    delete d;
     return ok;
 }
 
@@ -355,7 +367,7 @@ bool compress(const char *source, const char *target, file_sync sync)
     if (in.fd < 0)
         return false;
     newfile out;
-    lzw_encoder *e = new (std::nothrow) lzw_encoder;
+    lzw_encoder *e = the_encoder();
     bool ok = e && newfile_begin(out, target, sync);
     if (ok) {
         encoder_init(*e);
@@ -365,7 +377,6 @@ bool compress(const char *source, const char *target, file_sync sync)
         // An empty source leaves the coder without a string: encode_finish refuses it.
         ok = ok && !in.failed && encode_finish(*e, flush);
     }
-    delete e;
     ::close(in.fd);
     if (!ok) {
         newfile_abandon(out);
@@ -381,7 +392,7 @@ bool decompress(const char *source, const char *target, file_sync sync)
     if (in.fd < 0)
         return false;
     newfile out;
-    lzw_decoder *d = new (std::nothrow) lzw_decoder;
+    lzw_decoder *d = the_decoder();
     bool ok = d && newfile_begin(out, target, sync);
     if (ok) {
         decoder_init(*d);
@@ -394,7 +405,6 @@ bool decompress(const char *source, const char *target, file_sync sync)
         }
         ok = ok && !in.failed;
     }
-    delete d;
     ::close(in.fd);
     if (!ok) {
         newfile_abandon(out);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,24 +258,28 @@ TEST(LzwTest, DamagedDataIsRefused)
 // rest (the flushing code) does not matter, nor does anything after it.
 TEST(LzwTest, EveryCutOfAStreamIsRefusedUntilTheEndCode)
 {
-    const Bytes in = wordy_text(5000, 4);
-    Bytes packed = encoded(in);
-    // The end code's last bit lies 12 bits before the end of the written codes, which
-    // stop 4 bits short of the flushing code's end.
-    const size_t endbits = packed.size() * 8 + 4 - 12;
-    for (size_t n = 0; n <= packed.size(); n++) {
-        const Bytes cut(packed.begin(), packed.begin() + static_cast<long>(n));
-        Bytes back;
-        const bool ok = decodes(cut, &back);
-        EXPECT_EQ(ok, n * 8 >= endbits) << n;
-        if (ok) {
-            EXPECT_TRUE(back == in);
+    // Streams of an odd and of an even number of codes: the flushing code after the end
+    // code is written with 8 of its bits or with all 12.
+    std::set<size_t> flushbits;
+    for (const Bytes &in : {wordy_text(3000, 4), Bytes{0x61, 0x61, 0x61}}) {
+        Bytes packed = encoded(in);
+        const size_t endbits = (packed.size() * 8 - 8) / 12 * 12;
+        flushbits.insert(packed.size() * 8 - endbits);
+        for (size_t n = 0; n <= packed.size(); n++) {
+            const Bytes cut(packed.begin(), packed.begin() + static_cast<long>(n));
+            Bytes back;
+            const bool ok = decodes(cut, &back);
+            EXPECT_EQ(ok, n * 8 >= endbits) << n;
+            if (ok) {
+                EXPECT_TRUE(back == in);
+            }
         }
+        packed.insert(packed.end(), {0x12, 0x34, 0x56});
+        Bytes back;
+        EXPECT_TRUE(decodes(packed, &back));
+        EXPECT_TRUE(back == in);
     }
-    packed.insert(packed.end(), {0x12, 0x34, 0x56});
-    Bytes back;
-    EXPECT_TRUE(decodes(packed, &back));
-    EXPECT_TRUE(back == in);
+    EXPECT_EQ(flushbits, (std::set<size_t>{8, 12}));
 }
 
 using LzwFileTest = StartDirTest;
