@@ -59,6 +59,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     workdir = std::string(templ) + "/tmp";
     if (mkdir(workdir.c_str(), 0700) != 0 || chdir(workdir.c_str()) != 0)
         std::abort();
+    // Each run removes what it unpacked; the two directories go at the end.
+    static char outer[sizeof templ];
+    std::memcpy(outer, templ, sizeof templ);
+    std::atexit([] {
+        const std::string inner = std::string(outer) + "/tmp";
+        if (chdir("/") == 0) {
+            rmdir(inner.c_str());
+            rmdir(outer);
+        }
+    });
     return 0;
 }
 
