@@ -5,7 +5,8 @@
 // high 8 bits of byte 0 and the high 4 bits of byte 1). Codes 0..255 stand for single
 // bytes, 256..4094 for the dictionary entries in the order both sides make them (one per
 // code after the first, until the dictionary is full), 4095 ends the data. One code 0
-// follows the end code to push out its last whole byte; the final 4 bits are never written.
+// follows the end code to push out its last bits; of it, what does not fill a whole byte
+// is never written.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
