@@ -1,6 +1,7 @@
 #include "storage/safefile.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,14 +41,16 @@ bool newfile_begin(newfile &f, const char *target, file_sync sync)
     if (!target || !target[0])
         return false;
     f.target = target;
-    // Ends in ".tmp", so the cleaning of the temporary directory removes what a crash left.
-    f.newname = f.target + ".tmp";
     f.sync = sync;
-    // A leftover of an earlier crash, or anything planted there, goes first: the new
-    // file is always a fresh one and never a link to somewhere else.
-    ::unlink(f.newname.c_str());
-    f.fd = ::open(f.newname.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return f.fd >= 0;
+    // A name no file has yet, so nothing else is ever overwritten or followed (a link
+    // left there, another file of the same directory); it ends in ".tmp", so the cleaning
+    // of the temporary directory removes what a crash left.
+    std::string name = f.target + ".XXXXXX.tmp";
+    f.fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (f.fd < 0)
+        return false;
+    f.newname = name;
+    return true;
 }
 
 void newfile_abandon(newfile &f)

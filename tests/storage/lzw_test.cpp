@@ -284,6 +284,14 @@ TEST(LzwTest, EveryCutOfAStreamIsRefusedUntilTheEndCode)
 
 using LzwFileTest = StartDirTest;
 
+std::set<std::string> names_in(const std::filesystem::path &dir)
+{
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
 TEST_F(LzwFileTest, FilesRoundTripAndKeepTheFormat)
 {
     const Bytes in = wordy_text(400000, 5);
@@ -293,8 +301,7 @@ TEST_F(LzwFileTest, FilesRoundTripAndKeepTheFormat)
     EXPECT_TRUE(Bytes(packed.begin(), packed.end()) == encoded(in));
     ASSERT_TRUE(decompress("packed", "back"));
     EXPECT_TRUE(read("back") == read("plain"));
-    EXPECT_FALSE(exists("packed.tmp"));
-    EXPECT_FALSE(exists("back.tmp"));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"plain", "packed", "back"}));
 }
 
 TEST_F(LzwFileTest, AFailureLeavesTheTargetAsItWas)
@@ -318,7 +325,7 @@ TEST_F(LzwFileTest, AFailureLeavesTheTargetAsItWas)
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.coder(c.source, "old", SYNC_DISK));
         EXPECT_EQ(read("old"), "the old file");
-        EXPECT_FALSE(exists("old.tmp"));
+        EXPECT_EQ(names_in(dir), (std::set<std::string>{"old", "empty", "damaged", "adirectory"}));
     }
 }
 

@@ -232,23 +232,37 @@ TEST_F(SaveTest, ABadEntryStopsTheRestoreAndNothingLandsOutside)
     }
 }
 
-TEST_F(StartDirTest, ANewFileNeverWritesThroughALinkLeftInItsPlace)
+TEST_F(SaveTest, AnEntryNamedLikeAnothersWorkFileIsKept)
+{
+    write_save(PackBuilder().entry("D01L01.dat.tmp", "first").entry("D01L01.dat", "second").bytes);
+    ASSERT_TRUE(save_separatesavefile());
+    EXPECT_EQ(read("morvane/D01L01.dat.tmp"), "first");
+    EXPECT_EQ(read("morvane/D01L01.dat"), "second");
+}
+
+TEST_F(StartDirTest, ANewFileLeavesEveryOtherFileAlone)
 {
     write("outside", "keep");
     write("target", "old");
-    fs::create_symlink(dir / "outside", dir / "target.tmp");
+    write("target.tmp", "a file of its own");
+    fs::create_symlink(dir / "outside", dir / "target.XXXXXX.tmp");
+    const std::set<std::string> names = {"outside", "target", "target.tmp", "target.XXXXXX.tmp"};
     newfile f;
     ASSERT_TRUE(newfile_begin(f, "target", SYNC_DISK));
     ASSERT_EQ(::write(f.fd, "new", 3), 3);
     ASSERT_TRUE(newfile_commit(f));
     EXPECT_EQ(read("target"), "new");
     EXPECT_EQ(read("outside"), "keep");
+    EXPECT_EQ(read("target.tmp"), "a file of its own");
 
     ASSERT_TRUE(newfile_begin(f, "target", SYNC_NONE));
     ASSERT_EQ(::write(f.fd, "half", 4), 4);
     newfile_abandon(f);
     EXPECT_EQ(read("target"), "new");
-    EXPECT_FALSE(exists("target.tmp"));
+    std::set<std::string> found;
+    for (const auto &e : fs::directory_iterator(dir))
+        found.insert(e.path().filename().string());
+    EXPECT_EQ(found, names);
 }
 
 // A process killed at any moment of writing a save leaves the old save or the new one.
