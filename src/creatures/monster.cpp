@@ -12,6 +12,7 @@
 #include "creatures/conditions.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
+#include "items/inventory.h"
 #include "player/skills.h"
 #include "world/level.h"
 
@@ -56,8 +57,7 @@ void monster_cleanmeup(_levmonster *creature)
 {
     if (!creature)
         return;
-    if (creature->inv.first)
-        unfinished("Creature inventories");
+    inv_removeall(&creature->inv, creature->equip);
     skill_removeall(&creature->skills);
     cond_removeall(&creature->conds);
     path_clear(&creature->path);
