@@ -1,5 +1,6 @@
 // Level changes in the real game: into a dungeon from the wilderness, out again and back,
 // and the level is the one that was left.
+#include "e2e/options.h"
 #include "e2e/travel_session.h"
 
 using e2e::GameSession;
