@@ -111,12 +111,12 @@ void cmd_redraw()
 
 void cmd_useskill()
 {
-    player_useskill(c_level, SKILLGROUPS, -1);
+    player_useskill(c_level, SKILLGROUP_ALL, -1);
 }
 
 void cmd_cast()
 {
-    unfinished("Spells");
+    player_useskill(c_level, SKILLGROUP_MAGIC, -1);
 }
 
 void cmd_checkbill()

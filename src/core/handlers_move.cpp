@@ -5,6 +5,7 @@
 #include "core/direction.h"
 #include "core/unfinished.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "player/travel.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -28,11 +29,9 @@ void walk(int dir)
     repeatmove(dir, c_level);
 }
 
-// The searching skill is skill 9 of group 2.
 bool has_searching_skill()
 {
-    unfinished("The searching skill");
-    return false;
+    return skill_check(player.skills, SKILLGROUP_GENERIC, SKG_SEARCHING) > 0;
 }
 
 } // namespace

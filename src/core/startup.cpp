@@ -14,6 +14,7 @@
 #include "creatures/races.h"
 #include "items/create.h"
 #include "items/itemlist.h"
+#include "player/birth.h"
 #include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
@@ -356,8 +357,7 @@ int morvane_main(int argc, char **argv)
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
-    unfinished("Character creation");
-    cyearadd = 0;
+    cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);

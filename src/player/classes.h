@@ -28,3 +28,8 @@ void init_mage(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot 
 void init_rogue(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
 void init_merchant(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
 void init_hunter(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
+
+// One weapon for the best weapon skill among weaponless combat .. throwing (the first on ties):
+// nothing more for weaponless combat, a rock for throwing, else a random weapon of that class
+// in steel, iron or copper. False when no weapon skill is known.
+bool birth_giveskillweapon(_Sinventory *pack, const _skillnode *skills);

@@ -4,7 +4,10 @@
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
 #include "creatures/path.h"
+#include "creatures/races.h"
 #include "items/inventory.h"
+#include "player/hitpoints.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -31,8 +34,8 @@ void player_init()
     for (int k = 0; k < 10; k++)
         player.stats[k] = {50, 0, 0, 0, 99};
 
-    unfinished("Hit points by race");
-    player.hp = player.maxhp = 0;
+    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    player.hp = player.maxhp = calculate_totalhp(player.hpslots);
 
     player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);
     player.stats[STAT_SPD].max = 180;
@@ -49,7 +52,7 @@ void player_init()
     player.room = -1;
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 
-    unfinished("Equipment bonuses");
+    calculate_itembonus(nullptr);
 }
 
 void freeall_player()

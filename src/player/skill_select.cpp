@@ -17,10 +17,10 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 
-const char txt_listinstru[] = "\x07To browse, use \x02UP/DOWN \x07or \x02A/Z \x07keys. Press \x02?\x07 to get skill "
+const char txt_listinstru[] = "\x07To browse, use \x02UP/DOWN \x07or \x02" "A/Z \x07keys. Press \x02?\x07 to get skill "
                               "description. Pressing \x02" "ENTER \x07or \x02SPACE \x07 selects the highlighted skill.\n";
 const char txt_listinstru2[] = "\x07Tag/untag quick skills with keys\x01 0\x07 -\x01 9\x07. Pressing \x01" "C\x07 clears "
-                               "all quick skills. \x02" "ESC \x07or \x02Q \x07exits without selection.\n";
+                               "all quick skills. \x02" "ESC \x07or \x02Q \x07" "exits without selection.\n";
 const char txt_skillauto[] = "\x07This is an \x03" "automatic \x07skill. It is used automatically in correct "
                              "situations if you have learned it. This skill can't be selected.\n";
 
@@ -84,8 +84,7 @@ void draw_prompt(const char *prompt)
     if (!prompt)
         return;
     my_setcolor(C_WHITE);
-    my_gotoxy(TEXT_LEFT, 1);
-    my_wordwraptext(prompt, 1, 1, TEXT_LEFT, static_cast<uint8_t>(SCREEN_COLS));
+    my_wordwraptext(prompt, 1, 11, TEXT_LEFT, static_cast<uint8_t>(SCREEN_COLS));
 }
 
 void draw_list(const Tskill *a, int count, int current)
@@ -164,9 +163,9 @@ int skill_listselect2(_skillnode *list, int &group, const char *prompt)
     my_setcolor(C_WHITE);
     makeborder(1, 1, 26, 16);
     draw_prompt(prompt);
-    my_wordwraptext(txt_listinstru, 17, 17, 1, static_cast<uint8_t>(SCREEN_COLS));
-    my_gotoxy(1, 20);
-    my_wordwraptext(txt_listinstru2, 20, 20, 1, static_cast<uint8_t>(SCREEN_COLS));
+    my_wordwraptext(txt_listinstru, 17, static_cast<uint8_t>(SCREEN_LINES), 1, static_cast<uint8_t>(SCREEN_COLS));
+    my_wordwraptext(txt_listinstru2, static_cast<uint8_t>(my_gety()), static_cast<uint8_t>(SCREEN_LINES), 1,
+                    static_cast<uint8_t>(SCREEN_COLS));
 
     int current = 0;
     int chosen = -1;

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -278,6 +279,10 @@ TEST_F(CommandHandlers, SearchModeNeedsTheSkill)
     cmd_searchmode();
     EXPECT_EQ(player.searchmode, 0);
     EXPECT_EQ(newest(), "Sorry, you don't have the skill.");
+    skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_SEARCHING, 1);
+    cmd_searchmode();
+    EXPECT_EQ(player.searchmode, 1);
+    EXPECT_EQ(newest(), "You're now more observant.");
 }
 
 TEST_F(CommandHandlers, BillVersionAndCheatLight)

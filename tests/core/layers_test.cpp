@@ -47,6 +47,7 @@ const layer_rule layer_rules[] = {
     {"player/names_random.*", RANDOM},
     {"player/classes.*", STATE},
     {"player/player.h", STATE},
+    {"player/player_codec.cpp", STATE},
     {"player/stats.*", STATE},
     {"player/skills.*", STATE},
     {"player/skill_tables.cpp", STATE},

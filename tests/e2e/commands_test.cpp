@@ -180,6 +180,8 @@ TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+    game.type("n");
     ASSERT_TRUE(game.wait_for("Sorry, cheaters don't get scores!")) << game.screen();
     EXPECT_EQ(game.output_log().find("Do you want to save"), std::string::npos);
     game.keys("Space");

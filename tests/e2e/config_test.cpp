@@ -26,6 +26,7 @@ TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
     EXPECT_NE(log.find("Variable COLORMSG = False"), std::string::npos);
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
 
     // The loaded values are the ones the game now holds.
@@ -65,6 +66,7 @@ TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
     EXPECT_NE(game.output_log().find("Variable TICKSMIN set to 2000"), std::string::npos);
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_EQ(game.exit_status(), 0);
@@ -83,6 +85,7 @@ TEST(ConfigFile, AFileReadWithErrorsIsKeptBesideTheNewOne)
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_EQ(game.exit_status(), 0);
@@ -108,11 +111,14 @@ TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
     game.type("y");
     ASSERT_TRUE(game.wait_for("Do you want to save"));
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_for("Sorry, "));
     game.keys("Space");
@@ -190,6 +196,8 @@ TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
             ASSERT_TRUE(game.wait_for("Do you want to save"));
             game.type("n");
         }
+        ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+        game.type("n");
         ASSERT_TRUE(game.wait_for(confirm ? "Sorry, cheaters don't get scores!"
                                           : "Sorry, quitting doesn't give any scores."))
             << game.screen();

@@ -62,10 +62,12 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
 {
     // The start-up messages fill more than two rows: "?" shows them with a (more) first.
     GameSession game;
+    game.seed = "3";
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]"));
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     game.type("?");
     ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     const std::string waiting = game.row(1) + "\n" + game.row(2);
@@ -78,10 +80,9 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
-    game.keys("Space");
-    game.pause(200);
     game.type("n"); // no key for a (more): it waits on
     game.pause(200);
+    EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
     game.keys("Space");
     // The rest of the messages, then the help question, which is still waiting.
     game.skip_more(5000);

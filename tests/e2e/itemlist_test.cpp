@@ -13,7 +13,10 @@ TEST(ItemListScreen, PackFilterAndHelp)
     ASSERT_TRUE(game.start_game());
     game.type("i");
     ASSERT_TRUE(game.wait_for("Items in your backpack (Backpack)")) << game.screen();
-    EXPECT_EQ(game.row(4).rfind("..Nothing...", 0), 0u) << game.screen();
+    // The class kit: a heading, then the first entry under its letter.
+    EXPECT_NE(game.row(3).find("('"), std::string::npos) << game.screen();
+    EXPECT_EQ(game.row(4).rfind("   a) ", 0), 0u) << game.screen();
+    EXPECT_NE(game.screen().find("[ Total of "), std::string::npos) << game.screen();
     EXPECT_NE(game.row(2).find("[ all items ]"), std::string::npos) << game.screen();
     EXPECT_NE(game.row(23).find("Select item group with [ ()}[]-&\\=\"?!{+/~%$*_0 or . for all ]"), std::string::npos)
         << game.screen();

@@ -48,11 +48,14 @@ TEST(Scores, QuittingShowsTheTableWithoutAddingToIt)
                               score_record("Cy", 1000, 1, 1000000200, true) +
                               score_record("mirelund", 20, 200, 1000000300) + score_record("Cy", 5, 9, 1000000400);
     game.write_file("score.dat", board);
+    game.name = "Mirelund";
     ASSERT_TRUE(e2e::start_playing(game));
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     game.type("y");
     ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_for("Someone is cheating with the score file. 1 records have")) << game.screen();
     EXPECT_NE(game.screen().find("Sorry, quitting doesn't give any scores."), std::string::npos);

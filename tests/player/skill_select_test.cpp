@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "player/skill_select.h"
 #include "player/skills.h"
+#include "player/stats.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 
@@ -96,6 +97,59 @@ TEST_F(SkillSelectTest, NoSkillsOfTheGroup)
     EXPECT_STREQ(msg.newest()->text, "You don't know any generic skills.");
     group = 4;
     EXPECT_EQ(skill_listselect2(player.skills, group, nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkillSelectTest, QuickSkillsAndApplyingSkills)
+{
+    player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
+    player.timer = 1000;
+    player_quickskill(nullptr, 10);
+    EXPECT_STREQ(msg.newest()->text, "error! Trying to access quickskill array over boundaries!");
+    player_quickskill(nullptr, 4);
+    EXPECT_STREQ(msg.newest()->text, "Quickskill number 4 not selected yet.");
+    EXPECT_EQ(player.timer, 1000);
+
+    // A tagged skill is applied at once, for the time of a step at the normal tactic.
+    player.quickskills[4] = {SKILLGROUP_GENERIC, SKG_DISARMTRAP, 1};
+    player.tactic = 0;
+    player_quickskill(nullptr, 4);
+    EXPECT_EQ(player.timer, 1000 - 800);
+    EXPECT_STREQ(msg.newest()->text, "Disarming traps is not available yet.");
+
+    // A skill the player lacks does nothing more.
+    player.quickskills[5] = {SKILLGROUP_GENERIC, SKG_SEARCHING, 1};
+    const _msgnode *before = msg.newest();
+    player_quickskill(nullptr, 5);
+    EXPECT_EQ(msg.newest(), before);
+    EXPECT_EQ(player.timer, 1000 - 1600);
+
+    // Weapon skills cannot be applied.
+    EXPECT_TRUE(player_useskill(nullptr, SKILLGROUP_WEAPON, SKW_DAGGERS));
+    EXPECT_STREQ(msg.newest()->text, "Function not yet implemented.");
+}
+
+TEST_F(SkillSelectTest, ASpellIsTriedWithItsSchool)
+{
+    player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
+    player.stats[STAT_LUC] = {10, 0, 0, 0, 20};
+    player.sp = 3;
+    int failures = 0;
+    for (int k = 0; k < 40; k++) {
+        EXPECT_FALSE(player_useskill(nullptr, SKILLGROUP_MAGIC, SKM_TELEPORT));
+        const std::string last = msg.newest()->text;
+        failures += last == "Failure!";
+    }
+    bool concentrated = false;
+    for (const _msgnode *n = msg.oldest(); n; n = n->next)
+        concentrated = concentrated || std::string(n->text) == "You concentrate for mysticism spell teleport...";
+    EXPECT_TRUE(concentrated);
+    // Without the school skill the chance is 5 in 100; spell points never go below 0.
+    EXPECT_GT(failures, 25);
+    EXPECT_EQ(player.sp, 0);
 }
 
 } // namespace

@@ -208,3 +208,26 @@ TEST_F(SkillsTest, ArrayOfAGroupHighestFirst)
 }
 
 } // namespace
+
+#include "creatures/creature.h"
+#include "player/levelraise.h"
+
+namespace {
+
+TEST_F(SkillsTest, ACreaturesLevelRaisesItsSkills)
+{
+    _levmonster m{};
+    m.info.race = 0;
+    skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_AXES, 10);
+    skill_addnew(&m.skills, SKILLGROUP_GENERIC, SKG_HEALING, 10);
+    monster_advancelevels(&m);
+    // 2..200 marks each: at least a part of a step, and the 200 never overflow the count.
+    for (const _skillnode *s = m.skills; s; s = s->next) {
+        const long given = static_cast<long>(s->marks) + (s->level - 10) * 1000;
+        EXPECT_GT(given, 0) << s->group;
+        EXPECT_LE(s->level, 100);
+    }
+    skill_removeall(&m.skills);
+}
+
+} // namespace
