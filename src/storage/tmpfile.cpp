@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
+#include "items/inventory.h"
 #include "player/player.h"
 #include "storage/directories.h"
 #include "storage/levelfile.h"
@@ -99,11 +100,36 @@ const char *fail(reader_state &st, const char *text)
     return text;
 }
 
+// The level description of the player's dungeon and level number: the chain is searched
+// from its top, since an entrance may lead into the middle of it.
+bool set_dungeonptr(playerinfo &p)
+{
+    p.dlevdef = nullptr;
+    if (p.dungeon < 0 || p.dungeon >= num_dungeons || p.dungeon >= static_cast<int16_t>(ENTRANCE_END)) {
+        my_printw("Illegal dungeon number %d\n", p.dungeon);
+        return false;
+    }
+    _dungeonleveldef *d = dungeonlist[static_cast<std::size_t>(p.dungeon)].entry;
+    for (int guard = 0; d && d->up && guard < 1000; guard++)
+        d = d->up;
+    for (; d && d->name; d++)
+        if (d->level == p.dlevel) {
+            p.dlevdef = d;
+            return true;
+        }
+    my_printw("Illegal dungeon number %d\n", p.dungeon);
+    return false;
+}
+
 bool load_player(rec_source &in)
 {
-    (void)in;
-    unfinished("The player record");
-    return false;
+    const uint8_t *image = rec_take(in, PLAYERINFO_RECORD_SIZE);
+    if (!image || !playerinfo_decode(image, PLAYERINFO_RECORD_SIZE, player))
+        return false;
+    // The decoder left every list and pointer empty: their records follow.
+    player.dlevdef = nullptr;
+    inv_init(&player.inv, nullptr); // the slots keep their stored state; their items come back below
+    return set_dungeonptr(player);
 }
 
 // One record after its header; false stops the reading.
@@ -256,9 +282,14 @@ bool write_levelstream(const level_type *level, rec_stream &out)
 
 bool write_playerstream(rec_stream &out)
 {
-    (void)out;
-    unfinished("The player record");
-    return false;
+    if (!playerinfo_encode(player, rec_add(out, REC_PLAYER, PLAYERINFO_RECORD_SIZE), PLAYERINFO_RECORD_SIZE))
+        return false;
+    if (!save_skills(player.skills, out) || !save_conditions(player.conditions, out))
+        return false;
+    if (player.quests)
+        unfinished("The quest log");
+    return save_inventory(&player.inv, out) && save_globals(out) && save_weather(weather, out) &&
+           save_gametime(worldtime, REC_WORLDTIME, out) && save_gametime(passedtime, REC_PASSEDTIME, out);
 }
 
 bool levelfile_compress(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)

@@ -20,6 +20,8 @@
 #include "storage/records.h"
 #include "storage/tmpfile.h"
 #include "support/game_state.h"
+#include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/curses_fixture.h"
 #include "world/level.h"
 
@@ -430,6 +432,94 @@ TEST(LevelFile, NestingBeyondAnyRealPackIsRefused)
     }
     OwnLevel back;
     EXPECT_FALSE(read_level(back.level, stream)) << "and the stack survived it";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
+{
+    reset_game_state();
+    init_worldtables();
+    player_init();
+    my_strcpy(player.name, "Wanderer", sizeof player.name);
+    player.dungeon = ENTRANCE_TESTHOLE_BOTTOM;
+    player.dlevel = 2; // walked up from the bottom entrance
+    player.x = 17;
+    player.moves = 4321;
+    player.hpslots[3].cur = -4;
+    skill_addnew(&player.skills, SKILLGROUP_WEAPON, SKW_SWORDS, 25);
+    cond_add(&player.conditions, COND_HUNGRY, 0);
+    invnode *sword = add(&player.inv, "sword", CAT_ONEHANDED, 1500);
+    sword->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {sword, 1, 0, 0};
+    invnode *sack = add(&player.inv, "sack", CAT_CONTAINER, 200);
+    container_init(&sack->item);
+    add(sack->item.contents, "gem", CAT_VALUABLE, 3, 4);
+    inv_calcweight(&player.inv);
+    GD = 777;
+    worldtime.set(1234, 3, 4, 5, 6);
+    passedtime.set(0, 0, 2, 1, 0);
+    weather.current.temperature = -7;
+
+    rec_stream out;
+    ASSERT_TRUE(write_playerstream(out));
+    rec_source scan = rec_source_on(out.bytes.data(), out.bytes.size());
+    std::vector<uint16_t> order;
+    const std::vector<std::pair<uint16_t, std::size_t>> sizes = {
+        {REC_PLAYER, PLAYERINFO_RECORD_SIZE}, {REC_SKILL, SKILLNODE_RECORD_SIZE},
+        {REC_CONDITION, CONDITION_RECORD_SIZE}, {REC_INVNODE, INVNODE_SIZE}, {REC_GLOBALS, 4},
+        {REC_WEATHER, 32}, {REC_WORLDTIME, 16}, {REC_PASSEDTIME, 16}};
+    for (uint16_t t; (t = rec_next(scan)) != REC_END;) {
+        order.push_back(t);
+        for (const auto &[type, size] : sizes)
+            if (type == t)
+                ASSERT_NE(rec_take(scan, size), nullptr);
+    }
+    EXPECT_EQ(order, (std::vector<uint16_t>{REC_PLAYER, REC_SKILL, REC_CONDITION, REC_INVSTART, REC_INVNODE,
+                                            REC_INVSTART, REC_INVNODE, REC_INVEND, REC_INVNODE, REC_INVEND,
+                                            REC_GLOBALS, REC_WEATHER, REC_WORLDTIME, REC_PASSEDTIME}));
+
+    const uint32_t weight = player.inv.weight;
+    freeall_player();
+    GD = 0;
+    worldtime.reset();
+    passedtime.reset();
+    weather.current.temperature = 0;
+    OwnLevel scratch;
+    ASSERT_TRUE(read_recordstream(scratch.level, out.bytes.data(), out.bytes.size(), false));
+    EXPECT_STREQ(player.name, "Wanderer");
+    EXPECT_EQ(player.dlevdef, &Testhole[1]) << "found from the top of the chain";
+    EXPECT_EQ(player.moves, 4321u);
+    EXPECT_EQ(player.hpslots[3].cur, -4);
+    EXPECT_EQ(skill_check(player.skills, SKILLGROUP_WEAPON, SKW_SWORDS), 25);
+    EXPECT_EQ(cond_check(player.conditions, COND_HUNGRY), 0);
+    EXPECT_NE(player.conditions, nullptr);
+    EXPECT_EQ(names(player.inv), (std::vector<std::string>{"sword", "sack"}));
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, player.inv.first);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].used, 1);
+    EXPECT_EQ(names(*player.inv.first->next->item.contents), std::vector<std::string>{"gem"});
+    EXPECT_EQ(player.inv.weight, weight);
+    EXPECT_EQ(GD, 777u);
+    EXPECT_EQ(worldtime.year, 1234);
+    EXPECT_EQ(passedtime.day, 2);
+    EXPECT_EQ(weather.current.temperature, -7);
+    freeall_player();
+}
+
+TEST(PlayerFile, APlayerOfNoKnownDungeonIsRefused)
+{
+    reset_game_state();
+    init_worldtables();
+    player_init();
+    player.dungeon = 1;
+    player.dlevel = 9; // the primitive dungeon has four levels
+    rec_stream out;
+    ASSERT_TRUE(write_playerstream(out));
+    OwnLevel scratch;
+    EXPECT_FALSE(read_recordstream(scratch.level, out.bytes.data(), out.bytes.size(), false));
+    freeall_player();
 }
 
 } // namespace
