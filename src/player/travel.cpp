@@ -19,11 +19,9 @@
 
 namespace {
 
-// The dungeon number of the level files of the player's dungeon.
 int16_t file_dungeon()
 {
-    const int16_t d = player.dungeon;
-    return d >= 0 && d < static_cast<int16_t>(ENTRANCE_END) ? dungeonlist[static_cast<std::size_t>(d)].dungeon : d;
+    return levelfile_dungeon(player.dungeon);
 }
 
 // Into the temporary directory and the current level into its file; false when the

@@ -33,7 +33,8 @@ constexpr std::size_t TMPFILE_MAXSIZE = 64u << 20;
 // Replaces `name` whole: a crash leaves the old file or the new one.
 bool write_whole(const char *name, const std::vector<uint8_t> &bytes)
 {
-    const std::string temp = std::string(name) + ".new";
+    // Ends in ".tmp": the cleaning at the next start removes what a crash left.
+    const std::string temp = std::string(name) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -265,6 +266,12 @@ void repair_links(reader_state &st)
 void levelfile_name(char (&out)[LEVELFILE_NAMESIZE], int dungeon, int levelno)
 {
     std::snprintf(out, sizeof out, "D%02dL%02d.dat", dungeon, levelno);
+}
+
+int16_t levelfile_dungeon(int16_t entry)
+{
+    return entry >= 0 && entry < static_cast<int16_t>(ENTRANCE_END) ? dungeonlist[static_cast<std::size_t>(entry)].dungeon
+                                                                   : entry;
 }
 
 bool write_levelstream(const level_type *level, rec_stream &out)

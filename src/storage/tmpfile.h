@@ -13,6 +13,8 @@ constexpr const char *PLAYER_FILE = "player.dat";
 constexpr std::size_t LEVELFILE_NAMESIZE = 16;
 
 void levelfile_name(char (&out)[LEVELFILE_NAMESIZE], int dungeon, int levelno);
+// The dungeon number of the level files of a dungeon-list entry (the player's `dungeon`).
+int16_t levelfile_dungeon(int16_t entry);
 
 // The level record and rows, the floor items, then every creature with what it owns.
 bool write_levelstream(const level_type *level, rec_stream &out);
