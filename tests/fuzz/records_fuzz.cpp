@@ -12,6 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static level_type level;
+    static const bool tables = (init_worldtables(), true); // the player file names a dungeon
+    (void)tables;
     const bool levelonly = size > 0 && (data[0] & 1);
     if (read_recordstream(&level, data, size, levelonly) && level.loc[0]) {
         rec_stream first;
