@@ -227,7 +227,7 @@ void Message::notice()
         my_addch(' ');
         curx = static_cast<int16_t>(my_getx());
         cury = static_cast<int16_t>(my_gety());
-        my_refresh();
+        my_refresh_later();
         if (pending->delay)
             my_delay(pending->delay);
         pending = pending->next;
@@ -282,7 +282,7 @@ void Message::show_node(const _msgnode *node)
     cury = static_cast<int16_t>(my_gety());
     if (curx == 1 && cury == 1)
         curx = 2;
-    my_refresh();
+    my_refresh_later();
 }
 
 void Message::showall()

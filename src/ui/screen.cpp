@@ -63,9 +63,12 @@ int input_fd = -1; // the terminal's input when the game opened it itself
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
 
-// Key reading wakes up this often to notice an interrupt even when the handler
-// restarts the interrupted read.
-constexpr int KEY_POLL_MS = 100;
+// A terminal that has gone is looked at again after this pause rather than in a busy loop.
+constexpr int GONE_PAUSE_MS = 100;
+
+// The signals whose handlers must end a wait for a key: they only set a flag, which the
+// key loop looks at once the wait has ended.
+constexpr int WAKE_SIGNALS[] = {SIGINT, SIGHUP, SIGTERM, SIGWINCH};
 
 attr_t attr_of(int colour)
 {
@@ -121,26 +124,63 @@ void handle_resize()
     wrefresh(stdscr);
 }
 
+// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
+// instead of spinning.
+void terminal_gone()
+{
+    std::raise(SIGHUP);
+    napms(GONE_PAUSE_MS);
+}
+
+// The next key, KEY_RESIZE, or ERR once a wake signal came or the terminal has gone.
+// `pending` says whether a flag the caller looks at is already set: then nothing is read.
+// The process sleeps until one of these happens, with no time-out. The wake signals are
+// held back from the look at the flags to the wait, which lets them in again, so one that
+// comes in between still ends the wait instead of being noticed only at the next key.
+int wait_key(bool (*pending)())
+{
+    if (input_fd < 0) {
+        // A terminal the game did not open itself: a plain blocking read, which the wake
+        // signals (installed without SA_RESTART) interrupt.
+        if (pending && pending())
+            return ERR;
+        wtimeout(stdscr, -1);
+        return wgetch(stdscr);
+    }
+    sigset_t wake, old;
+    sigemptyset(&wake);
+    for (int sig : WAKE_SIGNALS)
+        sigaddset(&wake, sig);
+    sigprocmask(SIG_BLOCK, &wake, &old);
+    int key = ERR;
+    if (!(pending && pending())) {
+        // Keys curses has read ahead are not seen by ppoll: take those first.
+        wtimeout(stdscr, 0);
+        key = wgetch(stdscr);
+        if (key == ERR) {
+            pollfd p{input_fd, POLLIN, 0};
+            const bool gone = ppoll(&p, 1, nullptr, &old) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            if (gone)
+                terminal_gone();
+            return ERR;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return key;
+}
+
+bool interrupt_pending()
+{
+    return SIGINT_PENDING && !too_small;
+}
+
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size()
 {
-    wtimeout(stdscr, KEY_POLL_MS);
     while (too_small)
-        if (wgetch(stdscr) == KEY_RESIZE)
+        if (wait_key(nullptr) == KEY_RESIZE)
             handle_resize();
-}
-
-// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
-// instead of spinning.
-void check_terminal_gone()
-{
-    if (input_fd < 0)
-        return;
-    pollfd p{input_fd, POLLIN, 0};
-    if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        std::raise(SIGHUP);
-        napms(KEY_POLL_MS);
-    }
 }
 
 void init_colors()
@@ -208,6 +248,11 @@ void my_setupscr()
 {
     screen_open = true;
     too_small = false;
+    // Until a screen has once been ended and taken up again, this curses writes every cursor
+    // movement out on its own; one such round before anything is drawn makes one refresh one
+    // write. Nothing has been shown yet, so the player sees nothing of it.
+    endwin();
+    wrefresh(stdscr);
     flash();
     // Sizes and input modes come before the colours: the colour test waits for a key.
     read_size();
@@ -236,6 +281,12 @@ void my_refresh()
 {
     if (screen_isopen())
         wrefresh(stdscr);
+}
+
+void my_refresh_later()
+{
+    if (screen_isopen())
+        wnoutrefresh(stdscr);
 }
 
 void my_clrscr()
@@ -284,9 +335,8 @@ int my_getch()
     if (!keep_typeahead)
         flushinp();
     wrefresh(stdscr);
-    wtimeout(stdscr, KEY_POLL_MS);
     for (;;) {
-        if (SIGINT_PENDING && !too_small) {
+        if (interrupt_pending()) {
             SIGINT_PENDING = 0;
             // The question reads keys through here again; a second interrupt meanwhile
             // must not stack another question on top of it.
@@ -295,15 +345,12 @@ int my_getch()
                 if (screen_interrupt_hook)
                     screen_interrupt_hook();
                 in_interrupt = false;
-                wtimeout(stdscr, KEY_POLL_MS);
             }
             continue;
         }
-        int key = wgetch(stdscr);
-        if (key == ERR) {
-            check_terminal_gone();
+        int key = wait_key(interrupt_pending);
+        if (key == ERR)
             continue;
-        }
         if (key == KEY_RESIZE) {
             handle_resize();
             continue;
@@ -471,6 +518,9 @@ int my_gets(char *buf, int maxlen)
     int rc;
     int y, x;
     getyx(stdscr, y, x);
+    // Curses refreshes only a window drawn on since its last refresh: what was staged for
+    // later must go out before the line is read.
+    wrefresh(stdscr);
     for (;;) {
         // Line input must block: a time-out would end the line early.
         wtimeout(stdscr, -1);
@@ -530,6 +580,9 @@ bool is_enter_key(int key)
 
 void my_delay(int ms)
 {
+    // What was drawn for later must be seen during the pause.
+    if (screen_isopen())
+        doupdate();
     if (ms > 0)
         napms(ms);
 }

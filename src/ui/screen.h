@@ -31,6 +31,9 @@ void my_setupscr();
 bool screen_isopen();
 void my_endwin();
 void my_refresh();
+// Stages what was drawn for the next refresh (my_refresh, a key wait or a pause) without
+// writing to the terminal: a turn draws in several places and goes out in one write.
+void my_refresh_later();
 void my_clrscr();
 void my_clr2bot();
 void my_clr2eol();

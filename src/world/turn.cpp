@@ -88,8 +88,11 @@ void game_passturn(level_type *level, bool update, bool walking)
     if (player.timer >= 1000) {
         game_noticeevents(level);
         msg.notice();
+        // The messages are seen before the terrain name goes over the second row.
+        my_refresh();
         if (update)
             showplayer(level);
+        my_refresh();
         return;
     }
 
@@ -120,4 +123,6 @@ void game_passturn(level_type *level, bool update, bool walking)
     if (map_to_screen(player.x, player.y, &col, &row))
         my_gotoxy(col, row);
     player.timer = 1000;
+    // Everything the turn drew goes out at once.
+    my_refresh();
 }

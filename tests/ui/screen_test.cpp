@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,21 @@
 namespace {
 
 using UiScreen = CursesTest;
+
+// Write calls of this process so far.
+long writes_so_far()
+{
+    long n = -1;
+    if (FILE *f = std::fopen("/proc/self/io", "r")) {
+        char key[32];
+        long v;
+        while (std::fscanf(f, "%31s %ld", key, &v) == 2)
+            if (std::string(key) == "syscw:")
+                n = v;
+        std::fclose(f);
+    }
+    return n;
+}
 
 int redraws;
 void count_redraw()
@@ -242,6 +258,59 @@ TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
     EXPECT_EQ(SCREEN_COLS, 80);
     EXPECT_EQ(MAPWIN_SIZEY, 20);
     EXPECT_EQ(redraws, 1);
+}
+
+// Whatever waits for the player, or pauses, first shows what was drawn for later.
+TEST_F(UiScreen, StagedDrawingIsSeenWhileTheGameWaitsOrPauses)
+{
+    struct Case {
+        const char *what;
+        void (*wait)();
+    } cases[] = {
+        {"key", [] { my_getch(); }},
+        {"line", [] {
+             char line[8];
+             my_gets(line, 7);
+         }},
+        {"pause", [] { my_delay(400); }},
+        {"refresh", [] { my_refresh(); }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string text = "staged for a " + std::string(c.what);
+        my_puts(1, 3 + n++, text.c_str());
+        my_refresh_later();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_EQ(output().find(text), std::string::npos) << c.what;
+        bool seen = false;
+        std::thread player([&] {
+            for (int i = 0; i < 200 && !seen; i++) {
+                seen = output().find(text) != std::string::npos;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            type("\n"); // ends the wait, seen or not
+        });
+        c.wait();
+        player.join();
+        EXPECT_TRUE(seen) << c.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        flushinp();
+    }
+}
+
+// One refresh of changes all over the screen is one write to the terminal.
+TEST_F(UiScreen, OneRefreshIsOneWrite)
+{
+    my_refresh();
+    for (int row = 2; row <= 24; row += 3) {
+        my_setcolor(row % 16);
+        my_puts(row, row, "here and there");
+    }
+    my_puts(70, 1, "top");
+    const long before = writes_so_far();
+    ASSERT_GE(before, 0);
+    my_refresh();
+    EXPECT_EQ(writes_so_far() - before, 1);
 }
 
 } // namespace
