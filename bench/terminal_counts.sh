@@ -17,7 +17,7 @@ steps=${STEPS:-100}
 data=${DATA:-$(dirname "$bin")/data}
 sock=morvane-counts-$$
 work=$(mktemp -d)
-trap 'tmux -L $sock kill-server 2>/dev/null; rm -rf "$work"' EXIT
+trap 'tmux -L $sock kill-server 2>/dev/null; sleep 0.2; rm -rf "$work" 2>/dev/null' EXIT
 
 t() { tmux -L "$sock" "$@"; }
 screen() { t capture-pane -p -t g; }
