@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/configvars.h"
 #include "core/errors.h"
@@ -183,6 +184,54 @@ void wait_for_size()
             handle_resize();
 }
 
+unsigned colours_version;
+
+// How this curses keeps a row of a window: its cells and the range changed since the last
+// refresh. The layout is checked against the library when the screen is set up (lines_check)
+// before anything relies on it.
+struct screen_line {
+    chtype *text;
+    short firstchar, lastchar, oldindex;
+};
+bool direct_lines;
+
+// A null or control character would end a run or be drawn as two cells: a blank instead.
+struct Shown {
+    uint8_t of[256];
+    Shown()
+    {
+        for (int c = 0; c < 256; c++)
+            of[c] = static_cast<uint8_t>(c < 32 || c == 127 ? ' ' : c);
+    }
+};
+const Shown shown;
+
+// Whether rows of stdscr can be filled through screen_line: cells written through curses in
+// two corners must read back through it, their rows marked changed. The window is as it was
+// afterwards. Without that, ready cells go through curses one run at a time.
+bool lines_check()
+{
+    const int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
+    if (rows < 1 || cols < 1 || !stdscr->_line)
+        return false;
+    int cy, cx;
+    getyx(stdscr, cy, cx);
+    bool ok = true;
+    const int spots[2][2] = {{0, 0}, {rows - 1, cols - 1}};
+    for (const auto &spot : spots) {
+        const int r = spot[0], c = spot[1];
+        const chtype old = mvwinch(stdscr, r, c);
+        const chtype probe = ((old & A_CHARTEXT) == 'Q' ? 'R' : 'Q') | A_BOLD;
+        mvwaddchnstr(stdscr, r, c, &probe, 1);
+        const screen_line &line = reinterpret_cast<const screen_line *>(stdscr->_line)[r];
+        ok = ok && mvwinch(stdscr, r, c) == probe && line.text && line.text[c] == probe && line.firstchar >= 0 &&
+             line.firstchar <= c && line.lastchar >= c;
+        mvwaddchnstr(stdscr, r, c, &old, 1);
+    }
+    wmove(stdscr, cy, cx);
+    return ok;
+}
+
 void init_colors()
 {
     static const short ct[8] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
@@ -197,6 +246,7 @@ void init_colors()
         colortable[16 + k] = pair | A_BLINK;
         colortable[24 + k] = pair | A_BOLD | A_BLINK;
     }
+    colours_version++;
     if (!CONFIGVARS.DEBUGMODE)
         return;
     my_setcolor(15);
@@ -264,6 +314,7 @@ void my_setupscr()
     set_escdelay(ESCAPE_DELAY_MS);
     keypad(stdscr, TRUE);
     wrefresh(stdscr);
+    direct_lines = lines_check();
     if (has_colors())
         init_colors();
 }
@@ -389,23 +440,48 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
         n = static_cast<int>(sizeof line / sizeof *line);
     if (n <= 0)
         return;
-    // A null or control character would end the run or be drawn as two cells: a blank instead.
     // Tables rather than tests keep the loop free of branches; a colour outside the game's
     // table is the default one, as for attr_of.
-    static const struct Shown {
-        uint8_t of[256];
-        Shown()
-        {
-            for (int c = 0; c < 256; c++)
-                of[c] = static_cast<uint8_t>(c < 32 || c == 127 ? ' ' : c);
-        }
-    } shown;
     const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
         const unsigned c = cells[k], colour = c >> 8;
         line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[colour <= 32 ? colour : 7]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
+}
+
+static_assert(sizeof(screen_cell) == sizeof(chtype), "a ready cell is a curses cell");
+
+screen_cell screen_cell_of(int ch, int colour)
+{
+    return static_cast<screen_cell>(shown.of[ch & 0xFF] | static_cast<chtype>(attr_of(colour)));
+}
+
+unsigned screen_colours_version()
+{
+    return colours_version;
+}
+
+void my_putscreencells(int x, int y, const screen_cell *cells, int n)
+{
+    if (!screen_isopen() || !cells || y < 1 || y > LINES || x < 1 || x > COLS)
+        return;
+    if (n > COLS - x + 1)
+        n = COLS - x + 1;
+    if (n <= 0)
+        return;
+    wmove(stdscr, y - 1, x - 1);
+    if (direct_lines) {
+        screen_line &line = reinterpret_cast<screen_line *>(stdscr->_line)[y - 1];
+        std::memcpy(line.text + (x - 1), cells, static_cast<std::size_t>(n) * sizeof *cells);
+        const short first = static_cast<short>(x - 1), last = static_cast<short>(x - 2 + n);
+        if (line.firstchar == _NOCHANGE || line.firstchar > first)
+            line.firstchar = first;
+        if (line.lastchar == _NOCHANGE || line.lastchar < last)
+            line.lastchar = last;
+        return;
+    }
+    mvwaddchnstr(stdscr, y - 1, x - 1, reinterpret_cast<const chtype *>(cells), n);
 }
 
 void my_addch(int ch)

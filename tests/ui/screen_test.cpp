@@ -313,4 +313,33 @@ TEST_F(UiScreen, OneRefreshIsOneWrite)
     EXPECT_EQ(writes_so_far() - before, 1);
 }
 
+// Ready cells land in the window as the same text and colours, are cut at the right edge,
+// and reach the terminal with the next refresh.
+TEST_F(UiScreen, ReadyCellsAreDrawnAndSent)
+{
+    my_refresh();
+    const char text[] = "ready\x01" "cells";
+    screen_cell coloured[sizeof text - 1], plain[sizeof text - 1];
+    for (std::size_t k = 0; k < sizeof text - 1; k++) {
+        coloured[k] = screen_cell_of(text[k], static_cast<int>(1 + k % 15));
+        plain[k] = screen_cell_of(text[k], 2);
+    }
+    my_putscreencells(3, 7, coloured, 11);
+    my_putscreencells(3, 9, plain, 11);
+    my_putscreencells(75, 24, plain, 11); // six fit
+    EXPECT_EQ(my_getx(), 75);
+    EXPECT_EQ(my_gety(), 24);
+    EXPECT_EQ(text_at(3, 7, 11), "ready cells"); // a control byte shows as a blank
+    EXPECT_EQ(text_at(75, 24, 6), "ready ");
+    for (int k = 0; k < 11; k++)
+        EXPECT_EQ(colour_at(3 + k, 7), 1 + k % 15) << k;
+    my_refresh();
+    bool sent = false;
+    for (int i = 0; i < 400 && !sent; i++) {
+        sent = output().find("ready cells") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sent);
+}
+
 } // namespace
