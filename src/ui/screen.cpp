@@ -5,11 +5,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "core/configvars.h"
 #include "core/errors.h"
@@ -54,6 +57,9 @@ void (*screen_redraw_hook)();
 void (*screen_interrupt_hook)();
 
 namespace {
+
+void refresh_now();
+void curses_takes_over();
 
 bool screen_open;
 bool keep_typeahead;
@@ -105,7 +111,7 @@ void show_too_small()
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
     mvwaddnstr(stdscr, 0, 0, line, SCREEN_COLS > 1 ? SCREEN_COLS - 1 : 1);
-    wrefresh(stdscr);
+    refresh_now();
 }
 
 void handle_resize()
@@ -122,7 +128,7 @@ void handle_resize()
         werase(stdscr);
         screen_redraw_hook();
     }
-    wrefresh(stdscr);
+    refresh_now();
 }
 
 // Once the terminal has gone, every read fails at once: treat it as the hang-up it is
@@ -140,6 +146,9 @@ void terminal_gone()
 // comes in between still ends the wait instead of being noticed only at the next key.
 int wait_key(bool (*pending)())
 {
+    // Curses refreshes a window drawn on since its last refresh before it reads.
+    if (is_wintouched(stdscr) || (stdscr->_flags & _HASMOVED))
+        refresh_now();
     if (input_fd < 0) {
         // A terminal the game did not open itself: a plain blocking read, which the wake
         // signals (installed without SA_RESTART) interrupt.
@@ -194,6 +203,195 @@ struct screen_line {
     short firstchar, lastchar, oldindex;
 };
 bool direct_lines;
+
+// The turn's refresh, written by the game itself: the changed cells of the screen curses is
+// about to send, each at its place with its attributes, in one write. Curses stays the owner
+// of everything else (clearing, line input, resizes, the end); its idea of the screen is kept
+// up to date cell by cell, and its idea of the cursor is set right before it writes again.
+struct fast_output {
+    int fd = -1;                // the terminal, when the game opened it itself
+    bool ok = false;            // the terminal has what this needs
+    bool curses_lost = false;   // curses does not know where the cursor is
+    const char *cup = nullptr, *sgr0 = nullptr, *setaf = nullptr, *setab = nullptr, *op = nullptr;
+    const char *bold = nullptr, *blink = nullptr, *rev = nullptr;
+    std::unordered_map<chtype, std::string> looks; // attribute -> what selects it
+    std::string normal;                            // the attributes curses leaves behind
+    std::string out;
+};
+fast_output fast;
+constexpr chtype FAST_ATTRS = A_COLOR | A_BOLD | A_BLINK | A_REVERSE;
+
+const char *cap(const char *name)
+{
+    char *s = tigetstr(name);
+    return s == reinterpret_cast<char *>(-1) ? nullptr : s;
+}
+
+void fast_setup()
+{
+    fast.ok = false;
+    fast.looks.clear();
+    if (fast.fd < 0 || !direct_lines)
+        return;
+    fast.cup = cap("cup");
+    fast.sgr0 = cap("sgr0");
+    fast.setaf = cap("setaf");
+    fast.setab = cap("setab");
+    fast.op = cap("op");
+    fast.bold = cap("bold");
+    fast.blink = cap("blink");
+    fast.rev = cap("rev");
+    if (!fast.cup || !fast.sgr0 || (has_colors() && (!fast.setaf || !fast.setab)))
+        return;
+    // Curses ends each refresh in the plain attributes, in the colours of pair 0.
+    fast.normal = fast.sgr0;
+    if (has_colors()) {
+        if (fast.op)
+            fast.normal += fast.op;
+        fast.normal += tiparm(fast.setaf, COLOR_WHITE);
+        fast.normal += tiparm(fast.setab, COLOR_BLACK);
+    }
+    fast.ok = true;
+}
+
+const std::string &fast_look(chtype attrs)
+{
+    auto it = fast.looks.find(attrs);
+    if (it != fast.looks.end())
+        return it->second;
+    std::string seq = fast.sgr0;
+    if ((attrs & A_BOLD) && fast.bold)
+        seq += fast.bold;
+    if ((attrs & A_BLINK) && fast.blink)
+        seq += fast.blink;
+    if ((attrs & A_REVERSE) && fast.rev)
+        seq += fast.rev;
+    if (has_colors()) {
+        short fg = COLOR_WHITE, bg = COLOR_BLACK;
+        const int pair = PAIR_NUMBER(attrs);
+        if (pair != 0)
+            pair_content(static_cast<short>(pair), &fg, &bg);
+        seq += tiparm(fast.setaf, fg);
+        seq += tiparm(fast.setab, bg);
+    }
+    return fast.looks.emplace(attrs, std::move(seq)).first->second;
+}
+
+// Tells curses where the cursor is before curses itself writes to the terminal again.
+void curses_takes_over()
+{
+    if (!fast.curses_lost)
+        return;
+    fast.curses_lost = false;
+    mvcur(-1, -1, getcury(curscr), getcurx(curscr));
+}
+
+// A printable character in attributes fast_look knows.
+bool fast_plain(chtype cell)
+{
+    const chtype ch = cell & A_CHARTEXT;
+    return !(cell & A_ATTRIBUTES & ~FAST_ATTRS) && ch >= 32 && ch < 127;
+}
+
+// Sends what wnoutrefresh staged; false (with nothing sent) when curses has to do it.
+bool fast_update()
+{
+    if (!fast.ok || !newscr || !curscr || newscr->_clear || curscr->_clear || newscr->_leaveok)
+        return false;
+    const int rows = getmaxy(newscr), cols = getmaxx(newscr);
+    if (rows != getmaxy(curscr) || cols != getmaxx(curscr))
+        return false;
+    screen_line *fresh = reinterpret_cast<screen_line *>(newscr->_line);
+    screen_line *shown_now = reinterpret_cast<screen_line *>(curscr->_line);
+    // Only plain characters in the attributes above; the last cell could scroll the screen.
+    for (int r = 0; r < rows; r++) {
+        const screen_line &line = fresh[r];
+        if (line.firstchar == _NOCHANGE)
+            continue;
+        const int last = line.lastchar < cols ? line.lastchar : cols - 1;
+        for (int c = line.firstchar < 0 ? 0 : line.firstchar; c <= last; c++) {
+            const chtype n = line.text[c];
+            if (n == shown_now[r].text[c])
+                continue;
+            if (!fast_plain(n) || (r == rows - 1 && c == cols - 1))
+                return false;
+        }
+    }
+    std::string &out = fast.out;
+    out.clear();
+    int row = getcury(curscr), col = getcurx(curscr);
+    chtype attrs = A_NORMAL;
+    for (int r = 0; r < rows; r++) {
+        screen_line &line = fresh[r];
+        if (line.firstchar == _NOCHANGE)
+            continue;
+        const int last = line.lastchar < cols ? line.lastchar : cols - 1;
+        for (int c = line.firstchar < 0 ? 0 : line.firstchar; c <= last; c++) {
+            const chtype n = line.text[c];
+            chtype &old = shown_now[r].text[c];
+            if (n == old)
+                continue;
+            if (r != row || c != col) {
+                const char *move = tiparm(fast.cup, r, c);
+                // A few unchanged cells just passed cost less to write again than a move,
+                // and leave the text in one piece.
+                const int gap = r == row && col >= 0 && c > col ? c - col : -1;
+                bool plain = gap > 0 && gap <= static_cast<int>(std::strlen(move));
+                for (int k = col; plain && k < c; k++)
+                    plain = fast_plain(line.text[k]);
+                if (plain) {
+                    for (int k = col; k < c; k++) {
+                        const chtype same = line.text[k];
+                        if ((same & FAST_ATTRS) != attrs) {
+                            attrs = same & FAST_ATTRS;
+                            out += fast_look(attrs);
+                        }
+                        out += static_cast<char>(same & A_CHARTEXT);
+                    }
+                } else {
+                    out += move;
+                }
+            }
+            if ((n & FAST_ATTRS) != attrs) {
+                attrs = n & FAST_ATTRS;
+                out += fast_look(attrs);
+            }
+            out += static_cast<char>(n & A_CHARTEXT);
+            old = n;
+            row = r;
+            // After the last column the terminal's cursor is in no certain place.
+            col = c + 1 < cols ? c + 1 : -1;
+        }
+        line.firstchar = line.lastchar = _NOCHANGE;
+    }
+    const int wy = getcury(newscr), wx = getcurx(newscr);
+    if (wy != row || wx != col)
+        out += tiparm(fast.cup, wy, wx);
+    if (attrs != A_NORMAL)
+        out += fast.normal;
+    for (std::size_t done = 0; done < out.size();) {
+        const ssize_t n = write(fast.fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // a terminal that has gone: the key wait notices
+        done += static_cast<std::size_t>(n);
+    }
+    wmove(curscr, wy, wx);
+    if (!out.empty())
+        fast.curses_lost = true;
+    return true;
+}
+
+// Everything drawn on stdscr to the terminal.
+void refresh_now()
+{
+    wnoutrefresh(stdscr);
+    if (fast_update())
+        return;
+    curses_takes_over();
+    doupdate();
+}
 
 // A null or control character would end a run or be drawn as two cells: a blank instead.
 struct Shown {
@@ -291,6 +489,7 @@ void my_initscr()
         std::exit(1);
     }
     input_fd = STDIN_FILENO;
+    fast.fd = STDOUT_FILENO;
     my_setupscr();
 }
 
@@ -298,6 +497,8 @@ void my_setupscr()
 {
     screen_open = true;
     too_small = false;
+    fast.ok = false;
+    fast.curses_lost = false;
     // Until a screen has once been ended and taken up again, this curses writes every cursor
     // movement out on its own; one such round before anything is drawn makes one refresh one
     // write. Nothing has been shown yet, so the player sees nothing of it.
@@ -315,6 +516,7 @@ void my_setupscr()
     keypad(stdscr, TRUE);
     wrefresh(stdscr);
     direct_lines = lines_check();
+    fast_setup();
     if (has_colors())
         init_colors();
 }
@@ -324,14 +526,17 @@ void my_endwin()
     if (!screen_isopen())
         return;
     echo();
+    curses_takes_over();
     endwin();
     screen_open = false;
+    fast.fd = -1;
+    fast.ok = false;
 }
 
 void my_refresh()
 {
     if (screen_isopen())
-        wrefresh(stdscr);
+        refresh_now();
 }
 
 void my_refresh_later()
@@ -348,7 +553,7 @@ void my_clrscr()
     clearok(stdscr, TRUE);
     wmove(stdscr, 0, 0);
     wclrtobot(stdscr);
-    wrefresh(stdscr);
+    refresh_now();
 }
 
 void my_clr2bot()
@@ -385,7 +590,7 @@ int my_getch()
         return 27;
     if (!keep_typeahead)
         flushinp();
-    wrefresh(stdscr);
+    refresh_now();
     for (;;) {
         if (interrupt_pending()) {
             SIGINT_PENDING = 0;
@@ -595,8 +800,9 @@ int my_gets(char *buf, int maxlen)
     int y, x;
     getyx(stdscr, y, x);
     // Curses refreshes only a window drawn on since its last refresh: what was staged for
-    // later must go out before the line is read.
-    wrefresh(stdscr);
+    // later must go out before the line is read. Curses echoes the line itself.
+    refresh_now();
+    curses_takes_over();
     for (;;) {
         // Line input must block: a time-out would end the line early.
         wtimeout(stdscr, -1);
@@ -658,7 +864,7 @@ void my_delay(int ms)
 {
     // What was drawn for later must be seen during the pause.
     if (screen_isopen())
-        doupdate();
+        refresh_now();
     if (ms > 0)
         napms(ms);
 }
@@ -683,6 +889,8 @@ void my_scroll(int lines)
 
 void my_flash()
 {
-    if (screen_isopen())
+    if (screen_isopen()) {
+        curses_takes_over();
         flash();
+    }
 }
