@@ -250,6 +250,23 @@ void half_widths(int limit, int reach, int *widths)
     }
 }
 
+// The widths of the last limit and reach asked for: sight and light rarely change between
+// passes.
+struct Widths {
+    int limit = -1, reach = -1;
+    int of[LOS_MAXSIGHT + 3];
+    const int *get(int l, int r)
+    {
+        if (l != limit || r != reach) {
+            half_widths(l, r, of);
+            limit = l;
+            reach = r;
+        }
+        return of;
+    }
+};
+Widths sight_widths, torch_widths;
+
 } // namespace
 
 bool player_in_darkness()
@@ -316,9 +333,8 @@ void player_los_old(level_type *level, int x, int y)
     if (dxlo > dxhi || dylo > dyhi)
         return;
 
-    int sightwidth[LOS_MAXSIGHT + 3], torchwidth[LOS_MAXSIGHT + 3];
-    half_widths(psight, reach, sightwidth);
-    half_widths(torch, reach, torchwidth);
+    const int *sightwidth = sight_widths.get(psight, reach);
+    const int *torchwidth = torch_widths.get(torch, reach);
 
     const TerrainCells &tc = terrain_cells();
     const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
