@@ -2,7 +2,8 @@
 # What the game costs the terminal and the process, played for real in tmux at 80x25:
 #   writes/step   write calls per step over STEPS steps in the town (/proc/PID/io syscw)
 #   wakeups/3s    times the process ran while waiting 3 s for a key (/proc/PID/schedstat)
-#   hwm-kB        peak resident memory at the first screen ("[continue]") and after the map
+#   hwm-kB        peak resident memory at the first screen ("[continue]") and on the map
+#                 after character creation
 #   start-Ir      instructions from the start to "Initialization ok!" (callgrind)
 #   step-Ir       instructions per step over STEPS steps in the town (callgrind)
 # Prints every run and the median of each figure.
@@ -69,6 +70,21 @@ key() { # pid key: sends one key and waits until the game has done with it
     wait_idle "$1" "$before"
 }
 
+# Character creation the quickest way: a generated name, male, the random path with its
+# points left unused, a generated childhood and the default title; done once the town is
+# shown and the game waits for a key.
+create() { # pid [tenths of a second per screen]
+    local pid=$1 wait=${2:-300} k before
+    local screens=("What is your name?" Enter "(m)ale or (f)emale" m "What will it be?" b
+        "[ Description ]" q "(more)" Space "What is your title?" Enter)
+    for ((k = 0; k < ${#screens[@]}; k += 2)); do
+        wait_text "${screens[k]}" "$wait" || return 1
+        before=$(field "$pid" rchar io)
+        t send-keys -t g "${screens[k + 1]}"
+    done
+    wait_text "Moves:" "$wait" && wait_idle "$pid" "$before"
+}
+
 # The first screen and the first steps say what is not built yet: read it all first.
 settle() { # pid
     local pid=$1 k
@@ -79,16 +95,21 @@ settle() { # pid
     while screen | grep -qF "(more)"; do key "$pid" Space || return 1; done
 }
 
-# Alternating east and west keeps the player on open grass and the window still.
+moves_shown() { screen | sed -n 's/^Moves: \([0-9]*\).*/\1/p'; }
+
+# Alternating east and west keeps the player on open grass and the window still. A creature
+# of the town that walks into the way turns the odd step into a bump, which still counts as
+# a step here; a "(more)" left waiting or most steps lost mean the walk went wrong.
 walk() { # pid
-    local pid=$1 k dir=6 moves
-    moves=$(screen | sed -n 's/^Moves: \([0-9]*\).*/\1/p')
+    local pid=$1 k dir=6 moves taken
+    moves=$(moves_shown)
     for ((k = 0; k < steps; k++)); do
         key "$pid" "$dir" || return 1
         dir=$((dir == 6 ? 4 : 6))
     done
-    if screen | grep -qF "(more)" || [ "$(screen | sed -n 's/^Moves: \([0-9]*\).*/\1/p')" != $((moves + steps)) ]; then
-        echo "the walk did not take $steps steps" >&2
+    taken=$(($(moves_shown) - moves))
+    if screen | grep -qF "(more)" || ((taken < steps * 9 / 10)); then
+        echo "the walk took $taken moves in $steps steps" >&2
         return 1
     fi
 }
@@ -101,10 +122,8 @@ plain_run() {
     local pid
     pid=$(game_pid)
     hwm_first=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-    local before
-    before=$(field "$pid" rchar io)
     t send-keys -t g Space
-    wait_text "Moves:" && wait_idle "$pid" "$before" || return 1
+    create "$pid" || return 1
     hwm_map=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
     settle "$pid" || return 1
     local ran0 ran1
@@ -133,10 +152,8 @@ callgrind_run() {
     pid=$(game_pid)
     sleep 0.3
     start_ir=$(callgrind_total "$pid")
-    local before
-    before=$(field "$pid" rchar io)
     t send-keys -t g Space
-    wait_text "Moves:" 600 && wait_idle "$pid" "$before" && settle "$pid" || return 1
+    create "$pid" 600 && settle "$pid" || return 1
     callgrind_control -z "$pid" >/dev/null 2>&1
     walk "$pid" || return 1
     local total

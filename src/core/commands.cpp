@@ -1,12 +1,17 @@
 #include "core/commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "core/colour.h"
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
+#include "player/look.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"
@@ -27,107 +32,109 @@ uint16_t fkey(int n)
 
 } // namespace
 
-Tcmd cmdtable[CMD_ROWS + 1] = {
-    {"Quit without saving", {'Q'}, cmd_quit},
-    {"Equip items/View equipment", {'q'}, fwd_player_equip},
-    {"Display inventory", {'i'}, fwd_player_showinv},
-    {"Display previous message", {ctrl('p')}, cmd_lastmessage},
-    {"Display version", {ctrl('v')}, cmd_showversion},
-    {"Display needed experience", {'E'}, player_checkexpneeded},
-    {"Display message buffer", {':', 'm'}, cmd_msgbuffer},
-    {"Display world time", {':', 't'}, cmd_showtime},
-    {"Display used game time", {':', 'T'}, cmd_showtimepassed},
-    {"Display hitpoint status", {'H'}, cmd_showhp},
-    {"Display a list of quests", {':', 'q'}, cmd_showquests},
-    {"Display character information", {'@'}, fwd_player_showstatus},
-    {"Display your damage resistance", {'A'}, cmd_showac},
-    {"Change your tactics", {'T'}, fwd_player_changetactics},
-    {"Change game options", {'\\'}, cmd_options},
-    {"Change game options", {ctrl('o')}, cmd_options},
+// Rows in the order of the help page when it is not sorted; the end row has a null handler.
+Tcmd cmdtable[] = {
+    {.text = "Quit without saving", .keys = {'Q'}, .func = cmd_quit},
+    {.text = "Equip items/View equipment", .keys = {'q'}, .func = fwd_player_equip},
+    {.text = "Display inventory", .keys = {'i'}, .func = fwd_player_showinv},
+    {.text = "Display previous message", .keys = {ctrl('p')}, .func = cmd_lastmessage},
+    {.text = "Display version", .keys = {ctrl('v')}, .func = cmd_showversion},
+    {.text = "Display needed experience", .keys = {'E'}, .func = player_checkexpneeded},
+    {.text = "Display message buffer", .keys = {':', 'm'}, .func = cmd_msgbuffer},
+    {.text = "Display world time", .keys = {':', 't'}, .func = cmd_showtime},
+    {.text = "Display used game time", .keys = {':', 'T'}, .func = cmd_showtimepassed},
+    {.text = "Display hitpoint status", .keys = {'H'}, .func = cmd_showhp},
+    {.text = "Display a list of quests", .keys = {':', 'q'}, .func = cmd_showquests},
+    {.text = "Display character information", .keys = {'@'}, .func = fwd_player_showstatus},
+    {.text = "Display your damage resistance", .keys = {'A'}, .func = cmd_showac},
+    {.text = "Change your tactics", .keys = {'T'}, .func = fwd_player_changetactics},
+    {.text = "Change game options", .keys = {'\\'}, .func = cmd_options},
+    {.text = "Change game options", .keys = {ctrl('o')}, .func = cmd_options},
 
-    {"Move north", {'8'}, cmd_movenorth},
-    {"Move northeast", {'9'}, cmd_movenortheast},
-    {"Move east", {'6'}, cmd_moveeast},
-    {"Move southeast", {'3'}, cmd_movesoutheast},
-    {"Move south", {'2'}, cmd_movesouth},
-    {"Move southwest", {'1'}, cmd_movesouthwest},
-    {"Move west", {'4'}, cmd_movewest},
-    {"Move northwest", {'7'}, cmd_movenorthwest},
+    {.text = "Move north", .keys = {'8'}, .func = cmd_movenorth},
+    {.text = "Move northeast", .keys = {'9'}, .func = cmd_movenortheast},
+    {.text = "Move east", .keys = {'6'}, .func = cmd_moveeast},
+    {.text = "Move southeast", .keys = {'3'}, .func = cmd_movesoutheast},
+    {.text = "Move south", .keys = {'2'}, .func = cmd_movesouth},
+    {.text = "Move southwest", .keys = {'1'}, .func = cmd_movesouthwest},
+    {.text = "Move west", .keys = {'4'}, .func = cmd_movewest},
+    {.text = "Move northwest", .keys = {'7'}, .func = cmd_movenorthwest},
 
-    {"Walk north", {'w', '8'}, cmd_walknorth},
-    {"Walk northeast", {'w', '9'}, cmd_walknortheast},
-    {"Walk east", {'w', '6'}, cmd_walkeast},
-    {"Walk southeast", {'w', '3'}, cmd_walksoutheast},
-    {"Walk south", {'w', '2'}, cmd_walksouth},
-    {"Walk southwest", {'w', '1'}, cmd_walksouthwest},
-    {"Walk west", {'w', '4'}, cmd_walkwest},
-    {"Walk northwest", {'w', '7'}, cmd_walknorthwest},
+    {.text = "Walk north", .keys = {'w', '8'}, .func = cmd_walknorth},
+    {.text = "Walk northeast", .keys = {'w', '9'}, .func = cmd_walknortheast},
+    {.text = "Walk east", .keys = {'w', '6'}, .func = cmd_walkeast},
+    {.text = "Walk southeast", .keys = {'w', '3'}, .func = cmd_walksoutheast},
+    {.text = "Walk south", .keys = {'w', '2'}, .func = cmd_walksouth},
+    {.text = "Walk southwest", .keys = {'w', '1'}, .func = cmd_walksouthwest},
+    {.text = "Walk west", .keys = {'w', '4'}, .func = cmd_walkwest},
+    {.text = "Walk northwest", .keys = {'w', '7'}, .func = cmd_walknorthwest},
 
-    {"Apply quickskill number 0", {':', '0'}, cmd_qskill_0},
-    {"Apply quickskill number 1", {':', '1'}, cmd_qskill_1},
-    {"Apply quickskill number 2", {':', '2'}, cmd_qskill_2},
-    {"Apply quickskill number 3", {':', '3'}, cmd_qskill_3},
-    {"Apply quickskill number 4", {':', '4'}, cmd_qskill_4},
-    {"Apply quickskill number 5", {':', '5'}, cmd_qskill_5},
-    {"Apply quickskill number 6", {':', '6'}, cmd_qskill_6},
-    {"Apply quickskill number 7", {':', '7'}, cmd_qskill_7},
-    {"Apply quickskill number 8", {':', '8'}, cmd_qskill_8},
-    {"Apply quickskill number 9", {':', '9'}, cmd_qskill_9},
+    {.text = "Apply quickskill number 0", .keys = {':', '0'}, .func = cmd_qskill_0},
+    {.text = "Apply quickskill number 1", .keys = {':', '1'}, .func = cmd_qskill_1},
+    {.text = "Apply quickskill number 2", .keys = {':', '2'}, .func = cmd_qskill_2},
+    {.text = "Apply quickskill number 3", .keys = {':', '3'}, .func = cmd_qskill_3},
+    {.text = "Apply quickskill number 4", .keys = {':', '4'}, .func = cmd_qskill_4},
+    {.text = "Apply quickskill number 5", .keys = {':', '5'}, .func = cmd_qskill_5},
+    {.text = "Apply quickskill number 6", .keys = {':', '6'}, .func = cmd_qskill_6},
+    {.text = "Apply quickskill number 7", .keys = {':', '7'}, .func = cmd_qskill_7},
+    {.text = "Apply quickskill number 8", .keys = {':', '8'}, .func = cmd_qskill_8},
+    {.text = "Apply quickskill number 9", .keys = {':', '9'}, .func = cmd_qskill_9},
     // The shifted digits of a keyboard with "=" on shift-0.
-    {"Apply quickskill number 0", {'='}, cmd_qskill_0},
-    {"Apply quickskill number 1", {'!'}, cmd_qskill_1},
-    {"Apply quickskill number 2", {'"'}, cmd_qskill_2},
-    {"Apply quickskill number 3", {'#'}, cmd_qskill_3},
-    {"Apply quickskill number 4", {'$'}, cmd_qskill_4},
-    {"Apply quickskill number 5", {'%'}, cmd_qskill_5},
-    {"Apply quickskill number 6", {'&'}, cmd_qskill_6},
-    {"Apply quickskill number 7", {'/'}, cmd_qskill_7},
-    {"Apply quickskill number 8", {'('}, cmd_qskill_8},
-    {"Apply quickskill number 9", {')'}, cmd_qskill_9},
+    {.text = "Apply quickskill number 0", .keys = {'='}, .func = cmd_qskill_0},
+    {.text = "Apply quickskill number 1", .keys = {'!'}, .func = cmd_qskill_1},
+    {.text = "Apply quickskill number 2", .keys = {'"'}, .func = cmd_qskill_2},
+    {.text = "Apply quickskill number 3", .keys = {'#'}, .func = cmd_qskill_3},
+    {.text = "Apply quickskill number 4", .keys = {'$'}, .func = cmd_qskill_4},
+    {.text = "Apply quickskill number 5", .keys = {'%'}, .func = cmd_qskill_5},
+    {.text = "Apply quickskill number 6", .keys = {'&'}, .func = cmd_qskill_6},
+    {.text = "Apply quickskill number 7", .keys = {'/'}, .func = cmd_qskill_7},
+    {.text = "Apply quickskill number 8", .keys = {'('}, .func = cmd_qskill_8},
+    {.text = "Apply quickskill number 9", .keys = {')'}, .func = cmd_qskill_9},
 
-    {"Save game", {':', 'S'}, cmd_save},
-    {"Load game", {':', 'L'}, cmd_load},
-    {"Push", {'p'}, cmd_push},
-    {"Search", {'s'}, cmd_search},
-    {"Toggle search mode", {':', 's'}, cmd_searchmode},
-    {"Examine/Look", {'l'}, fwd_player_lookdir},
-    {"Talk with someone", {'C'}, fwd_player_chat},
-    {"Read", {'r'}, fwd_player_readscroll},
-    {"Redraw screen", {ctrl('r')}, cmd_redraw},
-    {"Open door", {'o'}, fwd_player_opendoor},
-    {"Close door", {'c'}, fwd_player_closedoor},
-    {"Rest (pass one turn)", {'.'}, cmd_rest},
-    {"Rest (pass one turn)", {'5'}, cmd_rest},
-    {"Apply skills", {'S'}, cmd_useskill},
-    {"Cast a spell", {'Z'}, cmd_cast},
-    {"Enter downstairs", {'>'}, cmd_downstair},
-    {"Enter upstairs", {'<'}, cmd_upstair},
-    {"Get item", {','}, fwd_player_getitem},
-    {"Drop item", {'d'}, fwd_player_dropitem},
-    {"Eat food", {'e'}, fwd_player_eat},
-    {"Throw/Shoot", {'t'}, fwd_player_rangedattack},
-    {"Pay your bill", {'P'}, fwd_player_paybill},
-    {"Check your bill", {':', 'b'}, cmd_checkbill},
-    {"Display help menu", {'?'}, cmd_help},
-    {"Display keybindings", {':', '?', 'k'}, cmd_showkeys},
-    {"Display manual", {':', '?', 'm'}, cmd_showmanual},
-    {"Display game options", {':', '?', 'v'}, config_listvars},
-    {"Cheat: Light on", {ctrl('l')}, cheat_light},
-    {"Cheat: Identify item", {ctrl('i')}, cheat_identify},
+    {.text = "Save game", .keys = {':', 'S'}, .func = cmd_save},
+    {.text = "Load game", .keys = {':', 'L'}, .func = cmd_load},
+    {.text = "Push", .keys = {'p'}, .func = cmd_push},
+    {.text = "Search", .keys = {'s'}, .func = cmd_search},
+    {.text = "Toggle search mode", .keys = {':', 's'}, .func = cmd_searchmode},
+    {.text = "Examine/Look", .keys = {'l'}, .func = player_lookdir},
+    {.text = "Talk with someone", .keys = {'C'}, .func = fwd_player_chat},
+    {.text = "Read", .keys = {'r'}, .func = fwd_player_readscroll},
+    {.text = "Redraw screen", .keys = {ctrl('r')}, .func = cmd_redraw},
+    {.text = "Open door", .keys = {'o'}, .func = fwd_player_opendoor},
+    {.text = "Close door", .keys = {'c'}, .func = fwd_player_closedoor},
+    {.text = "Rest (pass one turn)", .keys = {'.'}, .func = cmd_rest},
+    {.text = "Rest (pass one turn)", .keys = {'5'}, .func = cmd_rest},
+    {.text = "Apply skills", .keys = {'S'}, .func = cmd_useskill},
+    {.text = "Cast a spell", .keys = {'Z'}, .func = cmd_cast},
+    {.text = "Enter downstairs", .keys = {'>'}, .func = cmd_downstair},
+    {.text = "Enter upstairs", .keys = {'<'}, .func = cmd_upstair},
+    {.text = "Get item", .keys = {','}, .func = fwd_player_getitem},
+    {.text = "Drop item", .keys = {'d'}, .func = fwd_player_dropitem},
+    {.text = "Eat food", .keys = {'e'}, .func = fwd_player_eat},
+    {.text = "Throw/Shoot", .keys = {'t'}, .func = fwd_player_rangedattack},
+    {.text = "Pay your bill", .keys = {'P'}, .func = fwd_player_paybill},
+    {.text = "Check your bill", .keys = {':', 'b'}, .func = cmd_checkbill},
+    {.text = "Display help menu", .keys = {'?'}, .func = cmd_help},
+    {.text = "Display keybindings", .keys = {':', '?', 'k'}, .func = cmd_showkeys},
+    {.text = "Display manual", .keys = {':', '?', 'm'}, .func = cmd_showmanual},
+    {.text = "Display game options", .keys = {':', '?', 'v'}, .func = config_listvars},
+    {.text = "Cheat: Light on", .keys = {ctrl('l')}, .func = cheat_light},
+    {.text = "Cheat: Identify item", .keys = {ctrl('i')}, .func = cheat_identify},
 
-    {"Editor: ON/OFF", {fkey(10)}, fwd_editor_onoff},
-    {"Editor: Next terrain", {fkey(1)}, fwd_editor_nextterr},
-    {"Editor: Prev terrain", {fkey(2)}, fwd_editor_prevterr},
-    {"Editor: Dramode", {fkey(3)}, fwd_editor_drawmode},
-    {"Editor: Set terrain", {' '}, fwd_editor_set},
-    {"Editor: Set map visible", {fkey(7)}, fwd_editor_visible},
-    {"Editor: Hide map", {fkey(8)}, fwd_editor_visibleoff},
-    {"Editor: Clear map with current terrain", {fkey(9)}, fwd_editor_clear},
-    {"Editor: Save map", {fkey(5)}, fwd_editor_save},
-    {"Editor: Load map", {fkey(6)}, fwd_editor_load},
+    {.text = "Editor: ON/OFF", .keys = {fkey(10)}, .func = editor_onoff},
+    {.text = "Editor: Next terrain", .keys = {fkey(1)}, .func = editor_nextterr},
+    {.text = "Editor: Prev terrain", .keys = {fkey(2)}, .func = editor_prevterr},
+    {.text = "Editor: Dramode", .keys = {fkey(3)}, .func = editor_drawmode},
+    {.text = "Editor: Set terrain", .keys = {' '}, .func = editor_set},
+    {.text = "Editor: Set map visible", .keys = {fkey(7)}, .func = editor_visible},
+    {.text = "Editor: Hide map", .keys = {fkey(8)}, .func = editor_visibleoff},
+    {.text = "Editor: Clear map with current terrain", .keys = {fkey(9)}, .func = editor_clear},
+    {.text = "Editor: Save map", .keys = {fkey(5)}, .func = editor_save},
+    {.text = "Editor: Load map", .keys = {fkey(6)}, .func = editor_load},
 
-    {nullptr, {0}, nullptr},
+    {.text = nullptr, .keys = {0}, .func = nullptr},
 };
+static_assert(std::size(cmdtable) == CMD_ROWS + 1);
 
 namespace {
 
@@ -140,6 +147,39 @@ int cmd_count;
 uint16_t table_code(int key)
 {
     return (key > 0 && key < 0xFFFF) ? static_cast<uint16_t>(key) : (key == 0 ? 0 : 0xFFFF);
+}
+
+// The cursor keys and the numeric keypad (with its number lock off) stand for the direction
+// digits, where the table has no row of their own.
+struct key_alias {
+    const int *key;
+    uint16_t digit;
+    const char *name;
+};
+const key_alias key_aliases[] = {
+    {&MKEY_UP, '8', "UP"},     {&MKEY_DOWN, '2', "DOWN"},  {&MKEY_LEFT, '4', "LEFT"},
+    {&MKEY_RIGHT, '6', "RIGHT"}, {&MKEY_HOME, '7', "HOME"}, {&MKEY_PPAGE, '9', "PGUP"},
+    {&MKEY_END, '1', "END"},   {&MKEY_NPAGE, '3', "PGDN"}, {&MKEY_A1, '7', "KP-7"},
+    {&MKEY_A3, '9', "KP-9"},   {&MKEY_B2, '5', "KP-5"},    {&MKEY_C1, '1', "KP-1"},
+    {&MKEY_C3, '3', "KP-3"},
+};
+
+// Whether some row takes this key in place n after the keys typed before it.
+bool key_has_row(int key, int n)
+{
+    uint16_t keys[CMD_MAXKEYS];
+    for (int j = 0; j < n; j++)
+        keys[j] = cmdline[j];
+    keys[n] = table_code(key);
+    return check_cmdtable(keys, n) != -1;
+}
+
+int alias_key(int key, int n)
+{
+    for (const key_alias &a : key_aliases)
+        if (*a.key == key && !key_has_row(key, n))
+            return a.digit;
+    return key;
 }
 
 } // namespace
@@ -165,15 +205,17 @@ void read_cmd()
     txt_cmdline[0] = 0;
     int n = 0;
     for (;;) {
-        int key = my_getch();
+        // Only the first key of a command drops what was typed ahead; the keys of a sequence
+        // that is still being matched may arrive together with it.
+        int key = alias_key(n == 0 ? my_getch() : my_getch_next(), n);
         msg.update();
         my_strcat(txt_cmdline, my_keyname(key), sizeof txt_cmdline);
         cmdline[n] = table_code(key);
 
         int r = check_cmdtable(cmdline, n);
-        clearline(1);
-        my_gotoxy(1, 1);
-        my_setcolor(1);
+        clearline(MSG_ROW1);
+        my_gotoxy(1, MSG_ROW1);
+        my_setcolor(C_RED);
         if (r == -1) {
             my_printw("\"%s\" Unknown Cmd.", txt_cmdline);
             return;
@@ -222,7 +264,7 @@ void cmd_showkeys()
     if (chdir_totempdir())
         f = std::fopen("keytable.txt", "w");
     if (!f) {
-        msg.newmsg("Error: Unable to view key bindings.", 9);
+        msg.newmsg("Error: Unable to view key bindings.", C_LRED);
         return;
     }
     std::fputs("\x01Legend of Morvane keyboard commands\n\n", f);
@@ -244,8 +286,27 @@ void cmd_showkeys()
             my_strcat(tempstr, my_keyname(cmdtable[row].keys[j]), sizeof tempstr);
         std::fprintf(f, "\x02%-9s \x07%s\n", tempstr, cmdtable[row].text);
     }
+    bool heading = false;
+    for (const key_alias &a : key_aliases) {
+        if (key_has_row(*a.key, 0))
+            continue;
+        if (!heading)
+            std::fputs("\nThe cursor keys and the keys of the numeric keypad work as the digits:\n", f);
+        heading = true;
+        std::fprintf(f, "\x02%-9s \x07same as %c\n", a.name, a.digit);
+    }
     std::fputs("\nCommands are case sensitive.\n\n", f);
-    std::fclose(f);
+    // A full disk shows only here: the page is not shown half written.
+    bool failed = std::fflush(f) != 0 || std::ferror(f);
+    int why = failed ? errno : 0;
+    if (std::fclose(f) != 0 && !failed) {
+        failed = true;
+        why = errno;
+    }
+    if (failed) {
+        msg.vnewmsg(C_LRED, "Error: Unable to write keytable.txt (%s).", why ? std::strerror(why) : "write error");
+        return;
+    }
     // The viewer clears the screen even when it cannot show the file.
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
     viewfile("keytable.txt");

@@ -13,7 +13,7 @@ struct Tcmd {
 };
 
 // CMD_ROWS rows and the end row with a null handler; sorted in place by init_cmdtable.
-extern Tcmd cmdtable[CMD_ROWS + 1];
+extern Tcmd cmdtable[];
 
 void read_cmd();
 int check_cmdtable(const uint16_t *keys, int n);
@@ -82,7 +82,6 @@ void fwd_player_equip();
 void fwd_player_showinv();
 void fwd_player_showstatus();
 void fwd_player_changetactics();
-void fwd_player_lookdir();
 void fwd_player_chat();
 void fwd_player_readscroll();
 void fwd_player_opendoor();
@@ -92,13 +91,3 @@ void fwd_player_dropitem();
 void fwd_player_eat();
 void fwd_player_rangedattack();
 void fwd_player_paybill();
-void fwd_editor_onoff();
-void fwd_editor_nextterr();
-void fwd_editor_prevterr();
-void fwd_editor_drawmode();
-void fwd_editor_set();
-void fwd_editor_visible();
-void fwd_editor_visibleoff();
-void fwd_editor_clear();
-void fwd_editor_save();
-void fwd_editor_load();

@@ -7,8 +7,11 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "core/colour.h"
 #include "core/globals.h"
+#include "core/unfinished.h"
 #include "player/player.h"
+#include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -16,6 +19,7 @@
 #include "world/level.h"
 
 volatile std::sig_atomic_t SIGINT_PENDING = 0;
+volatile std::sig_atomic_t HANGUP_PENDING = 0;
 
 namespace {
 
@@ -126,11 +130,14 @@ bool init_errorhandlers()
     // Reset on entry: a fault inside the crash report ends the process instead of looping.
     bool segv = install(SIGSEGV, catch_SEGV, SA_RESETHAND);
     if (!segv)
-        my_cputs_init(9, false, "Can't init Segmentation Violation signal handler.");
+        my_cputs_init(C_LRED, false, "Can't init Segmentation Violation signal handler.");
     // C-\ is the terminal's quit key: it must not end the game without a word.
     install(SIGQUIT, SIG_IGN, 0);
+    // Closing the terminal or being told to stop ends the game as a quit does.
+    install(SIGHUP, catch_SHUP, 0);
+    install(SIGTERM, catch_SHUP, 0);
     if (!install(SIGINT, catch_SINT, 0)) {
-        my_cputs_init(9, false, "Can't init Interrupt signal handler.\n");
+        my_cputs_init(C_LRED, false, "Can't init Interrupt signal handler.\n");
         return false;
     }
     return segv;
@@ -144,6 +151,25 @@ void catch_SEGV(int)
 void catch_SINT(int)
 {
     SIGINT_PENDING = 1;
+}
+
+void catch_SHUP(int)
+{
+    HANGUP_PENDING = 1;
+}
+
+void handle_pending_hangup()
+{
+    HANGUP_PENDING = 0;
+    // Only the copy that runs the game has anything to keep, and only once start-up is
+    // over: before that the options on disk are still the player's own.
+    if (lock_is_ours() && !global_initmode) {
+        unfinished("Saving"); // the game is saved here, before its work files go
+        config_save();
+    }
+    clean_tmpfiles();
+    freeall();
+    std::exit(0);
 }
 
 void handle_pending_interrupt()
@@ -168,7 +194,9 @@ void freeall()
     freeall_player();
     if (c_level)
         freelevel(c_level);
-    clean_tempdir();
+    // Work files belong to the copy holding the lock; a refused second copy has none.
+    if (lock_is_ours())
+        clean_tempdir();
     std::free(c_level);
     c_level = nullptr;
     my_endwin();

@@ -17,5 +17,11 @@ extern volatile std::sig_atomic_t SIGINT_PENDING;
 // from stacking another question on the first.
 void handle_pending_interrupt();
 
+// A hang-up or a termination request only records itself; key reading then ends the game
+// as a quit does, without asking anything (the terminal may be gone).
+extern volatile std::sig_atomic_t HANGUP_PENDING;
+void catch_SHUP(int sig);
+[[noreturn]] void handle_pending_hangup();
+
 // The body of the crash report, written to an open file.
 void write_crashreport(std::FILE *f);

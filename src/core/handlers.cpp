@@ -1,9 +1,14 @@
 // Commands that show things, change options and talk to the player.
 #include "core/commands.h"
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "items/inventory.h"
+#include "items/itemlist.h"
 #include "player/player.h"
+#include "player/skill_select.h"
+#include "player/skills.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "time/gametime.h"
@@ -27,7 +32,7 @@ void cmd_lastmessage()
 
 void cmd_showversion()
 {
-    msg.newmsg(MORVANE_VERSTRING, 15);
+    msg.newmsg(MORVANE_VERSTRING, C_LWHITE);
 }
 
 void cmd_msgbuffer()
@@ -53,15 +58,16 @@ void cmd_showquests()
 void cmd_showhp()
 {
     const _hpslot *h = player.hpslots;
-    msg.vnewmsg(14, "Hp: head %d/%d, left hand %d/%d, right hand %d/%d, body %d/%d, legs %d/%d.", h[0].cur,
-                h[0].max, h[1].cur, h[1].max, h[2].cur, h[2].max, h[3].cur, h[3].max, h[4].cur, h[4].max);
+    msg.vnewmsg(C_LCYAN, "Hp: head %d/%d, left hand %d/%d, right hand %d/%d, body %d/%d, legs %d/%d.",
+                h[0].cur, h[0].max, h[1].cur, h[1].max, h[2].cur, h[2].max, h[3].cur, h[3].max, h[4].cur,
+                h[4].max);
 }
 
 void cmd_showac()
 {
     const _hpslot *h = player.hpslots;
-    msg.vnewmsg(14, "Damage resistance: Head %d, Left hand %d, Right hand %d, Body %d, Legs %d.", h[0].ac,
-                h[1].ac, h[2].ac, h[3].ac, h[4].ac);
+    msg.vnewmsg(C_LCYAN, "Damage resistance: Head %d, Left hand %d, Right hand %d, Body %d, Legs %d.",
+                h[0].ac, h[1].ac, h[2].ac, h[3].ac, h[4].ac);
 }
 
 void cmd_options()
@@ -71,7 +77,7 @@ void cmd_options()
     if (cheat_before || !CONFIGVARS.CHEAT)
         return;
     msg.update();
-    msg.newmsg("You're entering the cheatmode, no scores will be saved.", 1);
+    msg.newmsg("You're entering the cheatmode, no scores will be saved.", C_RED);
     if (confirm_yn("Are you sure", false, true))
         GAME_CHEATER = true;
     else
@@ -80,9 +86,9 @@ void cmd_options()
 
 namespace {
 
-void quickskill(int)
+void quickskill(int n)
 {
-    unfinished("Quick skills");
+    player_quickskill(c_level, n);
 }
 
 } // namespace
@@ -105,18 +111,18 @@ void cmd_redraw()
 
 void cmd_useskill()
 {
-    unfinished("Skills");
+    player_useskill(c_level, SKILLGROUP_ALL, -1);
 }
 
 void cmd_cast()
 {
-    unfinished("Spells");
+    player_useskill(c_level, SKILLGROUP_MAGIC, -1);
 }
 
 void cmd_checkbill()
 {
     if (player.debt == 0) {
-        msg.newmsg("You don't have any debts!", 7);
+        msg.newmsg("You don't have any debts!", C_WHITE);
         return;
     }
     unfinished("The shop bill");
@@ -124,8 +130,11 @@ void cmd_checkbill()
 
 void cmd_help()
 {
-    msg.add("Which help [M]anual, [K]eybindings or [V]ariables?", 15);
-    switch (my_getch()) {
+    msg.add("Which help [M]anual, [K]eybindings or [V]ariables?", C_LWHITE);
+    const int key = my_getch();
+    // Answered: the question must not come back with the next redraw.
+    msg.update();
+    switch (key) {
     case 'K':
     case 'k':
         cmd_showkeys();
@@ -139,7 +148,6 @@ void cmd_help()
         config_listvars();
         break;
     default:
-        msg.update();
         break;
     }
 }
@@ -147,7 +155,7 @@ void cmd_help()
 void cmd_showmanual()
 {
     if (!chdir_tohelpdir()) {
-        msg.newmsg("Error: Unable to find the help directory.", 9);
+        msg.newmsg("Error: Unable to find the help directory.", C_LRED);
         return;
     }
     // The viewer clears the screen even when it cannot show the file.
@@ -176,9 +184,9 @@ void storage_command(bool (*run)(), const char *done, const char *failed)
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
     my_clrscr();
     if (run())
-        msg.newmsg(done, 7);
+        msg.newmsg(done, C_WHITE);
     else
-        msg.newmsg(failed, 25);
+        msg.newmsg(failed, C_LRED_BLINK);
     showmore(false, false);
 }
 
@@ -203,5 +211,6 @@ void cheat_light()
 
 void cheat_identify()
 {
-    unfinished("Identifying items");
+    if (invnode *node = inv_listitems(&player.inv, "Identify what?", -1, -1, -1))
+        node->item.flags |= ITEM_KNOWN;
 }

@@ -1,8 +1,11 @@
 // Commands that move the player: steps, walks, resting and the staircases.
 #include "core/commands.h"
 
+#include "core/colour.h"
+#include "core/direction.h"
 #include "core/unfinished.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "ui/message.h"
 #include "world/level.h"
 #include "world/movement.h"
@@ -25,37 +28,35 @@ void walk(int dir)
     repeatmove(dir, c_level);
 }
 
-// The searching skill is skill 9 of group 2.
 bool has_searching_skill()
 {
-    unfinished("The searching skill");
-    return false;
+    return skill_check(player.skills, SKILLGROUP_GENERIC, SKG_SEARCHING) > 0;
 }
 
 } // namespace
 
-void cmd_movenorth() { step(8); }
-void cmd_movenortheast() { step(9); }
-void cmd_moveeast() { step(6); }
-void cmd_movesoutheast() { step(3); }
-void cmd_movesouth() { step(2); }
-void cmd_movesouthwest() { step(1); }
-void cmd_movewest() { step(4); }
-void cmd_movenorthwest() { step(7); }
+void cmd_movenorth() { step(DIR_NORTH); }
+void cmd_movenortheast() { step(DIR_NORTHEAST); }
+void cmd_moveeast() { step(DIR_EAST); }
+void cmd_movesoutheast() { step(DIR_SOUTHEAST); }
+void cmd_movesouth() { step(DIR_SOUTH); }
+void cmd_movesouthwest() { step(DIR_SOUTHWEST); }
+void cmd_movewest() { step(DIR_WEST); }
+void cmd_movenorthwest() { step(DIR_NORTHWEST); }
 
-void cmd_walknorth() { walk(8); }
-void cmd_walknortheast() { walk(9); }
-void cmd_walkeast() { walk(6); }
-void cmd_walksoutheast() { walk(3); }
-void cmd_walksouth() { walk(2); }
-void cmd_walksouthwest() { walk(1); }
-void cmd_walkwest() { walk(4); }
-void cmd_walknorthwest() { walk(7); }
+void cmd_walknorth() { walk(DIR_NORTH); }
+void cmd_walknortheast() { walk(DIR_NORTHEAST); }
+void cmd_walkeast() { walk(DIR_EAST); }
+void cmd_walksoutheast() { walk(DIR_SOUTHEAST); }
+void cmd_walksouth() { walk(DIR_SOUTH); }
+void cmd_walksouthwest() { walk(DIR_SOUTHWEST); }
+void cmd_walkwest() { walk(DIR_WEST); }
+void cmd_walknorthwest() { walk(DIR_NORTHWEST); }
 
 void cmd_rest()
 {
-    // Direction 5 is staying in place for one turn.
-    step(5);
+    // Staying in place for one turn.
+    step(DIR_NONE);
 }
 
 void cmd_downstair()
@@ -63,7 +64,7 @@ void cmd_downstair()
     const levelsquare *sq = player_square();
     bool stair = sq && sq->type == TER_STAIRSDOWN;
     if (!stair && player.dungeon != 0) {
-        msg.newmsg("You start foolishly digging your way down...", 7);
+        msg.newmsg("You start foolishly digging your way down...", C_WHITE);
         return;
     }
     // On the wilderness map the entrance is found from the player's position.
@@ -75,7 +76,7 @@ void cmd_upstair()
 {
     const levelsquare *sq = player_square();
     if (!sq || sq->type != TER_STAIRSUP) {
-        msg.newmsg("You jump very hard...", 7);
+        msg.newmsg("You jump very hard...", C_WHITE);
         return;
     }
     player.arrival = sq->state;
@@ -91,14 +92,14 @@ void cmd_searchmode()
 {
     if (player.searchmode) {
         player.searchmode = 0;
-        msg.newmsg("You won't be so attentive anymore.", 7);
+        msg.newmsg("You won't be so attentive anymore.", C_WHITE);
         return;
     }
     if (has_searching_skill()) {
         player.searchmode = 1;
-        msg.newmsg("You're now more observant.", 15);
+        msg.newmsg("You're now more observant.", C_LWHITE);
     } else {
-        msg.newmsg("Sorry, you don't have the skill.", 7);
+        msg.newmsg("Sorry, you don't have the skill.", C_WHITE);
     }
 }
 

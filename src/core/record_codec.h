@@ -27,10 +27,13 @@ void rec_put16(rec_writer &w, uint16_t v);
 void rec_put32(rec_writer &w, uint32_t v);
 void rec_putbytes(rec_writer &w, const void *src, std::size_t n);
 void rec_putzeros(rec_writer &w, std::size_t n); // reserved words and pointer fields
+// Signed fields are stored in two's complement.
+inline void rec_puts16(rec_writer &w, int16_t v) { rec_put16(w, static_cast<uint16_t>(v)); }
 
 uint8_t rec_get8(rec_reader &r);
 uint16_t rec_get16(rec_reader &r);
 uint32_t rec_get32(rec_reader &r);
+inline int16_t rec_gets16(rec_reader &r) { return static_cast<int16_t>(rec_get16(r)); }
 void rec_getbytes(rec_reader &r, void *dst, std::size_t n);
 void rec_skip(rec_reader &r, std::size_t n);
 

@@ -10,7 +10,7 @@ bool write_header(uint16_t type, int fd)
     rec_writer w = rec_writer_on(buf, sizeof buf);
     rec_put16(w, type);
     rec_put16(w, 1);
-    return rec_writeall(fd, buf, sizeof buf);
+    return rec_complete(w) && rec_writeall(fd, buf, sizeof buf);
 }
 
 uint16_t read_header(int fd)
@@ -24,5 +24,7 @@ uint16_t read_header(int fd)
     if (got != sizeof buf)
         return REC_READERROR;
     rec_reader r = rec_reader_on(buf, sizeof buf);
-    return rec_get16(r);
+    const uint16_t type = rec_get16(r);
+    rec_skip(r, 2); // the count, always 1
+    return rec_complete(r) ? type : static_cast<uint16_t>(REC_READERROR);
 }

@@ -5,16 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/commands.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/races.h"
+#include "items/create.h"
+#include "items/itemlist.h"
+#include "player/birth.h"
+#include "player/classes.h"
 #include "player/experience.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/score.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
@@ -24,6 +32,7 @@
 #include "world/generate.h"
 #include "world/level.h"
 #include "world/turn.h"
+#include "world/vision.h"
 
 namespace {
 
@@ -33,23 +42,23 @@ struct logo_line {
 };
 
 const logo_line txt_logo[] = {
-    {6, "Feedback and bug reports: morvane-team@example.org"},
-    {6, "Programming and design by the Morvane team"},
-    {7, ""},
-    {3, "A roguelike fantasy roleplaying game."},
-    {7, ""},
-    {7, "#########################     "},
-    {7, "#.......................#     "},
-    {7, "#######################.#     "},
-    {7, "   Legend of Morvane  #.######"},
-    {7, "###########      The  #......+"},
-    {7, "#.........#           #.######"},
-    {7, "#....$....#############.#     "},
-    {7, "#.................@.....#     "},
-    {7, "#########################     "},
-    {7, ""},
-    {1, "Welcome to "},
-    {0, nullptr},
+    {C_CYAN, "Feedback and bug reports: morvane-team@example.org"},
+    {C_CYAN, "Programming and design by the Morvane team"},
+    {C_WHITE, ""},
+    {C_YELLOW, "A roguelike fantasy roleplaying game."},
+    {C_WHITE, ""},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, "#.......................#     "},
+    {C_WHITE, "#######################.#     "},
+    {C_WHITE, "   Legend of Morvane  #.######"},
+    {C_WHITE, "###########      The  #......+"},
+    {C_WHITE, "#.........#           #.######"},
+    {C_WHITE, "#....$....#############.#     "},
+    {C_WHITE, "#.................@.....#     "},
+    {C_WHITE, "#########################     "},
+    {C_WHITE, ""},
+    {C_RED, "Welcome to "},
+    {C_BLACK, nullptr},
 };
 
 const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
@@ -70,16 +79,16 @@ const char txt_notice[] = "(c) 2026 the Morvane team";
 
 void progress(const char *text)
 {
-    my_cputs_init(11, true, text);
+    my_cputs_init(C_LYELLOW, true, text);
 }
 
 void show_title()
 {
     int l = SCREEN_LINES;
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(l / 2 - 1, "the");
     my_cputs(l / 2, "Legend of Morvane");
-    my_setcolor(11);
+    my_setcolor(C_LYELLOW);
     my_cputs(l / 2 + 1, "V0.34.15-Linux (Mon Apr 19 03:24:42 1999)");
     my_cputs(l / 2 + 2, txt_notice);
     // Seen with the first progress line, which follows at once.
@@ -91,6 +100,13 @@ void redraw_game_screen()
 {
     if (c_level && c_level->loc[0])
         do_redraw(c_level);
+}
+
+// What the message line's second row covered, once it is free again.
+void redraw_under_messages()
+{
+    if (c_level && c_level->loc[0])
+        show_under_messages(c_level);
 }
 
 // What the lower layers ask of the game: whether the player sees a square or stands
@@ -131,7 +147,7 @@ bool stage_tables()
 
 bool stage_spells()
 {
-    unfinished("Spell skills");
+    init_spellskills();
     return true;
 }
 
@@ -148,7 +164,8 @@ bool stage_level()
 {
     c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
     if (!c_level) {
-        my_cputs_init(9, false, "Error! No memory for level data!");
+        my_cputs_init(C_LRED, false, "Error! No memory for level data!");
+        screen_stop_reason("Error! No memory for level data!");
         return false;
     }
     mem_clear(c_level, sizeof(level_type));
@@ -178,8 +195,12 @@ bool stage_player()
 
 bool stage_items()
 {
+    inititems();
     init_worldtables();
-    unfinished("Items");
+    init_creaturetables();
+    init_classes();
+    if (CONFIGVARS.DEBUGMODE)
+        items_printcounts();
     return true;
 }
 
@@ -228,6 +249,7 @@ void end_of_game();
 void install_game_hooks()
 {
     screen_interrupt_hook = handle_pending_interrupt;
+    screen_hangup_hook = handle_pending_hangup;
     text_random_hook = RANDU;
     message_inview_hook = player_sees_square;
     message_tempdir_hook = chdir_totempdir;
@@ -322,7 +344,10 @@ int morvane_main(int argc, char **argv)
     }
 
     my_initscr();
+    // The title starts on a clean screen, also after the colour test of debug mode.
+    my_clrscr();
     screen_redraw_hook = redraw_game_screen;
+    msg_row2_hook = redraw_under_messages;
     if (animated)
         show_logo();
     else
@@ -341,23 +366,28 @@ int morvane_main(int argc, char **argv)
         }
     }
     progress("Initialization ok!");
-    my_setcolor(10);
+    my_setcolor(C_LGREEN);
     my_cputs(SCREEN_LINES, "[continue]");
     my_getch();
 
-    unfinished("Character creation");
-    cyearadd = 0;
+    cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
         std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",
                       cyearadd);
-        msg.newmsg(tempstr, 15);
+        msg.newmsg(tempstr, C_LWHITE);
     }
     // The town is outdoors: its hours are announced as on every later visit.
     worldtime.set_events(weather_outdoors());
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     do_redraw(c_level);
+    // The messages of the start greet the player on the first screen; their (more) keys
+    // only page through them.
+    msg.notice();
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
 
     drawmode = false;
     editmode = false;
@@ -390,10 +420,11 @@ void end_of_game()
     }
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
-            unfinished("The item list");
+            inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
     }
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
+    uint32_t stamp = 0;
     if (player.alive) {
         if (GAME_CHEATER)
             my_printw("Sorry, cheaters don't get scores!\n\n");
@@ -402,13 +433,13 @@ void end_of_game()
     } else if (GAME_CHEATER) {
         my_printw("Sorry, cheaters don't get scores!\n\n");
     } else {
-        unfinished("Scoring");
+        stamp = score_calculate();
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
-    unfinished("The high-score table");
+    score_showbest(4, 4, stamp);
     showmore(false, false);
 
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_clrscr();
     freeall_player();
     freelevel(c_level);

@@ -1,8 +1,12 @@
 #pragma once
 // A creature on a level (every creature but the player) and its parts.
+#include <cstddef>
 #include <cstdint>
 
 #include "items/inventory.h"
+
+struct rec_writer;
+struct rec_reader;
 
 struct _skillnode;
 struct _condlist;
@@ -106,3 +110,26 @@ struct _levmonster {
     _levmonster *next;
     _pathnode *path;
 };
+
+// Stored sizes of the records; the encoders write exactly these many bytes.
+constexpr std::size_t HPSLOT_RECORD_SIZE = 24;
+constexpr std::size_t SMONSTER_RECORD_SIZE = 100;
+constexpr std::size_t LEVMONSTER_RECORD_SIZE = 592;
+
+// Field-by-field little-endian images. Pointers are written as zeros and read back as null;
+// names read back always end inside their arrays.
+void hpslot_put(rec_writer &w, const _hpslot &slot);
+void hpslot_get(rec_reader &r, _hpslot &slot);
+void smonster_put(rec_writer &w, const _Smonster &info);
+void smonster_get(rec_reader &r, _Smonster &info);
+void levmonster_put(rec_writer &w, const _levmonster &m);
+void levmonster_get(rec_reader &r, _levmonster &m);
+
+// Whole records: false (and nothing trusted) unless the buffer is exactly one record long.
+bool levmonster_encode(const _levmonster &m, uint8_t *buf, std::size_t size);
+bool levmonster_decode(const uint8_t *buf, std::size_t size, _levmonster &m);
+// The image a level file keeps: itemx and itemy hold the target's square (zeros without one),
+// so the loader can find the target again. The creature itself is left as it is.
+bool levmonster_encode_saved(const _levmonster &m, uint8_t *buf, std::size_t size);
+bool smonster_encode(const _Smonster &info, uint8_t *buf, std::size_t size);
+bool smonster_decode(const uint8_t *buf, std::size_t size, _Smonster &info);

@@ -1,6 +1,13 @@
 #include "player/experience.h"
 
+#include "core/colour.h"
+#include "core/globals.h"
+#include "creatures/creature.h"
+#include "creatures/races.h"
+#include "player/hitpoints.h"
+#include "player/levelraise.h"
 #include "player/player.h"
+#include "random/dice.h"
 #include "ui/message.h"
 
 uint32_t expneeded[101];
@@ -25,5 +32,53 @@ void player_checkexpneeded()
     int next = player.level < 100 ? player.level + 1 : 100;
     long need = expneeded[next];
     long missing = need > static_cast<long>(player.exp) ? need - static_cast<long>(player.exp) : 0;
-    msg.vnewmsg(2, "Level %d needs %ld exp points, you need %ld points!", next, need, missing);
+    msg.vnewmsg(C_GREEN, "Level %d needs %ld exp points, you need %ld points!", next, need, missing);
+}
+
+void calculate_raisestats()
+{
+    const _Tnpcrace &race = npc_races[player.race < NPC_RACES ? player.race : 0];
+    const int base = player.hpslots[BP_BODY].max + throwdice(race.hpdice[0], race.hpdice[1], 0);
+    calculate_hp(player.hpslots, static_cast<int16_t>(base), player.race);
+    player.hp = player.maxhp = calculate_totalhp(player.hpslots);
+    player.level++;
+}
+
+bool player_checklevelraise()
+{
+    if (player.level > 100) {
+        player.level = 100;
+        return false;
+    }
+    int j = player.level + 1;
+    int raised = 0;
+    while (j < 100 && player.exp >= expneeded[j]) {
+        j++;
+        raised++;
+    }
+    if (raised == 0)
+        return false;
+    GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
+    for (int k = 0; k < raised; k++) {
+        msg.newmsg("LEVEL!", C_LGREEN);
+        calculate_raisestats();
+    }
+    msg.vaddwait(C_LGREEN, "Welcome to level %d, %s!", player.level, player.name);
+    return true;
+}
+
+void gain_experience(level_type *level, _levmonster *creature, uint32_t amount)
+{
+    if (creature) {
+        if (!level) {
+            msg.addwait("Error: Level pointer NULL when calling gain_experience().", C_LRED);
+            return;
+        }
+        creature->exp += amount;
+        monster_checklevelraise(level, creature, false);
+        return;
+    }
+    GAME_NOTIFYFLAGS |= NOTIFY_EXP;
+    player.exp += amount;
+    player_checklevelraise();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The player record: the one global `player`.
+#include <cstddef>
 #include <cstdint>
 
 #include "creatures/creature.h"
@@ -7,6 +8,8 @@
 
 struct _dungeonleveldef;
 struct _questlist;
+struct rec_writer;
+struct rec_reader;
 
 struct _quickskill {
     int16_t group;
@@ -79,7 +82,20 @@ struct playerinfo {
     _pathnode *path;
 };
 
+// The time a turn hands the player: `timer` is filled up to it and every action spends from it.
+constexpr int16_t PLAYER_TIMEBUDGET = 1000;
+// At this `nutrition` and below the player is starving.
+constexpr int32_t NUTRITION_STARVING = 2400;
+
 extern playerinfo player;
+
+// The stored image: 636 bytes; pointer fields are zeros there and null when read back.
+constexpr std::size_t PLAYERINFO_RECORD_SIZE = 636;
+void playerinfo_put(rec_writer &w, const playerinfo &p);
+void playerinfo_get(rec_reader &r, playerinfo &p);
+bool playerinfo_encode(const playerinfo &p, uint8_t *buf, std::size_t size);
+// Nothing is changed unless the buffer holds exactly one record.
+bool playerinfo_decode(const uint8_t *buf, std::size_t size, playerinfo &p);
 
 void player_init();
 void freeall_player();

@@ -1,7 +1,15 @@
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/conditions.h"
+#include "creatures/path.h"
+#include "creatures/races.h"
+#include "items/inventory.h"
+#include "player/hitpoints.h"
+#include "player/itembonus.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "player/stats.h"
 #include "random/dice.h"
 #include "world/level.h"
@@ -15,19 +23,19 @@ void player_init()
     player.y = 1;
     player.scrx = 2;
     player.scry = 2;
-    player.arrival = 5;
+    player.arrival = STAIR_OUT;
     player.dungeon = 5;
-    player.dlevdef = dungeonlist[5].entry;
+    player.dlevdef = dungeonlist[ENTRANCE_SANTHEL].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
-    player.pcolor = 9;
+    player.pcolor = C_LRED;
     player.alignment = 6000;
     player.pclass = 1;
     for (int k = 0; k < 10; k++)
         player.stats[k] = {50, 0, 0, 0, 99};
 
-    unfinished("Hit points by race");
-    player.hp = player.maxhp = 0;
+    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    player.hp = player.maxhp = calculate_totalhp(player.hpslots);
 
     player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);
     player.stats[STAT_SPD].max = 180;
@@ -37,27 +45,23 @@ void player_init()
     player.level = 1;
     player.alive = 1;
     player.wallmsg = -1;
-    player.timer = 1000;
+    player.timer = PLAYER_TIMEBUDGET;
     player.sight = 8;
     player.carrybase = 75000;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.room = -1;
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 
-    unfinished("Equipment bonuses");
+    calculate_itembonus(nullptr);
 }
 
 void freeall_player()
 {
-    if (player.inv.first)
-        unfinished("Emptying the pack");
-    if (player.skills)
-        unfinished("Forgetting skills");
-    if (player.conditions)
-        unfinished("Removing conditions");
+    inv_removeall(&player.inv, player.equip);
+    skill_removeall(&player.skills);
+    cond_removeall(&player.conditions);
     if (player.quests)
         unfinished("Clearing the quest log");
-    if (player.path)
-        unfinished("Forgetting the travel path");
+    path_clear(&player.path);
     mem_clear(&player, sizeof player);
 }

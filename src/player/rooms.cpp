@@ -1,3 +1,4 @@
+#include "core/colour.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -13,9 +14,9 @@ bool player_inroom(level_type *level)
             continue;
         const bool was_outside = player.room < 0;
         player.room = static_cast<int16_t>(r);
-        if (was_outside && !(room.roomflags & 0x01)) {
-            room.roomflags |= 0x01;
-            msg.vnewmsg(7, "This looks like %.*s.", static_cast<int>(sizeof room.name), room.name);
+        if (was_outside && !(room.roomflags & ROOM_DESCRIBED)) {
+            room.roomflags |= ROOM_DESCRIBED;
+            msg.vnewmsg(C_WHITE, "This looks like %.*s.", static_cast<int>(sizeof room.name), room.name);
         }
         return true;
     }

@@ -2,8 +2,9 @@
 
 #include "core/globals.h"
 #include "creatures/creature.h"
+#include "player/player.h"
 
-const int16_t tacticeffects[7][5] = {
+const int16_t tacticeffects[TACTIC_COUNT][5] = {
     {-4, 70, -30, 8, 30},  {-2, 80, -20, 6, 20}, {-1, 90, -10, 4, 10}, {0, 100, 0, 0, 0},
     {1, 100, 5, -4, -10},  {2, 100, 10, -6, -20}, {4, 100, 20, -8, -30},
 };
@@ -82,8 +83,8 @@ void change_stat_perm(_statpack *stat, int16_t delta, bool notify)
 int16_t calc_time(int speed, int time, int tactic)
 {
     // An out-of-range tactic counts as normal rather than reading past the table.
-    if (tactic < 0 || tactic > 6)
-        tactic = 3;
+    if (tactic < 0 || tactic >= TACTIC_COUNT)
+        tactic = TACTIC_NORMAL;
     int t = time * tacticeffects[tactic][TACTIC_TIME] / 100;
     int cost;
     if (speed < 100)
@@ -93,4 +94,38 @@ int16_t calc_time(int speed, int time, int tactic)
     else
         cost = t - (t / 100) * (speed - 100);
     return static_cast<int16_t>(cost);
+}
+
+uint32_t calc_carryweight(const _statpack *stats, uint32_t base)
+{
+    if (!stats)
+        return 0;
+    const double str = get_stat(&stats[STAT_STR]) - 50;
+    const double tgh = get_stat(&stats[STAT_TGH]) - 50;
+    const double w = base * (1 + (str + tgh / 2) / 100);
+    return w > 0 ? static_cast<uint32_t>(w) : 0;
+}
+
+void change_alignment(int16_t *alignment, char direction, int amount)
+{
+    if (!alignment)
+        return;
+    int v = *alignment;
+    switch (direction) {
+    case 'c':
+    case 'C': v = v - amount < 0 ? 0 : v - amount; break;
+    case 'l':
+    case 'L': v = v + amount > 12000 ? 12000 : v + amount; break;
+    case 'n':
+    case 'N':
+        if (v < 6000)
+            v = v + amount > 6000 ? 6000 : v + amount;
+        else if (v > 6000)
+            v = v - amount < 6000 ? 6000 : v - amount;
+        break;
+    default: return;
+    }
+    *alignment = static_cast<int16_t>(v);
+    if (alignment == &player.alignment)
+        GAME_NOTIFYFLAGS |= NOTIFY_ALIGN;
 }

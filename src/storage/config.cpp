@@ -1,12 +1,16 @@
 #include "storage/config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "core/colour.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "storage/directories.h"
@@ -18,100 +22,121 @@
 const char *const CFG_FILENAME = "morvane.cfg";
 // Written first and renamed over the real file, so a failed write never leaves half a file.
 static const char *const CFG_NEWNAME = "morvane.cfg.new";
+// Where a file that was not read cleanly goes when the game writes its own in its place.
+const char *const CFG_BACKUPNAME = "morvane.cfg.bak";
 
-const char *const CFG_VARTYPES[5] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
+// The file on disk holds what the last load could not take in: it is kept, not overwritten.
+static bool read_unclean;
+
+// By variable type, CFG_END first.
+const char *const CFG_VARTYPES[CFG_SINT + 1] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};
 const char *const CFG_BOOLCHOICE[2] = {"False", "True"};
 
-#define CFGBOOL(field, help) {#field, help, &CONFIGVARS.field, CFG_BOOL, 0, 1}
+// A truth value, a number (CFG_INT compares as unsigned, CFG_SINT as signed) or a text of at
+// most `max` characters; each with its default.
+#define CFGBOOL(field, dflt, helptext)                                                             \
+    {.name = #field, .help = helptext, .var = &CONFIGVARS.field, .type = CFG_BOOL, .min = 0,      \
+     .max = 1, .def = (dflt) ? 1 : 0, .deftext = nullptr}
+#define CFGNUMBER(field, kind, dflt, lo, hi, helptext)                                             \
+    {.name = #field, .help = helptext, .var = &CONFIGVARS.field, .type = kind, .min = lo,          \
+     .max = hi, .def = dflt, .deftext = nullptr}
+#define CFGTEXT(field, dflt, helptext)                                                             \
+    {.name = #field, .help = helptext, .var = CONFIGVARS.field, .type = CFG_STRING, .min = 0,     \
+     .max = sizeof(CONFIGVARS.field) - 1, .def = 0, .deftext = dflt}
 
-const _Tcfginfo cfginfo[CFG_COUNT + 1] = {
-    CFGBOOL(GETALLMONEY, "If true, you'll get all coins at once. If false, you'll be prompted for "
-                         "a coin count to get."),
-    CFGBOOL(DROPPILES, "If true, you'll drop item piles at once without any questions. If false, "
-                       "you'll be prompted for a count of items to get."),
-    CFGBOOL(ITEMDISTURB, "If true, stops walk mode (repeat) when you stand over any item. If "
-                         "false you'll ignore items."),
-    CFGBOOL(MONSTERDISTURB, "If true, stops walk mode if a monster becomes visible, also "
-                            "disallows repeat walking if monsters are visible."),
-    CFGBOOL(DOORDISTURB, "If true, stops walk mode if you walk next to a door."),
-    CFGBOOL(STAIRDISTURB, "If true, stops walk mode when you stand over a staircase."),
-    CFGBOOL(REPEATUPDATE, "Show player in repeat mode"),
-    CFGBOOL(ANYKEYMORE, "If true, allows you to continue on (more)-prompts by pressing *any* key "
-                        "instead of just SPACE, ENTER or ESC."),
-    CFGBOOL(FOODWARN, "If true, warns you when you're about to faint."),
-    CFGBOOL(COMPACTMSG, "If true, compacts repeated messages in the message buffer. "),
-    CFGBOOL(COLORMSG, "If true, the game will use colors in game messages as specified in the "
-                      "message. If false, all messages will show up in a plain white color. "),
-    CFGBOOL(COLORTXT, "If true, the game will use colors in the text viewer as specified in the "
-                      "textfile. If false, all text will show up in a plain white color. "),
-    CFGBOOL(INVERSESIGHT, "(No effect at the moment) Show Line-of-Sight areas in inverse color"),
-    CFGBOOL(SHOWLIGHT, "(Not very usable at the moment) Display the torch lit area with bright "
-                       "yellow"),
-    CFGBOOL(AUTOPICKUP, "If true, you will automagically pick up any item you walk into. But if "
-                        "a location contains multiple items, you will still have to pick then by "
-                        "yourself."),
-    CFGBOOL(AUTODOOR, "If true, you can walk to doors and you get a question whether you want to "
-                      "open the door doors or not. If false, doors are treated as walls and "
-                      "you'll have to open them manually with open-command."),
-    CFGBOOL(AUTOPUSH, "If trye, you'll automagically push unpassable items (ie. boulders). If "
-                      "false, you'll have to issue a push command by yourself."),
-    CFGBOOL(TARGETLINE, "If true, the game will display a line when you're selecting a target "
-                        "for spells or missiles."),
-    CFGBOOL(EXTRALIGHT, "If true, the game will show and calculate areas lit up by monsters. "
-                        "This will slow down the vision code quite dramatically."),
-    CFGBOOL(CMDSORT, "If true, the list of available keyboard commands will be sorted out by the "
-                     "list of key presses required to execute the command. If false, the list "
-                     "will be sorted out by using the command name/description."),
-    CFGBOOL(CHEAT, "If true, you will not die nor will you get your name written to the "
-                   "highscore table. Dead prohibited."),
-    CFGBOOL(DEBUGMODE, "If true, the game will show up all special debug messages"),
-    {"REPEATCOUNT", "Specifies the default count for repeatable commands. ",
-     &CONFIGVARS.REPEATCOUNT, CFG_SINT, 0, 1000},
-    {"HEALTHALARM",
-     "If greater than 0, enables the hitpoint alarm. You'll get an alarm when your hp in any of "
-     "your bodyparts falls below the configured percentage of the maximum hitpoints in that "
-     "bodypart.",
-     &CONFIGVARS.HEALTHALARM, CFG_SINT, 0, 100},
-    {"TICKSMIN", "Ticks/minute, how fast time passes", &CONFIGVARS.TICKSMIN, CFG_INT, 100, 2000},
-    {"PICKUPTYPES", "A list of things you'll automagically pick up.", CONFIGVARS.PICKUPTYPES,
-     CFG_STRING, 0, sizeof(CONFIGVARS.PICKUPTYPES) - 1},
-    {nullptr, nullptr, nullptr, CFG_END, 0, 0},
+// In the order of the list and of the file.
+constexpr _Tcfginfo cfginfo[] = {
+    CFGBOOL(GETALLMONEY, true,
+            "If true, you'll get all coins at once. If false, you'll be prompted for a coin count "
+            "to get."),
+    CFGBOOL(DROPPILES, false,
+            "If true, you'll drop item piles at once without any questions. If false, you'll be "
+            "prompted for a count of items to get."),
+    CFGBOOL(ITEMDISTURB, true,
+            "If true, stops walk mode (repeat) when you stand over any item. If false you'll "
+            "ignore items."),
+    CFGBOOL(MONSTERDISTURB, true,
+            "If true, stops walk mode if a monster becomes visible, also disallows repeat walking "
+            "if monsters are visible."),
+    CFGBOOL(DOORDISTURB, true, "If true, stops walk mode if you walk next to a door."),
+    CFGBOOL(STAIRDISTURB, true, "If true, stops walk mode when you stand over a staircase."),
+    CFGBOOL(REPEATUPDATE, true, "Show player in repeat mode"),
+    CFGBOOL(ANYKEYMORE, false,
+            "If true, allows you to continue on (more)-prompts by pressing *any* key instead of "
+            "just SPACE, ENTER or ESC."),
+    CFGBOOL(FOODWARN, true, "If true, warns you when you're about to faint."),
+    CFGBOOL(COMPACTMSG, true, "If true, compacts repeated messages in the message buffer. "),
+    CFGBOOL(COLORMSG, true,
+            "If true, the game will use colors in game messages as specified in the message. If "
+            "false, all messages will show up in a plain white color. "),
+    CFGBOOL(COLORTXT, true,
+            "If true, the game will use colors in the text viewer as specified in the textfile. If "
+            "false, all text will show up in a plain white color. "),
+    CFGBOOL(INVERSESIGHT, false,
+            "(No effect at the moment) Show Line-of-Sight areas in inverse color"),
+    CFGBOOL(SHOWLIGHT, true,
+            "(Not very usable at the moment) Display the torch lit area with bright yellow"),
+    CFGBOOL(AUTOPICKUP, false,
+            "If true, you will automagically pick up any item you walk into. But if a location "
+            "contains multiple items, you will still have to pick then by yourself."),
+    CFGBOOL(AUTODOOR, true,
+            "If true, you can walk to doors and you get a question whether you want to open the "
+            "door doors or not. If false, doors are treated as walls and you'll have to open them "
+            "manually with open-command."),
+    CFGBOOL(AUTOPUSH, true,
+            "If trye, you'll automagically push unpassable items (ie. boulders). If false, you'll "
+            "have to issue a push command by yourself."),
+    CFGBOOL(TARGETLINE, true,
+            "If true, the game will display a line when you're selecting a target for spells or "
+            "missiles."),
+    CFGBOOL(EXTRALIGHT, false,
+            "If true, the game will show and calculate areas lit up by monsters. This will slow "
+            "down the vision code quite dramatically."),
+    CFGBOOL(CMDSORT, false,
+            "If true, the list of available keyboard commands will be sorted out by the list of "
+            "key presses required to execute the command. If false, the list will be sorted out by "
+            "using the command name/description."),
+    CFGBOOL(CHEAT, false,
+            "If true, you will not die nor will you get your name written to the highscore table. "
+            "Dead prohibited."),
+    CFGBOOL(DEBUGMODE, false, "If true, the game will show up all special debug messages"),
+    CFGNUMBER(REPEATCOUNT, CFG_SINT, 50, 0, 1000,
+              "Specifies the default count for repeatable commands. "),
+    CFGNUMBER(HEALTHALARM, CFG_SINT, 50, 0, 100,
+              "If greater than 0, enables the hitpoint alarm. You'll get an alarm when your hp in "
+              "any of your bodyparts falls below the configured percentage of the maximum "
+              "hitpoints in that bodypart."),
+    // The default lies above the range on purpose: it holds until a value is set, which
+    // clamps it.
+    CFGNUMBER(TICKSMIN, CFG_INT, 2800, 100, 2000, "Ticks/minute, how fast time passes"),
+    CFGTEXT(PICKUPTYPES, "$%?", "A list of things you'll automagically pick up."),
+    {.name = nullptr, .help = nullptr, .var = nullptr, .type = CFG_END, .min = 0, .max = 0,
+     .def = 0, .deftext = nullptr},
 };
 
 #undef CFGBOOL
+#undef CFGNUMBER
+#undef CFGTEXT
 
+static_assert(std::size(cfginfo) == CFG_COUNT + 1);
+static_assert(cfginfo[CFG_COUNT].type == CFG_END && cfginfo[CFG_COUNT - 1].type != CFG_END);
 // Typing a text reads up to `max` characters plus the terminating zero into the variable.
 static_assert(sizeof(CONFIGVARS.PICKUPTYPES) == 20, "PICKUPTYPES keeps 19 characters");
 
 void config_init()
 {
-    CONFIGVARS.GETALLMONEY = 1;
-    CONFIGVARS.DROPPILES = 0;
-    CONFIGVARS.ITEMDISTURB = 1;
-    CONFIGVARS.MONSTERDISTURB = 1;
-    CONFIGVARS.DOORDISTURB = 1;
-    CONFIGVARS.STAIRDISTURB = 1;
-    CONFIGVARS.REPEATUPDATE = 1;
-    CONFIGVARS.ANYKEYMORE = 0;
-    CONFIGVARS.FOODWARN = 1;
-    CONFIGVARS.COMPACTMSG = 1;
-    CONFIGVARS.COLORMSG = 1;
-    CONFIGVARS.COLORTXT = 1;
-    CONFIGVARS.INVERSESIGHT = 0;
-    CONFIGVARS.SHOWLIGHT = 1;
-    CONFIGVARS.AUTOPICKUP = 0;
-    CONFIGVARS.AUTODOOR = 1;
-    CONFIGVARS.AUTOPUSH = 1;
-    CONFIGVARS.TARGETLINE = 1;
-    CONFIGVARS.EXTRALIGHT = 0;
-    CONFIGVARS.CMDSORT = 0;
-    CONFIGVARS.CHEAT = 0;
-    CONFIGVARS.DEBUGMODE = 0;
-    CONFIGVARS.REPEATCOUNT = 50;
-    CONFIGVARS.HEALTHALARM = 50;
-    // Above its range on purpose: it holds until a value is set, which clamps it.
-    CONFIGVARS.TICKSMIN = 2800;
-    my_strcpy(CONFIGVARS.PICKUPTYPES, "$%?", sizeof CONFIGVARS.PICKUPTYPES);
+    read_unclean = false;
+    for (const _Tcfginfo *row = cfginfo; row->type != CFG_END; row++) {
+        switch (row->type) {
+        case CFG_BOOL: *static_cast<uint8_t *>(row->var) = static_cast<uint8_t>(row->def); break;
+        case CFG_INT:
+        case CFG_SINT: *static_cast<int16_t *>(row->var) = row->def; break;
+        case CFG_STRING:
+            my_strcpy(static_cast<char *>(row->var), row->deftext, row->max + 1);
+            break;
+        default: break;
+        }
+    }
 }
 
 const _Tcfginfo *config_getaddr(const char *name)
@@ -190,10 +215,19 @@ void config_change(const _Tcfginfo *row, const char *text)
     case CFG_SINT: {
         int16_t *v = static_cast<int16_t *>(row->var);
         if (asked) {
-            msg.vadd(7, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
-            // A lost line (hang-up, closed input) is no answer: the value stays.
-            if (my_gets(tempstr, sizeof tempstr - 1) < 0)
-                break;
+            msg.vadd(C_WHITE, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
+            // Escape or a lost line (hang-up, closed input) is no answer: nothing changes.
+            const bool answered = my_gets(tempstr, sizeof tempstr - 1) >= 0;
+            msg.update();
+            if (!answered)
+                return;
+            // Only a number is a value; an empty line or a word would otherwise store 0.
+            char *end = nullptr;
+            std::strtol(tempstr, &end, 10);
+            if (end == tempstr) {
+                msg.vnewmsg(C_GREEN, "No number given, variable %s stays %d", row->name, *v);
+                return;
+            }
             text = tempstr;
         }
         int16_t value = low16(text);
@@ -221,9 +255,13 @@ void config_change(const _Tcfginfo *row, const char *text)
         } else {
             char old[sizeof CONFIGVARS.PICKUPTYPES];
             my_strcpy(old, v, sizeof old);
-            msg.vadd(7, "Give a string for %s?", row->name);
-            if (my_gets(v, row->max) < 0)
+            msg.vadd(C_WHITE, "Give a string for %s?", row->name);
+            const bool answered = my_gets(v, row->max) >= 0;
+            msg.update();
+            if (!answered) {
                 my_strcpy(v, old, row->max + 1);
+                return;
+            }
             v[row->max] = 0;
         }
         break;
@@ -233,15 +271,16 @@ void config_change(const _Tcfginfo *row, const char *text)
     }
     config_sprintdata(row, tempstr, false, sizeof tempstr);
     if (asked)
-        msg.newmsg(tempstr, 2);
+        msg.newmsg(tempstr, C_GREEN);
     else
-        my_cputs_init(10, true, tempstr);
+        my_cputs_init(C_LGREEN, true, tempstr);
 }
 
-void config_scan(std::FILE *f)
+bool config_scan(std::FILE *f)
 {
     if (!f)
-        return;
+        return false;
+    bool clean = true;
     const int namemax = 1023;                          // i_hugetmp holds 1027 bytes
     const int valuemax = static_cast<int>(sizeof nametemp2) - 1;
     static_assert(sizeof i_hugetmp > 1023, "the name buffer holds 1023 characters");
@@ -293,11 +332,13 @@ void config_scan(std::FILE *f)
             if (!row) {
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Unknown configuration variable: \"%.300s\".\n", i_hugetmp);
-                my_cputs_init(9, false, errtext);
+                my_cputs_init(C_LRED, false, errtext);
+                clean = false;
             } else if (!havevalue) {
                 std::snprintf(errtext, sizeof errtext,
                               "Error! Config string \"%.300s\" configured inproperly.\n", i_hugetmp);
-                my_cputs_init(9, false, errtext);
+                my_cputs_init(C_LRED, false, errtext);
+                clean = false;
             } else {
                 config_change(row, nametemp2);
             }
@@ -309,6 +350,7 @@ void config_scan(std::FILE *f)
         if (c == '\n')
             c = std::getc(f);
     }
+    return clean && !std::ferror(f);
 }
 
 bool config_load()
@@ -320,10 +362,13 @@ bool config_load()
     if (fd >= 0 && !f)
         ::close(fd);
     if (!f) {
+        // A file that is there but cannot be read is no empty configuration.
+        struct stat st;
+        read_unclean = ::stat(CFG_FILENAME, &st) == 0 && S_ISREG(st.st_mode);
         chdir_todatadir();
         return false;
     }
-    config_scan(f);
+    read_unclean = !config_scan(f);
     std::fclose(f);
     chdir_todatadir();
     return true;
@@ -368,8 +413,12 @@ bool config_save()
         ok = config_write(f);
         ok = (::fsync(fileno(f)) == 0) && ok;
         ok = (std::fclose(f) == 0) && ok;
+        if (ok && read_unclean)
+            ok = std::rename(CFG_FILENAME, CFG_BACKUPNAME) == 0 || errno == ENOENT;
         if (ok)
             ok = std::rename(CFG_NEWNAME, CFG_FILENAME) == 0;
+        if (ok)
+            read_unclean = false;
     }
     if (!ok)
         ::unlink(CFG_NEWNAME);
@@ -382,7 +431,7 @@ void config_listvars()
     const char *name = "textfile.tmp";
     std::FILE *f = chdir_totempdir() ? std::fopen(name, "wb") : nullptr;
     if (!f) {
-        msg.newmsg("Error: unable list variables.", 9);
+        msg.newmsg("Error: unable list variables.", C_LRED);
         chdir_todatadir();
         return;
     }
@@ -399,7 +448,7 @@ void config_listvars()
     bool written = std::fflush(f) == 0 && !std::ferror(f);
     written = (std::fclose(f) == 0) && written;
     if (!written) {
-        msg.newmsg("Error: unable list variables.", 9);
+        msg.newmsg("Error: unable list variables.", C_LRED);
         chdir_todatadir();
         return;
     }
@@ -409,11 +458,13 @@ void config_listvars()
 
 void game_config()
 {
-    msg.add("Which variable to modify (? to list)?", 7);
+    msg.add("Which variable to modify (? to list)?", C_WHITE);
     nametemp[0] = 0;
     if (my_gets(nametemp, sizeof nametemp - 1) < 0)
         nametemp[0] = 0;
     nametemp[sizeof nametemp - 1] = 0;
+    // The question has been answered: it must not stay on the line as if still waiting.
+    msg.update();
     if (!nametemp[0])
         return;
     if (my_stricmp(nametemp, "list") == 0 || my_stricmp(nametemp, "?") == 0) {
@@ -424,5 +475,5 @@ void game_config()
     if (row)
         config_change(row, nullptr);
     else
-        msg.vnewmsg(3, "Variable \"%s\" not found!", nametemp);
+        msg.vnewmsg(C_YELLOW, "Variable \"%s\" not found!", nametemp);
 }

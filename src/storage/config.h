@@ -21,18 +21,25 @@ struct _Tcfginfo {
     uint8_t type;
     int16_t min;
     int16_t max; // for a text: the size it is cut to when set
+    int16_t def;         // the default of a truth value (0 or 1) or a number
+    const char *deftext; // the default of a text
 };
 
 constexpr int CFG_COUNT = 26;
-extern const _Tcfginfo cfginfo[CFG_COUNT + 1];
-extern const char *const CFG_VARTYPES[5];
+// CFG_COUNT rows and the end row of type CFG_END.
+extern const _Tcfginfo cfginfo[];
+extern const char *const CFG_VARTYPES[CFG_SINT + 1];
 extern const char *const CFG_BOOLCHOICE[2];
 
-// The configuration file's name inside the temporary directory.
+// The configuration file's name inside the temporary directory, and the name an old file
+// goes to when it could not be read cleanly and the game writes a new one.
 extern const char *const CFG_FILENAME;
+extern const char *const CFG_BACKUPNAME;
 
+// Also forgets whether the last load was clean.
 void config_init();
-// Both enter the temporary directory and return to the start directory.
+// Both enter the temporary directory and return to the start directory. A file the last
+// load could not read cleanly is kept under CFG_BACKUPNAME by the save that replaces it.
 bool config_load();
 bool config_save();
 const _Tcfginfo *config_getaddr(const char *name);
@@ -44,6 +51,7 @@ void config_listvars();
 void game_config();
 
 // The scanner of config_load over an open file; exposed for tests and fuzzing.
-void config_scan(std::FILE *f);
+// False when it reported an error or the file could not be read to its end.
+bool config_scan(std::FILE *f);
 // The text config_save writes, for an in-memory check of the layout.
 bool config_write(std::FILE *f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -20,6 +21,10 @@ char FILE_HOMEDIR[257];
 
 static const char *const LOCKFILE = "running.mrv";
 static const char *const TEMPDIR = "morvane";
+
+// The lock this process created, held open so that its file keeps its identity: a lock
+// put there by another copy (after ours was removed by hand) is not ours to remove.
+static int lock_fd = -1;
 
 bool changedir(const char *path)
 {
@@ -120,34 +125,64 @@ bool clean_tempdir()
     return true;
 }
 
+bool lock_is_ours()
+{
+    if (lock_fd < 0 || !FILE_HOMEDIR[0])
+        return false;
+    std::string path = std::string(FILE_HOMEDIR) + "/" + LOCKFILE;
+    struct stat mine, there;
+    return ::fstat(lock_fd, &mine) == 0 && ::lstat(path.c_str(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+static void forget_lock()
+{
+    if (lock_fd >= 0)
+        ::close(lock_fd);
+    lock_fd = -1;
+}
+
 bool clean_tmpfiles()
 {
-    if (changedir(FILE_HOMEDIR))
-        deletefile(LOCKFILE);
+    if (!lock_is_ours() || !changedir(FILE_HOMEDIR))
+        return false;
+    deletefile(LOCKFILE);
+    forget_lock();
     return clean_tempdir();
 }
+
+namespace {
+
+// A start that cannot go on: said on the screen, and again once the screen has closed.
+void refuse_start(const char *text)
+{
+    my_cputs_init(C_LRED, false, text);
+    screen_stop_reason(text);
+}
+
+} // namespace
 
 bool init_directories()
 {
     char cwd[sizeof FILE_STARTDIR];
     if (!::getcwd(cwd, sizeof cwd)) {
-        my_cputs_init(9, false, "Can't get the working directory!");
+        refuse_start("Can't get the working directory!");
         return false;
     }
     my_strcpy(FILE_STARTDIR, cwd, sizeof FILE_STARTDIR);
     my_strcpy(FILE_HOMEDIR, FILE_STARTDIR, sizeof FILE_HOMEDIR);
 
     if (!testfile("outworld.map")) {
-        my_cputs_init(9, false, "You've no access to Morvane datafiles!");
+        refuse_start("You've no access to Morvane datafiles!");
         return false;
     }
     if (!changedir(FILE_HOMEDIR)) {
-        my_cputs_init(9, false, "Can't enter your home directory!");
+        refuse_start("Can't enter your home directory!");
         return false;
     }
     bool tempok = changedir(TEMPDIR) ? changedir(FILE_HOMEDIR) : makedir(TEMPDIR);
     if (!tempok) {
-        my_cputs_init(9, false, "Can't create temporary directory!");
+        refuse_start("Can't create temporary directory!");
         return false;
     }
 
@@ -162,12 +197,21 @@ bool init_directories()
                       "playing it then the game might have\ncrashed while you were playing it. In "
                       "that case you\nshould delete the file \"%s\" by yourself.\n\n",
                       LOCKFILE);
+            char reason[400];
+            std::snprintf(reason, sizeof reason,
+                          "In the Morvane directory there's a file \"%s\", which indicates that you're "
+                          "already playing the game.\nIf you're not playing it then the game might have "
+                          "crashed while you were playing it. In that case you should delete the file "
+                          "\"%s\" by yourself.",
+                          LOCKFILE, LOCKFILE);
+            screen_stop_reason(reason);
         } else {
-            my_cputs_init(9, false, "Can't create the lock file!");
+            refuse_start("Can't create the lock file!");
         }
         return false;
     }
-    ::close(fd);
+    forget_lock();
+    lock_fd = fd;
     clean_tempdir();
     return true;
 }

@@ -17,5 +17,9 @@ bool testfile(const char *name);
 // A descriptor for reading a regular file, or -1; a pipe or a directory is refused at once.
 int open_regularfile(const char *name);
 long filesize(const char *name);
+// Removes the lock and cleans the temporary directory, only when this copy made that lock
+// and it is still the one on disk; false (nothing touched) otherwise.
 bool clean_tmpfiles();
 bool clean_tempdir();
+// This process created the lock file now in the home directory.
+bool lock_is_ours();

@@ -1,77 +1,88 @@
 #include "storage/levelfile.h"
 
-#include <cerrno>
-#include <unistd.h>
-
+#include "core/colour.h"
 #include "core/memory.h"
+#include "core/record_codec.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/level.h"
 
 namespace {
 
-void put16(uint8_t *p, uint16_t v)
+// Widths of the stored level record, in their order.
+constexpr std::size_t HEAD_SIZE = 8;           // sizex, sizey, reserved word, roomcount
+constexpr std::size_t RESERVED2_SIZE = 64;
+constexpr std::size_t ITEMS_SIZE = 16;         // first-node pointer, weight, money, reserved
+constexpr std::size_t POINTER_SIZE = 4;
+constexpr std::size_t RESERVED3_SIZE = 4;
+static_assert(HEAD_SIZE + LEVEL_MAXROOMS * ROOMRECORD_SIZE + RESERVED2_SIZE + ITEMS_SIZE +
+                  POINTER_SIZE + LEVEL_MAXY * POINTER_SIZE + RESERVED3_SIZE ==
+              LEVELRECORD_SIZE);
+static_assert(sizeof(level_type::reserved2) == RESERVED2_SIZE &&
+              sizeof(level_type::reserved3) == RESERVED3_SIZE);
+constexpr std::size_t ROOMNAME_SIZE = sizeof(_roomdef::name);
+static_assert(ROOMNAME_SIZE + 8 + 6 * 2 + POINTER_SIZE == ROOMRECORD_SIZE);
+
+void put_square(rec_writer &w, const levelsquare &sq)
 {
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    rec_put16(w, sq.flags);
+    rec_put16(w, sq.type);
+    rec_put8(w, sq.stuck);
+    rec_put8(w, sq.state);
+    rec_put8(w, sq.trap);
+    rec_put8(w, sq.trappower);
 }
 
-void put32(uint8_t *p, uint32_t v)
+void get_square(rec_reader &r, levelsquare &sq)
 {
-    for (int k = 0; k < 4; k++)
-        p[k] = static_cast<uint8_t>((v >> (8 * k)) & 0xFF);
+    sq.flags = rec_get16(r);
+    sq.type = rec_get16(r);
+    sq.stuck = rec_get8(r);
+    sq.state = rec_get8(r);
+    sq.trap = rec_get8(r);
+    sq.trappower = rec_get8(r);
 }
 
-uint16_t get16(const uint8_t *p)
+void put_room(rec_writer &w, const _roomdef &room)
 {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    rec_putbytes(w, room.name, ROOMNAME_SIZE);
+    rec_put8(w, room.reserved1);
+    rec_put8(w, room.kind);
+    rec_put8(w, room.shoptype);
+    rec_put8(w, room.shopname);
+    rec_put8(w, room.roomflags);
+    rec_put8(w, room.sellfactor);
+    rec_put8(w, room.buyfactor);
+    rec_put8(w, room.reserved2);
+    rec_puts16(w, room.x1);
+    rec_puts16(w, room.x2);
+    rec_puts16(w, room.y1);
+    rec_puts16(w, room.y2);
+    rec_puts16(w, room.doorx);
+    rec_puts16(w, room.doory);
+    rec_putzeros(w, POINTER_SIZE); // keeper
 }
 
-uint32_t get32(const uint8_t *p)
+void get_room(rec_reader &r, _roomdef &room)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Offsets of the stored level record.
-constexpr std::size_t OFS_ROOMS = 8;
-constexpr std::size_t OFS_RESERVED2 = 1288;
-constexpr std::size_t OFS_ITEMS = 1352;
-constexpr std::size_t OFS_MONSTERS = 1368;
-constexpr std::size_t OFS_ROWS = 1372;
-constexpr std::size_t OFS_RESERVED3 = 1612;
-static_assert(OFS_ROOMS + LEVEL_MAXROOMS * ROOMRECORD_SIZE == OFS_RESERVED2);
-static_assert(OFS_ITEMS + 16 == OFS_MONSTERS && OFS_MONSTERS + 4 == OFS_ROWS);
-static_assert(OFS_ROWS + LEVEL_MAXY * 4 == OFS_RESERVED3);
-static_assert(OFS_RESERVED3 + 4 == LEVELRECORD_SIZE);
-
-// Reads or writes all n bytes; the count actually moved otherwise.
-std::size_t read_full(int fd, void *buf, std::size_t n)
-{
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd, static_cast<uint8_t *>(buf) + got, n - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += static_cast<std::size_t>(r);
-    }
-    return got;
-}
-
-bool write_full(int fd, const void *buf, std::size_t n)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::write(fd, static_cast<const uint8_t *>(buf) + done, n - done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
+    rec_getbytes(r, room.name, ROOMNAME_SIZE);
+    room.name[ROOMNAME_SIZE - 1] = 0; // a name is at most 39 characters
+    room.reserved1 = rec_get8(r);
+    room.kind = rec_get8(r);
+    room.shoptype = rec_get8(r);
+    room.shopname = rec_get8(r);
+    room.roomflags = rec_get8(r);
+    room.sellfactor = rec_get8(r);
+    room.buyfactor = rec_get8(r);
+    room.reserved2 = rec_get8(r);
+    room.x1 = rec_gets16(r);
+    room.x2 = rec_gets16(r);
+    room.y1 = rec_gets16(r);
+    room.y2 = rec_gets16(r);
+    room.doorx = rec_gets16(r);
+    room.doory = rec_gets16(r);
+    rec_skip(r, POINTER_SIZE);
+    room.keeper = nullptr;
 }
 
 void free_rows(level_type &level)
@@ -90,108 +101,76 @@ bool corrupted()
 
 } // namespace
 
-void encode_square(const levelsquare &sq, uint8_t *out)
+bool encode_square(const levelsquare &sq, uint8_t *out)
 {
-    put16(out, sq.flags);
-    put16(out + 2, sq.type);
-    out[4] = sq.stuck;
-    out[5] = sq.state;
-    out[6] = sq.trap;
-    out[7] = sq.trappower;
+    rec_writer w = rec_writer_on(out, SQUARE_SIZE);
+    put_square(w, sq);
+    return rec_complete(w);
 }
 
-void decode_square(const uint8_t *in, levelsquare &sq)
+bool decode_square(const uint8_t *in, levelsquare &sq)
 {
-    sq.flags = get16(in);
-    sq.type = get16(in + 2);
-    sq.stuck = in[4];
-    sq.state = in[5];
-    sq.trap = in[6];
-    sq.trappower = in[7];
+    rec_reader r = rec_reader_on(in, SQUARE_SIZE);
+    get_square(r, sq);
+    return rec_complete(r);
 }
 
-void encode_room(const _roomdef &room, uint8_t *out)
+bool encode_room(const _roomdef &room, uint8_t *out)
 {
-    for (int k = 0; k < 40; k++)
-        out[k] = static_cast<uint8_t>(room.name[k]);
-    out[40] = room.reserved1;
-    out[41] = room.kind;
-    out[42] = room.shoptype;
-    out[43] = room.shopname;
-    out[44] = room.roomflags;
-    out[45] = room.sellfactor;
-    out[46] = room.buyfactor;
-    out[47] = room.reserved2;
-    put16(out + 48, static_cast<uint16_t>(room.x1));
-    put16(out + 50, static_cast<uint16_t>(room.x2));
-    put16(out + 52, static_cast<uint16_t>(room.y1));
-    put16(out + 54, static_cast<uint16_t>(room.y2));
-    put16(out + 56, static_cast<uint16_t>(room.doorx));
-    put16(out + 58, static_cast<uint16_t>(room.doory));
-    put32(out + 60, 0); // keeper
+    rec_writer w = rec_writer_on(out, ROOMRECORD_SIZE);
+    put_room(w, room);
+    return rec_complete(w);
 }
 
-void decode_room(const uint8_t *in, _roomdef &room)
+bool decode_room(const uint8_t *in, _roomdef &room)
 {
-    for (int k = 0; k < 40; k++)
-        room.name[k] = static_cast<char>(in[k]);
-    room.name[39] = 0; // a name is at most 39 characters
-    room.reserved1 = in[40];
-    room.kind = in[41];
-    room.shoptype = in[42];
-    room.shopname = in[43];
-    room.roomflags = in[44];
-    room.sellfactor = in[45];
-    room.buyfactor = in[46];
-    room.reserved2 = in[47];
-    room.x1 = static_cast<int16_t>(get16(in + 48));
-    room.x2 = static_cast<int16_t>(get16(in + 50));
-    room.y1 = static_cast<int16_t>(get16(in + 52));
-    room.y2 = static_cast<int16_t>(get16(in + 54));
-    room.doorx = static_cast<int16_t>(get16(in + 56));
-    room.doory = static_cast<int16_t>(get16(in + 58));
-    room.keeper = nullptr;
+    rec_reader r = rec_reader_on(in, ROOMRECORD_SIZE);
+    get_room(r, room);
+    return rec_complete(r);
 }
 
-void encode_levelrecord(const level_type &level, uint8_t *out)
+bool encode_levelrecord(const level_type &level, uint8_t *out)
 {
-    mem_clear(out, LEVELRECORD_SIZE);
-    put16(out, static_cast<uint16_t>(level.sizex));
-    put16(out + 2, static_cast<uint16_t>(level.sizey));
-    put16(out + 4, static_cast<uint16_t>(level.reserved1));
-    put16(out + 6, level.roomcount);
-    for (int r = 0; r < LEVEL_MAXROOMS; r++)
-        encode_room(level.room[r], out + OFS_ROOMS + r * ROOMRECORD_SIZE);
-    for (int k = 0; k < 64; k++)
-        out[OFS_RESERVED2 + k] = level.reserved2[k];
-    // items: first-node pointer (zero), weight, money, reserved
-    put32(out + OFS_ITEMS + 4, level.items.weight);
-    put32(out + OFS_ITEMS + 8, level.items.money);
-    put32(out + OFS_ITEMS + 12, level.items.reserved);
-    // the creature list and the row pointers stay zero
-    for (int k = 0; k < 4; k++)
-        out[OFS_RESERVED3 + k] = level.reserved3[k];
+    rec_writer w = rec_writer_on(out, LEVELRECORD_SIZE);
+    rec_puts16(w, level.sizex);
+    rec_puts16(w, level.sizey);
+    rec_puts16(w, level.reserved1);
+    rec_put16(w, level.roomcount);
+    for (const _roomdef &room : level.room)
+        put_room(w, room);
+    rec_putbytes(w, level.reserved2, RESERVED2_SIZE);
+    rec_putzeros(w, POINTER_SIZE); // the first floor item
+    rec_put32(w, level.items.weight);
+    rec_put32(w, level.items.money);
+    rec_put32(w, level.items.reserved);
+    rec_putzeros(w, POINTER_SIZE);              // the creature list
+    rec_putzeros(w, LEVEL_MAXY * POINTER_SIZE); // the row pointers
+    rec_putbytes(w, level.reserved3, RESERVED3_SIZE);
+    return rec_complete(w);
 }
 
-void decode_levelrecord(const uint8_t *in, level_type &level)
+bool decode_levelrecord(const uint8_t *in, level_type &level)
 {
-    level.sizex = static_cast<int16_t>(get16(in));
-    level.sizey = static_cast<int16_t>(get16(in + 2));
-    level.reserved1 = static_cast<int16_t>(get16(in + 4));
-    level.roomcount = get16(in + 6);
-    for (int r = 0; r < LEVEL_MAXROOMS; r++)
-        decode_room(in + OFS_ROOMS + r * ROOMRECORD_SIZE, level.room[r]);
-    for (int k = 0; k < 64; k++)
-        level.reserved2[k] = in[OFS_RESERVED2 + k];
+    rec_reader r = rec_reader_on(in, LEVELRECORD_SIZE);
+    level.sizex = rec_gets16(r);
+    level.sizey = rec_gets16(r);
+    level.reserved1 = rec_gets16(r);
+    level.roomcount = rec_get16(r);
+    for (_roomdef &room : level.room)
+        get_room(r, room);
+    rec_getbytes(r, level.reserved2, RESERVED2_SIZE);
+    rec_skip(r, POINTER_SIZE);
     level.items.first = nullptr;
-    level.items.weight = get32(in + OFS_ITEMS + 4);
-    level.items.money = get32(in + OFS_ITEMS + 8);
-    level.items.reserved = get32(in + OFS_ITEMS + 12);
+    level.items.weight = rec_get32(r);
+    level.items.money = rec_get32(r);
+    level.items.reserved = rec_get32(r);
+    rec_skip(r, POINTER_SIZE);
     level.monsters = nullptr;
-    for (int y = 0; y < LEVEL_MAXY; y++)
-        level.loc[y] = nullptr;
-    for (int k = 0; k < 4; k++)
-        level.reserved3[k] = in[OFS_RESERVED3 + k];
+    rec_skip(r, LEVEL_MAXY * POINTER_SIZE);
+    for (levelsquare *&row : level.loc)
+        row = nullptr;
+    rec_getbytes(r, level.reserved3, RESERVED3_SIZE);
+    return rec_complete(r);
 }
 
 bool save_leveldata(const level_type *level, int fd)
@@ -202,20 +181,21 @@ bool save_leveldata(const level_type *level, int fd)
         level->sizey > LEVEL_MAXY)
         return false;
     if (!write_header(REC_LEVEL, fd)) {
-        msg.newmsg("Failed writing the map header!", 25);
+        msg.newmsg("Failed writing the map header!", C_LRED_BLINK);
         return false;
     }
     uint8_t record[LEVELRECORD_SIZE];
-    encode_levelrecord(*level, record);
-    if (!write_full(fd, record, sizeof record))
+    if (!encode_levelrecord(*level, record) || !rec_writeall(fd, record, sizeof record))
         return false;
     uint8_t row[LEVEL_MAXX * SQUARE_SIZE];
+    const std::size_t rowbytes = static_cast<std::size_t>(level->sizex) * SQUARE_SIZE;
     for (int y = 0; y < level->sizey; y++) {
         if (!level->loc[y])
             return false;
+        rec_writer w = rec_writer_on(row, rowbytes);
         for (int x = 0; x < level->sizex; x++)
-            encode_square(level->loc[y][x], row + x * SQUARE_SIZE);
-        if (!write_full(fd, row, level->sizex * SQUARE_SIZE))
+            put_square(w, level->loc[y][x]);
+        if (!rec_complete(w) || !rec_writeall(fd, row, rowbytes))
             return false;
     }
     return true;
@@ -226,11 +206,12 @@ bool load_leveldata(level_type *level, int fd)
     if (fd < 0 || !level)
         return false;
     uint8_t record[LEVELRECORD_SIZE];
-    if (read_full(fd, record, sizeof record) != sizeof record)
+    if (rec_readall(fd, record, sizeof record) != sizeof record)
         return false;
     level_type fresh;
     mem_clear(&fresh, sizeof fresh);
-    decode_levelrecord(record, fresh);
+    if (!decode_levelrecord(record, fresh))
+        return corrupted();
     // Sizes beyond the record, no squares at all or more rooms than it holds: a level
     // that the rest of the game would read outside of.
     if (fresh.sizex < 1 || fresh.sizex > LEVEL_MAXX || fresh.sizey < 1 ||
@@ -247,16 +228,21 @@ bool load_leveldata(level_type *level, int fd)
             return false;
         }
         fresh.loc[y] = squares;
-        if (read_full(fd, row, rowbytes) != rowbytes) {
+        if (rec_readall(fd, row, rowbytes) != rowbytes) {
             free_rows(fresh);
             return false;
         }
+        rec_reader r = rec_reader_on(row, rowbytes);
         for (int x = 0; x < fresh.sizex; x++) {
-            decode_square(row + x * SQUARE_SIZE, squares[x]);
+            get_square(r, squares[x]);
             if (squares[x].type >= TERRAIN_COUNT) {
                 free_rows(fresh);
                 return corrupted();
             }
+        }
+        if (!rec_complete(r)) {
+            free_rows(fresh);
+            return corrupted();
         }
     }
     freelevel(level);

@@ -13,14 +13,15 @@ constexpr std::size_t LEVELRECORD_SIZE = 1616;
 constexpr std::size_t ROOMRECORD_SIZE = 64;
 constexpr std::size_t SQUARE_SIZE = 8;
 
-// The stored images. Pointers are written as four zero bytes and read as null.
-void encode_square(const levelsquare &sq, uint8_t *out);
-void decode_square(const uint8_t *in, levelsquare &sq);
-void encode_room(const _roomdef &room, uint8_t *out);
-void decode_room(const uint8_t *in, _roomdef &room);
-void encode_levelrecord(const level_type &level, uint8_t *out);
+// The stored images. Pointers are written as four zero bytes and read as null. Each is true
+// when it ended exactly at the end of its record.
+bool encode_square(const levelsquare &sq, uint8_t *out);
+bool decode_square(const uint8_t *in, levelsquare &sq);
+bool encode_room(const _roomdef &room, uint8_t *out);
+bool decode_room(const uint8_t *in, _roomdef &room);
+bool encode_levelrecord(const level_type &level, uint8_t *out);
 // Fills the record fields only: the rows, items and creatures of `level` are left null.
-void decode_levelrecord(const uint8_t *in, level_type &level);
+bool decode_levelrecord(const uint8_t *in, level_type &level);
 
 // All take an open binary file descriptor; a negative one fails at once.
 bool save_leveldata(const level_type *level, int fd);

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/memory.h"
+#include "core/record_codec.h"
 #include "core/record_header.h"
-#include "time/stored.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -88,10 +89,10 @@ void Gametime::add_hour()
     if (!events)
         return;
     if (hour >= 0 && hour < 24 && time_hourtxt[hour][0])
-        msg.newmsg(time_hourtxt[hour], 7);
+        msg.newmsg(time_hourtxt[hour], C_WHITE);
     if (wasnight != is_night()) {
         GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-        msg.newmsg(wasnight ? "The sun rises." : "The sun goes down.", 7);
+        msg.newmsg(wasnight ? "The sun rises." : "The sun goes down.", C_WHITE);
     }
 }
 
@@ -133,28 +134,35 @@ int Gametime::report_season() const
     return 0;
 }
 
-void Gametime::encode(uint8_t out[GAMETIME_STOREDSIZE]) const
+bool Gametime::encode(uint8_t out[GAMETIME_STOREDSIZE]) const
 {
-    time_put16(out + 0, static_cast<uint16_t>(minute));
-    time_put16(out + 2, static_cast<uint16_t>(hour));
-    time_put16(out + 4, static_cast<uint16_t>(day));
-    time_put16(out + 6, static_cast<uint16_t>(month));
-    time_put16(out + 8, static_cast<uint16_t>(year));
-    time_put16(out + 10, 0);
-    time_put32(out + 12, ticks);
+    rec_writer w = rec_writer_on(out, GAMETIME_STOREDSIZE);
+    rec_puts16(w, minute);
+    rec_puts16(w, hour);
+    rec_puts16(w, day);
+    rec_puts16(w, month);
+    rec_puts16(w, year);
+    rec_putzeros(w, 2); // reserved
+    rec_put32(w, ticks);
+    return rec_complete(w);
 }
 
 bool Gametime::decode(const uint8_t in[GAMETIME_STOREDSIZE])
 {
-    int16_t mi = static_cast<int16_t>(time_get16(in + 0));
-    int16_t h = static_cast<int16_t>(time_get16(in + 2));
-    int16_t d = static_cast<int16_t>(time_get16(in + 4));
-    int16_t mo = static_cast<int16_t>(time_get16(in + 6));
-    int16_t y = static_cast<int16_t>(time_get16(in + 8));
+    rec_reader r = rec_reader_on(in, GAMETIME_STOREDSIZE);
+    const int16_t mi = rec_gets16(r);
+    const int16_t h = rec_gets16(r);
+    const int16_t d = rec_gets16(r);
+    const int16_t mo = rec_gets16(r);
+    const int16_t y = rec_gets16(r);
+    rec_skip(r, 2);
+    const uint32_t t = rec_get32(r);
+    if (!rec_complete(r))
+        return false;
     if (mi < 0 || mi > 59 || h < 0 || h > 23 || d < 0 || d > 28 || mo < 0 || mo > 11 || y < 0)
         return false;
     set(y, mo, d, h, mi);
-    ticks = time_get32(in + 12);
+    ticks = t;
     return true;
 }
 
@@ -163,14 +171,13 @@ bool Gametime::save(int fd, uint16_t header) const
     if (!write_header(header, fd))
         return false;
     uint8_t buf[GAMETIME_STOREDSIZE];
-    encode(buf);
-    return time_writeall(fd, buf, sizeof buf);
+    return encode(buf) && rec_writeall(fd, buf, sizeof buf);
 }
 
 bool Gametime::load(int fd)
 {
     uint8_t buf[GAMETIME_STOREDSIZE];
-    if (fd < 0 || !time_readall(fd, buf, sizeof buf))
+    if (rec_readall(fd, buf, sizeof buf) != sizeof buf)
         return false;
     return decode(buf);
 }
@@ -217,14 +224,14 @@ void Gametime::show_worldtime() const
 {
     char buf[200];
     format_worldtime(buf, sizeof buf);
-    msg.add(buf, 7);
+    msg.add(buf, C_WHITE);
 }
 
 void Gametime::show_passed() const
 {
     char buf[200];
     format_passed(buf, sizeof buf);
-    msg.add(buf, 7);
+    msg.add(buf, C_WHITE);
 }
 
 void Gametime::print_worldtime() const

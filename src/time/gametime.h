@@ -34,8 +34,9 @@ public:
 
     bool save(int fd, uint16_t header) const;
     bool load(int fd);
-    // The 16 stored bytes without a header; decode refuses a date no calendar has.
-    void encode(uint8_t out[GAMETIME_STOREDSIZE]) const;
+    // The 16 stored bytes without a header; decode refuses a date no calendar has. Both are
+    // true only when they ended exactly at the end of the record.
+    bool encode(uint8_t out[GAMETIME_STOREDSIZE]) const;
     bool decode(const uint8_t in[GAMETIME_STOREDSIZE]);
 
     void show_worldtime() const;

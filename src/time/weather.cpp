@@ -1,10 +1,11 @@
 #include "time/weather.h"
 
+#include "core/colour.h"
 #include "core/configvars.h"
+#include "core/record_codec.h"
 #include "core/record_header.h"
 #include "random/dice.h"
 #include "time/gametime.h"
-#include "time/stored.h"
 #include "ui/message.h"
 
 // Lowest target temperature and rain chance by season: winter, spring, summer, autumn.
@@ -75,9 +76,9 @@ bool Weather::change_wind(const Gametime &, bool show)
     target.wind = static_cast<int16_t>(RANDU(35));
     if (show) {
         if (target.wind > current.wind)
-            msg.newmsg("The wind is getting stronger.", 7);
+            msg.newmsg("The wind is getting stronger.", C_WHITE);
         else if (target.wind < current.wind)
-            msg.newmsg("The wind is calming a bit.", 7);
+            msg.newmsg("The wind is calming a bit.", C_WHITE);
     }
     return true;
 }
@@ -90,9 +91,9 @@ bool Weather::change_temperature(const Gametime &time, bool show)
     target.temperature = static_cast<int16_t>(lowest + RANDU(50));
     if (show) {
         if (target.temperature > current.temperature)
-            msg.newmsg("It's getting warmer.", 7);
+            msg.newmsg("It's getting warmer.", C_WHITE);
         else if (target.temperature < current.temperature)
-            msg.newmsg("It's getting colder.", 7);
+            msg.newmsg("It's getting colder.", C_WHITE);
     }
     return true;
 }
@@ -112,44 +113,50 @@ bool Weather::change_rain(const Gametime &time, bool show)
         return true;
     bool snow = current.temperature < 1;
     if (current.rain == 0 && target.rain != 0)
-        msg.newmsg(snow ? "It's starting to snow." : "It's starting to rain water.", 7);
+        msg.newmsg(snow ? "It's starting to snow." : "It's starting to rain water.", C_WHITE);
     else if (target.rain > current.rain)
-        msg.newmsg(snow ? "The snowing gets stronger." : "The rain is getting stronger.", 7);
+        msg.newmsg(snow ? "The snowing gets stronger." : "The rain is getting stronger.", C_WHITE);
     else if (target.rain < current.rain)
-        msg.newmsg(snow ? "The snowing is slowing down." : "The rain is slowing down.", 7);
+        msg.newmsg(snow ? "The snowing is slowing down." : "The rain is slowing down.", C_WHITE);
     return true;
 }
 
-static void encode_block(uint8_t *p, const _weatherstate &s)
+static void put_block(rec_writer &w, const _weatherstate &s)
 {
-    time_put16(p + 0, static_cast<uint16_t>(s.temperature));
-    time_put16(p + 2, static_cast<uint16_t>(s.rain));
-    time_put16(p + 4, static_cast<uint16_t>(s.wind));
-    time_put16(p + 6, 0);
-    time_put16(p + 8, static_cast<uint16_t>(s.countdown));
-    time_put16(p + 10, 0);
-    time_put32(p + 12, s.ticks);
+    rec_puts16(w, s.temperature);
+    rec_puts16(w, s.rain);
+    rec_puts16(w, s.wind);
+    rec_putzeros(w, 2); // reserved
+    rec_puts16(w, s.countdown);
+    rec_putzeros(w, 2); // reserved
+    rec_put32(w, s.ticks);
 }
 
-static void decode_block(const uint8_t *p, _weatherstate &s)
+static void get_block(rec_reader &r, _weatherstate &s)
 {
-    s.temperature = static_cast<int16_t>(time_get16(p + 0));
-    s.rain = static_cast<int16_t>(time_get16(p + 2));
-    s.wind = static_cast<int16_t>(time_get16(p + 4));
-    s.countdown = static_cast<int16_t>(time_get16(p + 8));
-    s.ticks = time_get32(p + 12);
+    s.temperature = rec_gets16(r);
+    s.rain = rec_gets16(r);
+    s.wind = rec_gets16(r);
+    rec_skip(r, 2);
+    s.countdown = rec_gets16(r);
+    rec_skip(r, 2);
+    s.ticks = rec_get32(r);
 }
 
-void Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
+bool Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
 {
-    encode_block(out, current);
-    encode_block(out + WEATHER_BLOCKSIZE, target);
+    rec_writer w = rec_writer_on(out, 2 * WEATHER_BLOCKSIZE);
+    put_block(w, current);
+    put_block(w, target);
+    return rec_complete(w);
 }
 
-void Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
+bool Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
 {
-    decode_block(in, current);
-    decode_block(in + WEATHER_BLOCKSIZE, target);
+    rec_reader r = rec_reader_on(in, 2 * WEATHER_BLOCKSIZE);
+    get_block(r, current);
+    get_block(r, target);
+    return rec_complete(r);
 }
 
 bool Weather::save(int fd) const
@@ -157,15 +164,13 @@ bool Weather::save(int fd) const
     if (!write_header(REC_WEATHER, fd))
         return false;
     uint8_t buf[2 * WEATHER_BLOCKSIZE];
-    encode(buf);
-    return time_writeall(fd, buf, sizeof buf);
+    return encode(buf) && rec_writeall(fd, buf, sizeof buf);
 }
 
 bool Weather::load(int fd)
 {
     uint8_t buf[2 * WEATHER_BLOCKSIZE];
-    if (fd < 0 || !time_readall(fd, buf, sizeof buf))
+    if (rec_readall(fd, buf, sizeof buf) != sizeof buf)
         return false;
-    decode(buf);
-    return true;
+    return decode(buf);
 }

@@ -29,9 +29,10 @@ public:
 
     bool save(int fd) const;
     bool load(int fd);
-    // Both blocks, current first, as they are stored after the record header.
-    void encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const;
-    void decode(const uint8_t in[2 * WEATHER_BLOCKSIZE]);
+    // Both blocks, current first, as they are stored after the record header; true when
+    // they ended exactly at the end of the record.
+    bool encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const;
+    bool decode(const uint8_t in[2 * WEATHER_BLOCKSIZE]);
 
     _weatherstate current;
     _weatherstate target;

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/errors.h"
 #include "ui/text.h"
@@ -22,13 +25,13 @@ int16_t SCREEN_LINES = 25;
 int16_t SCREEN_COLS = 80;
 int16_t MAPWIN_SIZEX = 60;
 int16_t MAPWIN_SIZEY = 20;
-int16_t MINSIZEX = 61;
-int16_t MINSIZEY = 21;
+int16_t MINSIZEX = MINSIZEX_LEAST;
+int16_t MINSIZEY = MINSIZEY_LEAST;
 int16_t numcolors;
 
-unsigned long colortable[33];
+unsigned long colortable[C_COUNT + 1];
 
-const char *const color_names[32] = {
+const char *const color_names[C_COUNT] = {
     "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
     "gray", "light red", "light green", "light yellow", "light blue", "light magenta", "light cyan",
     "light white",
@@ -52,9 +55,11 @@ const int MKEY_DOWN = KEY_DOWN, MKEY_UP = KEY_UP, MKEY_LEFT = KEY_LEFT, MKEY_RIG
 const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY_PPAGE = KEY_PPAGE;
 // ncurses reports the keypad Enter as KEY_ENTER as well.
 const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
+const int MKEY_A1 = KEY_A1, MKEY_A3 = KEY_A3, MKEY_B2 = KEY_B2, MKEY_C1 = KEY_C1, MKEY_C3 = KEY_C3;
 
 void (*screen_redraw_hook)();
 void (*screen_interrupt_hook)();
+void (*screen_hangup_hook)();
 
 namespace {
 
@@ -62,10 +67,14 @@ void refresh_now();
 void curses_takes_over();
 
 bool screen_open;
+unsigned clears;
 bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
 int input_fd = -1; // the terminal's input when the game opened it itself
+int keep_rows;     // top rows an interrupt question gives back (a waiting prompt there)
+int flow_fd = -1;  // the terminal whose flow control the game turned off
+tcflag_t flow_bits; // its flow-control bits as they were
 
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -79,8 +88,8 @@ constexpr int WAKE_SIGNALS[] = {SIGINT, SIGHUP, SIGTERM, SIGWINCH};
 
 attr_t attr_of(int colour)
 {
-    if (colour < 0 || colour > 32)
-        colour = 7;
+    if (colour < 0 || colour > C_COUNT)
+        colour = C_WHITE;
     return static_cast<attr_t>(colortable[colour]);
 }
 
@@ -92,7 +101,7 @@ void read_size()
     SCREEN_COLS = static_cast<int16_t>(cols);
     MAPWIN_SIZEX = 60;
     MAPWIN_SIZEY = static_cast<int16_t>(SCREEN_LINES - 5);
-    MINSIZEX = 61;
+    MINSIZEX = MINSIZEX_LEAST;
     MINSIZEY = static_cast<int16_t>(SCREEN_LINES - 4);
     if (MAPWIN_SIZEY > 60)
         MAPWIN_SIZEY = 55;
@@ -107,6 +116,7 @@ void show_too_small()
 {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
+    clears++;
     char line[128];
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
@@ -126,6 +136,7 @@ void handle_resize()
     clearok(curscr, TRUE);
     if (screen_redraw_hook) {
         werase(stdscr);
+        clears++;
         screen_redraw_hook();
     }
     refresh_now();
@@ -185,12 +196,56 @@ bool interrupt_pending()
     return SIGINT_PENDING && !too_small;
 }
 
+// What a key loop looks at before it waits: a hang-up that came in between must end the
+// wait as well, or the loop would sleep on until the next key.
+bool key_flags_pending()
+{
+    return HANGUP_PENDING || interrupt_pending();
+}
+
+bool hangup_pending()
+{
+    return HANGUP_PENDING;
+}
+
+// The top ends the game on a hang-up; without its hook the signal is only cleared.
+void hang_up()
+{
+    if (screen_hangup_hook)
+        screen_hangup_hook();
+    HANGUP_PENDING = 0;
+}
+
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size()
 {
-    while (too_small)
-        if (wait_key(nullptr) == KEY_RESIZE)
+    while (too_small) {
+        if (HANGUP_PENDING)
+            hang_up();
+        if (wait_key(hangup_pending) == KEY_RESIZE)
             handle_resize();
+    }
+}
+
+// The interrupt question. The rows a waiting prompt asked to keep come back after a "no".
+void ask_interrupt()
+{
+    in_interrupt = true;
+    const int rows = keep_rows < LINES ? keep_rows : LINES;
+    std::vector<std::vector<chtype>> saved(static_cast<std::size_t>(rows), std::vector<chtype>(COLS + 1));
+    int y, x;
+    getyx(stdscr, y, x);
+    const attr_t attr = static_cast<attr_t>(getattrs(stdscr));
+    for (int r = 0; r < rows; r++)
+        mvwinchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    if (screen_interrupt_hook)
+        screen_interrupt_hook();
+    for (int r = 0; r < rows; r++)
+        mvwaddchnstr(stdscr, r, 0, saved[r].data(), COLS);
+    wmove(stdscr, y, x);
+    wattrset(stdscr, attr);
+    refresh_now();
+    in_interrupt = false;
 }
 
 unsigned colours_version;
@@ -430,6 +485,25 @@ bool lines_check()
     return ok;
 }
 
+// In keypad mode the numeric keypad sends its own sequences. Terminal descriptions such as
+// those of tmux and screen leave them out, so curses would hand them over as Escape and
+// letters; they are taken as the keys they are where the description has nothing else.
+void define_keypad()
+{
+    static const struct {
+        const char *seq;
+        int code;
+    } pad[] = {
+        {"\033Ow", KEY_A1},   {"\033Ox", KEY_UP},   {"\033Oy", KEY_A3},
+        {"\033Ot", KEY_LEFT}, {"\033Ou", KEY_B2},   {"\033Ov", KEY_RIGHT},
+        {"\033Oq", KEY_C1},   {"\033Or", KEY_DOWN}, {"\033Os", KEY_C3},
+        {"\033OM", KEY_ENTER},
+    };
+    for (const auto &k : pad)
+        if (key_defined(k.seq) == 0)
+            define_key(k.seq, k.code);
+}
+
 void init_colors()
 {
     static const short ct[8] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
@@ -447,15 +521,26 @@ void init_colors()
     colours_version++;
     if (!CONFIGVARS.DEBUGMODE)
         return;
-    my_setcolor(15);
+    // More lines than a screen holds: text that would leave no row for a (more) below it
+    // goes on the next page.
+    const auto make_room = [](int rows) {
+        if (my_gety() + rows <= SCREEN_LINES)
+            return;
+        showmore(false, false);
+        my_clrscr();
+    };
+    my_clrscr();
+    my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
-    for (int k = 0; k < 32; k++) {
+    for (int k = 0; k < C_COUNT; k++) {
+        make_room(1);
         my_setcolor(k);
         my_addstr("########## ");
         my_setcolor(k & 15);
         my_printw("%s\n", color_names[k]);
     }
-    my_setcolor(15);
+    make_room(2);
+    my_setcolor(C_LWHITE);
     my_addstr("If any line differs from its name, please write to the authors by e-mail "
               "which ones and what terminal you use.\n");
     showmore(false, false);
@@ -491,6 +576,21 @@ void my_initscr()
     input_fd = STDIN_FILENO;
     fast.fd = STDOUT_FILENO;
     my_setupscr();
+    screen_noflowcontrol(input_fd);
+}
+
+void screen_noflowcontrol(int fd)
+{
+    termios t;
+    if (!screen_isopen() || fd < 0 || tcgetattr(fd, &t) != 0)
+        return;
+    flow_bits = t.c_iflag & (IXON | IXOFF);
+    t.c_iflag &= ~(IXON | IXOFF);
+    if (tcsetattr(fd, TCSANOW, &t) != 0)
+        return;
+    flow_fd = fd;
+    // Curses keeps this as the game's mode: it comes back after a suspend, too.
+    def_prog_mode();
 }
 
 void my_setupscr()
@@ -514,11 +614,22 @@ void my_setupscr()
     notimeout(stdscr, FALSE);
     set_escdelay(ESCAPE_DELAY_MS);
     keypad(stdscr, TRUE);
+    define_keypad();
     wrefresh(stdscr);
     direct_lines = lines_check();
     fast_setup();
     if (has_colors())
         init_colors();
+}
+
+namespace {
+char stop_reason[1024];
+} // namespace
+
+void screen_stop_reason(const char *text)
+{
+    if (text)
+        std::snprintf(stop_reason, sizeof stop_reason, "%s", text);
 }
 
 void my_endwin()
@@ -531,6 +642,17 @@ void my_endwin()
     screen_open = false;
     fast.fd = -1;
     fast.ok = false;
+    // Curses gives back the terminal's modes of before; the flow control is made sure of.
+    termios t;
+    if (flow_fd >= 0 && tcgetattr(flow_fd, &t) == 0) {
+        t.c_iflag = (t.c_iflag & ~(IXON | IXOFF)) | flow_bits;
+        tcsetattr(flow_fd, TCSANOW, &t);
+    }
+    flow_fd = -1;
+    if (stop_reason[0]) {
+        std::fprintf(stderr, "%s\n", stop_reason);
+        stop_reason[0] = 0;
+    }
 }
 
 void my_refresh()
@@ -553,7 +675,13 @@ void my_clrscr()
     clearok(stdscr, TRUE);
     wmove(stdscr, 0, 0);
     wclrtobot(stdscr);
+    clears++;
     refresh_now();
+}
+
+unsigned screen_clears()
+{
+    return clears;
 }
 
 void my_clr2bot()
@@ -584,27 +712,27 @@ void my_gotoxy(int x, int y)
         wmove(stdscr, y - 1, x - 1);
 }
 
-int my_getch()
+namespace {
+
+int read_key(bool discard)
 {
     if (!screen_isopen())
         return 27;
-    if (!keep_typeahead)
+    if (discard && !keep_typeahead)
         flushinp();
     refresh_now();
     for (;;) {
+        if (HANGUP_PENDING)
+            hang_up();
         if (interrupt_pending()) {
             SIGINT_PENDING = 0;
             // The question reads keys through here again; a second interrupt meanwhile
             // must not stack another question on top of it.
-            if (!in_interrupt) {
-                in_interrupt = true;
-                if (screen_interrupt_hook)
-                    screen_interrupt_hook();
-                in_interrupt = false;
-            }
+            if (!in_interrupt)
+                ask_interrupt();
             continue;
         }
-        int key = wait_key(interrupt_pending);
+        int key = wait_key(key_flags_pending);
         if (key == ERR)
             continue;
         if (key == KEY_RESIZE) {
@@ -615,6 +743,39 @@ int my_getch()
             continue;
         return key;
     }
+}
+
+} // namespace
+
+int my_getch()
+{
+    return read_key(true);
+}
+
+int my_getch_next()
+{
+    return read_key(false);
+}
+
+int screen_keep_rows(int rows)
+{
+    int old = keep_rows;
+    keep_rows = rows > 0 ? rows : 0;
+    return old;
+}
+
+void screen_draw_keeping(void (*draw)())
+{
+    if (!draw || !screen_isopen())
+        return;
+    int y, x;
+    getyx(stdscr, y, x);
+    attr_t attrs = 0;
+    short pair = 0;
+    wattr_get(stdscr, &attrs, &pair, nullptr);
+    draw();
+    wattr_set(stdscr, attrs, pair, nullptr);
+    wmove(stdscr, y, x);
 }
 
 void my_cputch(int ch, int colour)
@@ -650,7 +811,8 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
     const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
         const unsigned c = cells[k], colour = c >> 8;
-        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[colour <= 32 ? colour : 7]);
+        const unsigned shown_colour = colour <= C_COUNT ? colour : unsigned{C_WHITE};
+        line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[shown_colour]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
 }
@@ -787,6 +949,30 @@ void my_cputs(int row, const char *text)
     my_puts(col < 1 ? 1 : col, row, text);
 }
 
+namespace {
+
+// The echo of a line being typed: from (x, y) to the end of row `last`, 0-based, the cursor
+// after the text. An answer longer than the room shows its end.
+void show_answer(const char *buf, int len, int y, int x, int last)
+{
+    const int room = (last - y) * COLS + COLS - x - 1;
+    const int from = len > room ? len - room : 0;
+    for (int i = 0; i <= room; i++) {
+        int at = x + i;
+        chtype ch = i < len - from ? static_cast<unsigned char>(buf[from + i]) : ' ';
+        mvwaddch(stdscr, y + at / COLS, at % COLS, ch);
+    }
+    int at = x + (len - from);
+    wmove(stdscr, y + at / COLS, at % COLS);
+}
+
+bool is_erase_key(int key)
+{
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DC || key == 8 || key == 127 || key == erasechar();
+}
+
+} // namespace
+
 int my_gets(char *buf, int maxlen)
 {
     if (!buf)
@@ -796,30 +982,69 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
         return ERR;
     }
-    int rc;
     int y, x;
     getyx(stdscr, y, x);
-    // Curses refreshes only a window drawn on since its last refresh: what was staged for
-    // later must go out before the line is read. Curses echoes the line itself.
+    // A prompt on the message rows keeps its answer there; anywhere else on its own row.
+    // Nothing below is ever written over.
+    int last = y < 1 ? 1 : y;
+    // The question has just appeared: only what is typed from now on answers it.
+    if (!keep_typeahead)
+        flushinp();
+    int len = 0;
+    buf[0] = 0;
+    show_answer(buf, len, y, x, last);
     refresh_now();
-    curses_takes_over();
     for (;;) {
-        // Line input must block: a time-out would end the line early.
-        wtimeout(stdscr, -1);
-        echo();
-        rc = wgetnstr(stdscr, buf, maxlen);
-        noecho();
-        if (rc != KEY_RESIZE)
+        if (HANGUP_PENDING)
+            hang_up();
+        if (interrupt_pending()) {
+            SIGINT_PENDING = 0;
+            if (in_interrupt)
+                continue;
+            // The question follows the prompt; not quitting leaves the question's cleared
+            // rows, and the line is given up.
+            show_answer(buf, 0, y, x, last);
+            ask_interrupt();
+            buf[0] = 0;
+            return ERR;
+        }
+        int key = wait_key(key_flags_pending);
+        if (key == ERR)
+            continue;
+        if (key == KEY_RESIZE) {
+            // The line goes on where it was on the redrawn screen.
+            handle_resize();
+            wait_for_size();
+            if (y >= LINES || x >= COLS)
+                y = x = 0;
+            last = y < 1 ? 1 : y;
+        } else if (too_small) {
+            continue;
+        } else if (is_enter_key(key)) {
             break;
-        // The line starts again on the redrawn screen.
-        handle_resize();
-        wait_for_size();
-        wmove(stdscr, y, x);
+        } else if (key == 27) {
+            // Escape abandons the question: no answer, as if it had never been asked.
+            show_answer(buf, 0, y, x, last);
+            refresh_now();
+            buf[0] = 0;
+            return ERR;
+        } else if (is_erase_key(key)) {
+            if (len > 0)
+                buf[--len] = 0;
+        } else if (key == 21 || key == killchar()) {
+            len = 0;
+            buf[0] = 0;
+        } else if (key >= 32 && key < 127 && len < maxlen) {
+            buf[len++] = static_cast<char>(key);
+            buf[len] = 0;
+        } else {
+            continue;
+        }
+        show_answer(buf, len, y, x, last);
+        refresh_now();
     }
-    buf[maxlen] = 0;
-    if (rc == ERR)
-        buf[0] = 0;
-    return rc;
+    buf[len] = 0;
+    return OK;
 }
 
 const char *my_keyname(int key)

@@ -90,7 +90,7 @@ void my_cputs_init(int colour, bool progress, const char *text)
     clearline(row);
     my_cputs(row, text);
     if (!progress) {
-        my_setcolor(2);
+        my_setcolor(C_GREEN);
         clearline(lines);
         my_puts(SCREEN_COLS - 6, lines, "[KEY]");
         my_getch(); // shows the line itself
@@ -103,9 +103,9 @@ int showmore(bool viamsg, bool shortprompt)
     const int x = my_getx();
     const int y = my_gety();
     if (viamsg)
-        msg.add("(more)", 7);
+        msg.add("(more)", C_WHITE);
     int tries = 0;
-    int colour = 7;
+    int colour = C_WHITE;
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
@@ -221,12 +221,13 @@ bool confirm_yn(const char *prompt, bool defaultyes, bool show)
         if (!question)
             return false;
         std::snprintf(question, size, defaultyes ? "%s (Y/n)?" : "%s (y/N)?", p);
-        msg.add(question, 7);
+        msg.add(question, C_WHITE);
         std::free(question);
     }
     bool answer = defaultyes;
-    for (;;) {
-        int key = my_getch();
+    // Keys typed before the question are dropped; those typed after it are its answer.
+    for (bool first = true;; first = false) {
+        int key = first ? my_getch() : my_getch_next();
         if (key == ' ' || key == '\n' || key == MKEY_ENTER || key == MKEY_KPENTER) {
             answer = defaultyes;
             break;
@@ -255,8 +256,8 @@ int get_response(const char *prompt, const char *choices)
     if (prompt)
         my_addstr(prompt);
     my_printw(" [%s] ?", choices);
-    for (;;) {
-        int key = my_getch();
+    for (bool first = true;; first = false) {
+        int key = first ? my_getch() : my_getch_next();
         if (key > 0 && key < 256) {
             const char *hit = std::strchr(choices, key);
             if (hit)

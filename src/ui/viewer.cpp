@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "ui/screen.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-int16_t lcolor = 7;
+int16_t lcolor = C_WHITE;
 
 // Larger files are refused like a failed allocation instead of asking for gigabytes.
 constexpr long VIEW_MAXSIZE = 64L * 1024 * 1024;
@@ -154,7 +155,7 @@ void draw_page(viewstate &v, bool fullclear)
         my_gotoxy(1, 1);
         my_clr2bot();
     }
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_gotoxy(1, 1);
     v.bottom = displaylines(v.top, v.text, SCREEN_LINES - 2);
 }
@@ -182,9 +183,9 @@ void scroll_up(viewstate &v)
 void draw_status(const viewstate &v)
 {
     const int lines = SCREEN_LINES;
-    my_setcolor(3);
+    my_setcolor(C_YELLOW);
     drawline(lines - 1, '=');
-    my_setcolor(11);
+    my_setcolor(C_LYELLOW);
     my_cputs(lines - 1, "-[HOME/t Top]-[END/b End]-[PGDN/+ NextPg]-[PGUP/- PrevPg]-[q Quit]-");
     clearline(lines);
     long topline = count_lines(v.text, v.top);
@@ -223,7 +224,7 @@ bool refuse(const char *format, const char *name, long size)
 bool viewfile(const char *name)
 {
     my_clrscr();
-    my_setcolor(9);
+    my_setcolor(C_LRED);
     const char *shown = name ? name : "";
     static const char cantopen[] = "Error: viewfile() can't open text file \"%s\" for viewing.\n\n";
     static const char sizezero[] = "Error: viewfile() trying to load a text file \"%s\" of size 0.\n\n";
@@ -339,7 +340,7 @@ char *displaylines(char *text, char *start, int n)
         return nullptr;
     }
     if (!CONFIGVARS.COLORTXT)
-        lcolor = 7;
+        lcolor = C_WHITE;
     my_setcolor(lcolor);
     return layout(text, n, true);
 }
@@ -353,7 +354,7 @@ void displaybuffer(char *text)
         return;
     }
     my_clrscr();
-    my_setcolor(7);
+    my_setcolor(C_WHITE);
     my_enablescroll();
     processtext(text);
 

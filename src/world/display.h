@@ -2,9 +2,15 @@
 // Drawing the map window, the player and the status column and lines.
 struct level_type;
 
+// Where the level allows, the map window keeps the player this many squares inside its edges.
+constexpr int MAPWIN_MARGIN = 4;
+
 void do_redraw(level_type *level);
 // Resets the sight bits of the whole level and redraws the map window from memory,
 // keeping the window origin (vx, vy) inside the level.
 void printmaze(level_type *level, int vx, int vy);
 // The sight pass, the terrain name under the player and the "@"; leaves the cursor there.
 void showplayer(level_type *level);
+// Once the message line's second row is free again: the map window's top row and the terrain
+// name, without a full redraw.
+void show_under_messages(level_type *level);

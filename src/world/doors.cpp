@@ -1,8 +1,11 @@
 #include "world/doors.h"
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
+#include "creatures/monster.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -102,12 +105,10 @@ bool door_open2closed(level_type *level, int x, int y)
     return true;
 }
 
-// The name of a creature for messages.
+// The name of a creature at the start of a message.
 static void door_actorname(char *buf, std::size_t size, _levmonster *who)
 {
-    (void)who;
-    unfinished("Naming creatures");
-    my_strcpy(buf, "", size);
+    monster_sprintf(buf, size, who, true, false);
 }
 
 static int door_force(_levmonster *who)
@@ -126,11 +127,11 @@ bool door_handlestuck(level_type *level, int x, int y, _levmonster *who)
     if (force < sq->stuck) {
         sq->stuck = static_cast<uint8_t>(sq->stuck - force);
         if (!who) {
-            msg.newmsg("The door seems to loose up a bit, but it's still stuck.", 7);
+            msg.newmsg("The door seems to loose up a bit, but it's still stuck.", C_WHITE);
         } else {
             char name[200];
             door_actorname(name, sizeof name, who);
-            msg.vnewdist(level, who->x, who->y, 3, 3, "You hear distant banging.",
+            msg.vnewdist(level, who->x, who->y, C_YELLOW, C_YELLOW, "You hear distant banging.",
                          "%s seems to have some problems with a door.", name);
         }
         return false;
@@ -139,7 +140,7 @@ bool door_handlestuck(level_type *level, int x, int y, _levmonster *who)
     sq->stuck = 0;
     sq->state = static_cast<uint8_t>(sq->state & ~DOOR_STUCK);
     if (!who)
-        msg.newmsg("With a forceful push you manage to get the door open!", 7);
+        msg.newmsg("With a forceful push you manage to get the door open!", C_WHITE);
     return true;
 }
 
@@ -157,14 +158,14 @@ int door_open(level_type *level, int x, int y, _levmonster *who)
 {
     if (!isitadoor(level, x, y)) {
         if (!who)
-            msg.newmsg("That isn't a door.", 7);
+            msg.newmsg("That isn't a door.", C_WHITE);
         return DOOR_NOTADOOR;
     }
     levelsquare *sq = level_square(level, x, y);
     if (!(sq->state & DOOR_CLOSED)) {
         if (sq->state & DOOR_OPEN) {
             if (!who)
-                msg.newmsg("The door is already wide open.", 7);
+                msg.newmsg("The door is already wide open.", C_WHITE);
             return DOOR_ALREADY;
         }
         return DOOR_NOTADOOR;
@@ -176,17 +177,17 @@ int door_open(level_type *level, int x, int y, _levmonster *who)
             return DOOR_FAILED;
     } else if (sq->state & DOOR_LOCKED) {
         if (!who)
-            msg.newmsg("The door is locked tight.", 6);
+            msg.newmsg("The door is locked tight.", C_CYAN);
         return DOOR_ISLOCKED;
     }
     if (sq->trap == 0) {
         if (!who) {
-            msg.newmsg(doormsg[open_noise], 3);
+            msg.newmsg(doormsg[open_noise], C_YELLOW);
             open_noise = (open_noise + 1) % 3;
         } else {
             char name[200];
             door_actorname(name, sizeof name, who);
-            msg.vnewdist(level, who->x, who->y, 3, 3, "You hear a distant creak...",
+            msg.vnewdist(level, who->x, who->y, C_YELLOW, C_YELLOW, "You hear a distant creak...",
                          "%s opened a door.", name);
         }
         door_closed2open(level, x, y);
@@ -194,7 +195,7 @@ int door_open(level_type *level, int x, int y, _levmonster *who)
     }
     if (!door_trapfires(level, x, y, who)) {
         if (!who)
-            msg.newmsg("The door stands unharmed.", 6);
+            msg.newmsg("The door stands unharmed.", C_CYAN);
         return DOOR_FAILED;
     }
     return DOOR_DONE;
@@ -220,13 +221,13 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
 {
     if (!isitadoor(level, x, y)) {
         if (!who)
-            msg.newmsg("That isn't a door.", 7);
+            msg.newmsg("That isn't a door.", C_WHITE);
         return DOOR_NOTADOOR;
     }
     levelsquare *sq = level_square(level, x, y);
     if (sq->state & DOOR_CLOSED) {
         if (!who)
-            msg.newmsg("The door is closed!", 7);
+            msg.newmsg("The door is closed!", C_WHITE);
         return DOOR_ALREADY;
     }
     // A door that is neither open nor closed (drawn so in a map) cannot be shut.
@@ -234,7 +235,7 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
         return DOOR_FAILED;
     if (item_in_doorway(level, x, y)) {
         if (!who)
-            msg.newmsg("The door won't stay closed.", 7);
+            msg.newmsg("The door won't stay closed.", C_WHITE);
         return DOOR_FAILED;
     }
     if (!who) {
@@ -246,17 +247,17 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
             my_strcat(prompt, " is there, slam the door", sizeof prompt);
             if (!confirm_yn(prompt, false, true))
                 return DOOR_FAILED;
-            msg.newmsg("You slam the door.", 6);
-            unfinished("Angry creatures");
+            msg.newmsg("You slam the door.", C_CYAN);
+            monster_getangry(level, there, nullptr);
         }
     }
     if (!who) {
-        msg.newmsg(doormsg[close_noise], 3);
+        msg.newmsg(doormsg[close_noise], C_YELLOW);
         close_noise = (close_noise + 1) % 3;
     } else {
         char name[200];
         door_actorname(name, sizeof name, who);
-        msg.vnewdist(level, who->x, who->y, 3, 3, "You hear a distant squeak...",
+        msg.vnewdist(level, who->x, who->y, C_YELLOW, C_YELLOW, "You hear a distant squeak...",
                      "%s closed a door.", name);
     }
     door_open2closed(level, x, y);

@@ -1,106 +1,153 @@
 #include "core/globals.h"
+#include "core/table.h"
 #include "world/lair.h"
 #include "world/level.h"
 
-// Fields: name, level, doortraps, type, wx, wy, flags, up, down, up2, down2.
+// Each chain runs from its first level down; a row's level number is its place in the chain
+// plus one. Fields left out are zero or null.
 _dungeonleveldef Testhole[] = {
-    {"Top", 1, 0, LEVEL_ROOMS, 2, 12, 0, nullptr, &Testhole[1], nullptr, nullptr},
-    {"", 2, 0, LEVEL_CHAMBERS, 0, 0, 0, &Testhole[0], &Testhole[2], nullptr, nullptr},
-    {"", 3, 0, LEVEL_CHAMBERS, 0, 0, 0, &Testhole[1], &Testhole[3], nullptr, nullptr},
-    {"Bottom", 4, 0, LEVEL_ROOMS, 19, 52, 0, &Testhole[2], nullptr, nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {.name = "Top", .level = 1, .type = LEVEL_ROOMS, .wx = 2, .wy = 12, .down = &Testhole[1]},
+    {.name = "", .level = 2, .type = LEVEL_CHAMBERS, .up = &Testhole[0], .down = &Testhole[2]},
+    {.name = "", .level = 3, .type = LEVEL_CHAMBERS, .up = &Testhole[1], .down = &Testhole[3]},
+    {.name = "Bottom", .level = 4, .type = LEVEL_ROOMS, .wx = 19, .wy = 52, .up = &Testhole[2]},
+    {},
 };
+static_assert(std::size(Testhole) == 4 + 1);
 
 _dungeonleveldef Abyss[] = {
-    {"Entrance", 1, 0, LEVEL_ROOMS, 19, 54, 0, nullptr, &Abyss[1], nullptr, nullptr},
-    {"", 2, 0, LEVEL_CHAMBERS, 0, 0, 0, &Abyss[0], &Abyss[2], nullptr, nullptr},
-    {"", 3, 0, LEVEL_ROOMS, 0, 0, 0, &Abyss[1], &Abyss[3], nullptr, nullptr},
-    {"", 4, 0, LEVEL_CHAMBERS, 0, 0, 0, &Abyss[2], &Abyss[4], nullptr, nullptr},
-    {"", 5, 0, LEVEL_RANDOM, 0, 0, 0, &Abyss[3], &Abyss[5], nullptr, nullptr},
-    {"", 6, 0, LEVEL_RANDOM, 0, 0, 0, &Abyss[4], &Abyss[6], nullptr, nullptr},
-    {"", 7, 0, LEVEL_RANDOM, 0, 0, 0, &Abyss[5], &Abyss[7], nullptr, nullptr},
-    {"", 8, 0, LEVEL_RANDOM, 0, 0, 0, &Abyss[6], &Abyss[8], nullptr, nullptr},
-    {"", 9, 0, LEVEL_RANDOM, 0, 0, 0, &Abyss[7], nullptr, nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {.name = "Entrance", .level = 1, .type = LEVEL_ROOMS, .wx = 19, .wy = 54, .down = &Abyss[1]},
+    {.name = "", .level = 2, .type = LEVEL_CHAMBERS, .up = &Abyss[0], .down = &Abyss[2]},
+    {.name = "", .level = 3, .type = LEVEL_ROOMS, .up = &Abyss[1], .down = &Abyss[3]},
+    {.name = "", .level = 4, .type = LEVEL_CHAMBERS, .up = &Abyss[2], .down = &Abyss[4]},
+    {.name = "", .level = 5, .type = LEVEL_RANDOM, .up = &Abyss[3], .down = &Abyss[5]},
+    {.name = "", .level = 6, .type = LEVEL_RANDOM, .up = &Abyss[4], .down = &Abyss[6]},
+    {.name = "", .level = 7, .type = LEVEL_RANDOM, .up = &Abyss[5], .down = &Abyss[7]},
+    {.name = "", .level = 8, .type = LEVEL_RANDOM, .up = &Abyss[6], .down = &Abyss[8]},
+    {.name = "", .level = 9, .type = LEVEL_RANDOM, .up = &Abyss[7]},
+    {},
 };
+static_assert(std::size(Abyss) == 9 + 1);
 
 _dungeonleveldef Bottoms[] = {
-    {"Level 1", 1, 0, LEVEL_EASYMAZE, 6, 2, 0, nullptr, &Bottoms[1], nullptr, nullptr},
-    {"Level 2", 2, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[0], &Bottoms[2], nullptr, nullptr},
-    {"Level 3", 3, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[1], &Bottoms[3], nullptr, nullptr},
-    {"Level 4", 4, 0, LEVEL_RANDOM, 0, 0, 0, &Bottoms[2], &Bottoms[4], nullptr, nullptr},
-    {"Level 5", 5, 0, LEVEL_CHAMBERS, 0, 0, 0, &Bottoms[3], &Bottoms[5], nullptr, nullptr},
-    {"Level 6", 6, 0, LEVEL_CHAMBERS, 0, 0, 0, &Bottoms[4], &Bottoms[6], nullptr, nullptr},
-    {"Level 7", 7, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[5], &Bottoms[7], nullptr, nullptr},
-    {"Level 8", 8, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[6], &Bottoms[8], nullptr, nullptr},
-    {"Level 9", 9, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[7], &Bottoms[9], nullptr, nullptr},
-    {"Level 10", 10, 0, LEVEL_EASYMAZE, 0, 0, 0, &Bottoms[8], nullptr, nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {.name = "Level 1", .level = 1, .type = LEVEL_EASYMAZE, .wx = 6, .wy = 2, .down = &Bottoms[1]},
+    {.name = "Level 2", .level = 2, .type = LEVEL_EASYMAZE, .up = &Bottoms[0], .down = &Bottoms[2]},
+    {.name = "Level 3", .level = 3, .type = LEVEL_EASYMAZE, .up = &Bottoms[1], .down = &Bottoms[3]},
+    {.name = "Level 4", .level = 4, .type = LEVEL_RANDOM, .up = &Bottoms[2], .down = &Bottoms[4]},
+    {.name = "Level 5", .level = 5, .type = LEVEL_CHAMBERS, .up = &Bottoms[3], .down = &Bottoms[5]},
+    {.name = "Level 6", .level = 6, .type = LEVEL_CHAMBERS, .up = &Bottoms[4], .down = &Bottoms[6]},
+    {.name = "Level 7", .level = 7, .type = LEVEL_EASYMAZE, .up = &Bottoms[5], .down = &Bottoms[7]},
+    {.name = "Level 8", .level = 8, .type = LEVEL_EASYMAZE, .up = &Bottoms[6], .down = &Bottoms[8]},
+    {.name = "Level 9", .level = 9, .type = LEVEL_EASYMAZE, .up = &Bottoms[7], .down = &Bottoms[9]},
+    {.name = "Level 10", .level = 10, .type = LEVEL_EASYMAZE, .up = &Bottoms[8]},
+    {},
 };
+static_assert(std::size(Bottoms) == 10 + 1);
 
 _dungeonleveldef town_santhel[] = {
-    {"Town", 1, 0, LEVEL_TOWN, 8, 33, 0, nullptr, &town_santhel[1], nullptr, nullptr},
-    {"Dungeons of Santhel", 2, 0, LEVEL_ROOMS, 0, 0, 0, &town_santhel[0], &town_santhel[2], nullptr,
-     nullptr},
-    {"Dungeons", 3, 0, LEVEL_ROOMS, 0, 0, 0, &town_santhel[1], nullptr, nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {.name = "Town", .level = 1, .type = LEVEL_TOWN, .wx = 8, .wy = 33, .down = &town_santhel[1]},
+    {.name = "Dungeons of Santhel",
+     .level = 2,
+     .type = LEVEL_ROOMS,
+     .up = &town_santhel[0],
+     .down = &town_santhel[2]},
+    {.name = "Dungeons", .level = 3, .type = LEVEL_ROOMS, .up = &town_santhel[1]},
+    {},
 };
+static_assert(std::size(town_santhel) == 3 + 1);
 
 // The wilderness is level 0 of dungeon 0: outside, the player's level number is 0.
 _dungeonleveldef Outworld[] = {
-    {"", 0, 0, LEVEL_MAZE, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
+    {.name = "", .level = 0, .type = LEVEL_MAZE},
+    {},
+};
+static_assert(std::size(Outworld) == 1 + 1);
+
+namespace {
+
+constexpr keyed_row<_dungeondef> entrance_rows[] = {
+    {ENTRANCE_OUTWORLD, {.name = "Salmorrian mountains", .dungeon = 0, .entry = &Outworld[0]}},
+    {ENTRANCE_TESTHOLE,
+     {.name = "Very primitive dungeon",
+      .desc = "This dungeon looks dull and boresome.",
+      .dungeon = 1,
+      .entry = &Testhole[0],
+      .x = 2,
+      .y = 12,
+      .arrival = STAIR_DOWN,
+      .symbol = TER_CAVE}},
+    {ENTRANCE_TESTHOLE_BOTTOM,
+     {.name = "Very primitive dungeon",
+      .desc = "You've entered the alternate entrance, but still it looks dull and boresome.",
+      .dungeon = 1,
+      .entry = &Testhole[3],
+      .x = 19,
+      .y = 52,
+      .arrival = STAIR_DOWN2,
+      .symbol = TER_CAVE}},
+    {ENTRANCE_THANTHOL,
+     {.name = "Caverns of Tha'nthol",
+      .desc = "There are the famous cavers of Tha'nthol, the bored elf wizard.",
+      .dungeon = 2,
+      .entry = &Bottoms[0],
+      .x = 6,
+      .y = 2,
+      .arrival = STAIR_DOWN,
+      .symbol = TER_DUNGEON}},
+    {ENTRANCE_ABYSS,
+     {.name = "Abyss",
+      .desc = "Abyss, a soon to be a place of danger and hunger :-).",
+      .dungeon = 3,
+      .entry = &Abyss[0],
+      .x = 19,
+      .y = 54,
+      .arrival = STAIR_DOWN,
+      .symbol = TER_OPENING}},
+    {ENTRANCE_SANTHEL,
+     {.name = "Santhel",
+      .desc = "A small town with one castle and few houses. Oddly there're only few people here.",
+      .dungeon = 4,
+      .entry = &town_santhel[0],
+      .x = 8,
+      .y = 33,
+      .arrival = STAIR_DOWN,
+      .symbol = TER_SMALLTOWN}},
+    {ENTRANCE_END, {}},
 };
 
-// Fields: name, desc, dungeon, entry, x, y, arrival, flags, symbol.
-_dungeondef dungeonlist[] = {
-    {"Salmorrian mountains", nullptr, 0, &Outworld[0], 0, 0, 0, 0, 0},
-    {"Very primitive dungeon", "This dungeon looks dull and boresome.", 1, &Testhole[0], 2, 12,
-     STAIR_DOWN, 0, TER_CAVE},
-    {"Very primitive dungeon",
-     "You've entered the alternate entrance, but still it looks dull and boresome.", 1,
-     &Testhole[3], 19, 52, STAIR_DOWN2, 0, TER_CAVE},
-    {"Caverns of Tha'nthol", "There are the famous cavers of Tha'nthol, the bored elf wizard.", 2,
-     &Bottoms[0], 6, 2, STAIR_DOWN, 0, TER_DUNGEON},
-    {"Abyss", "Abyss, a soon to be a place of danger and hunger :-).", 3, &Abyss[0], 19, 54,
-     STAIR_DOWN, 0, TER_OPENING},
-    {"Santhel",
-     "A small town with one castle and few houses. Oddly there're only few people here.", 4,
-     &town_santhel[0], 8, 33, STAIR_DOWN, 0, TER_SMALLTOWN},
-    {nullptr, nullptr, 0, nullptr, 0, 0, 0, 0, 0},
+// Kinds without a name of their own in the code are keyed by their number.
+constexpr keyed_row<const char *> roomname_rows[] = {
+    {ROOM_ORDINARY, "an ordinary room"},
+    {1, "a dull looking room"},
+    {2, "a dull looking room"},
+    {ROOM_LAIR, "lair"},
+    {4, "dull looking room"},
+    {5, "dull looking room"},
+    {6, "dull looking room"},
+    {7, "dull looking room"},
+    {8, "dull looking room"},
+    {9, "dull looking room"},
+    {ROOM_SHOP, "a shop"},
+    {11, "dangerous looking room"},
+    {ROOM_CASTLE, "a castle"},
+    {ROOM_NAMED, nullptr},
 };
 
-const char *const roomnames[] = {
-    "an ordinary room",       // 0
-    "a dull looking room",    // 1
-    "a dull looking room",    // 2
-    "lair",                   // 3
-    "dull looking room",      // 4
-    "dull looking room",      // 5
-    "dull looking room",      // 6
-    "dull looking room",      // 7
-    "dull looking room",      // 8
-    "dull looking room",      // 9
-    "a shop",                 // 10
-    "dangerous looking room", // 11
-    "a castle",               // 12
-    nullptr,
-};
+} // namespace
+
+constinit std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist = dense_table<entrance_rows>();
+static_assert(ENTRANCE_END == 6);
+
+constexpr std::array<const char *, ROOM_NAMED + 1> roomnames = dense_table<roomname_rows>();
+static_assert(ROOM_NAMED == 13);
 
 int16_t count_dungeons()
 {
-    int16_t n = 0;
-    while (dungeonlist[n].name)
-        n++;
-    return n;
+    return static_cast<int16_t>(dungeonlist.size() - 1);
 }
 
 int16_t count_roomnames()
 {
-    int16_t n = 0;
-    while (roomnames[n])
-        n++;
-    return n;
+    return static_cast<int16_t>(roomnames.size() - 1);
 }
 
 void init_worldtables()

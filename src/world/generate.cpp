@@ -1,18 +1,19 @@
 #include "world/generate.h"
 
+#include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/create.h"
+#include "items/inventory.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
+#include "world/display.h"
 #include "world/lair.h"
 #include "world/level.h"
 #include "world/stairs.h"
 #include "world/town.h"
-
-const int delta_x[5] = {0, 1, 0, -1, 0};
-const int delta_y[5] = {-1, 0, 1, 0, 0};
 
 static unsigned gen_reported = 0;
 
@@ -27,8 +28,6 @@ void gen_missing(unsigned what)
         return;
     gen_reported |= what;
     switch (what) {
-    case GEN_MISSING_MONSTERS: unfinished("Placing monsters"); break;
-    case GEN_MISSING_ITEMS: unfinished("Placing items"); break;
     case GEN_MISSING_TRAPS: unfinished("Door traps"); break;
     case GEN_MISSING_SHOPS: unfinished("Setting up shops"); break;
     default: break;
@@ -39,16 +38,12 @@ void gen_missing(unsigned what)
 // cannot fill or that do not fit the record.
 int gen_minsizex()
 {
-    if (MINSIZEX < 61)
-        return 61;
-    return MINSIZEX > LEVEL_MAXX - 1 ? LEVEL_MAXX - 1 : MINSIZEX;
+    return clamp_to(MINSIZEX, MINSIZEX_LEAST, LEVEL_MAXX - 1);
 }
 
 int gen_minsizey()
 {
-    if (MINSIZEY < 21)
-        return 21;
-    return MINSIZEY > LEVEL_MAXY - 1 ? LEVEL_MAXY - 1 : MINSIZEY;
+    return clamp_to(MINSIZEY, MINSIZEY_LEAST, LEVEL_MAXY - 1);
 }
 
 void create_type_random(level_type *level, uint16_t type, int count)
@@ -165,6 +160,19 @@ static bool level_hasshops(const level_type *level)
     return false;
 }
 
+// Scrolls, one-handed weapons, armour, or anything of the miscellany (lights, food,
+// containers, rings).
+static int item_group(int r)
+{
+    if (r < 15)
+        return CAT_SCROLL;
+    if (r < 30)
+        return CAT_ONEHANDED;
+    if (r < 70)
+        return CAT_ARMOR;
+    return GROUP_MISC;
+}
+
 static void populate_items(level_type *level)
 {
     int x, y;
@@ -172,14 +180,12 @@ static void populate_items(level_type *level)
     for (int k = 0; k < n; k++) {
         if (!gen_randomsquare(level, 0, square_passable, x, y))
             return;
-        RANDU(100); // scrolls, weapons, armour or anything
-        gen_missing(GEN_MISSING_ITEMS);
+        level_createitem(level, x, y, item_group(RANDU(100)), -1, 1, -1);
     }
     for (int piles = 0; piles < RANDU(5); piles++) {
         if (!gen_randomsquare(level, 0, square_passable, x, y))
             return;
-        RANDU(128); // the amount of money
-        gen_missing(GEN_MISSING_ITEMS);
+        level_createitem(level, x, y, CAT_VALUABLE, -1, RANDU(128), -1);
     }
 }
 
@@ -189,7 +195,7 @@ static void populate_monsters(level_type *level)
     for (int count = 0; count < RANDU(6) + 5; count++) {
         if (!gen_randomsquare(level, 2, square_formonster, x, y))
             return;
-        gen_missing(GEN_MISSING_MONSTERS);
+        monster_add(level, x, y, 0);
     }
 }
 
@@ -202,42 +208,22 @@ static void town_placeplayer(level_type *level)
             player.y = 5;
         }
     }
-    player.scrx = static_cast<uint8_t>(player.x <= 4 ? player.x + 1 : 5);
-    player.scry = 5;
-    player.viewx = static_cast<int16_t>(player.x - 4);
+    player.scrx = static_cast<uint8_t>(player.x <= MAPWIN_MARGIN ? player.x + 1 : MAPWIN_MARGIN + 1);
+    player.scry = MAPWIN_MARGIN + 1;
+    player.viewx = static_cast<int16_t>(player.x - MAPWIN_MARGIN);
     player.viewy = 1;
 }
 
-bool createlevel(level_type *level)
+void gen_carvetype(level_type *level, int type, int sizex, int sizey)
 {
-    if (!level) {
-        msg.newmsg("Error: no level to create!", 25);
-        return false;
-    }
-    gen_missing_reset();
-    const int minx = gen_minsizex();
-    const int miny = gen_minsizey();
-    int x = minx + RANDU(static_cast<uint16_t>(LEVEL_MAXX - minx));
-    int y = miny + RANDU(static_cast<uint16_t>(LEVEL_MAXY - miny));
-    // A generated level stores zeros where the record keeps room for more.
-    level->reserved1 = 0;
-    mem_clear(level->reserved2, sizeof level->reserved2);
-    mem_clear(level->reserved3, sizeof level->reserved3);
-
-    int t = player.dlevdef ? player.dlevdef->type : static_cast<int>(LEVEL_ROOMS);
-    if (t == LEVEL_RANDOM)
-        t = RANDU(4);
-
-    switch (t) {
+    switch (type) {
     case LEVEL_MAZE:
-        x |= 1;
-        y |= 1;
-        initlevel(level, TER_ROCK, x, y);
-        recurse_maze(level, 1, 1);
+        if (initlevel(level, TER_ROCK, sizex | 1, sizey | 1))
+            recurse_maze(level, 1, 1);
         break;
     case LEVEL_CHAMBERS:
-        initlevel(level, TER_ROCK, x, y);
-        roomylevel2(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel2(level);
         break;
     case LEVEL_EASYMAZE:
         generate_easymaze(level);
@@ -246,14 +232,41 @@ bool createlevel(level_type *level)
         generate_town(level);
         break;
     default:
-        initlevel(level, TER_ROCK, x, y);
-        roomylevel(level);
+        if (initlevel(level, TER_ROCK, sizex, sizey))
+            roomylevel(level);
         break;
     }
+}
+
+int gen_carvemap(level_type *level, int type)
+{
+    const int minx = gen_minsizex();
+    const int miny = gen_minsizey();
+    const int x = minx + RANDU(static_cast<uint16_t>(LEVEL_MAXX - minx));
+    const int y = miny + RANDU(static_cast<uint16_t>(LEVEL_MAXY - miny));
+    if (type == LEVEL_RANDOM)
+        type = RANDU(4);
+    gen_carvetype(level, type, x, y);
+    return type;
+}
+
+bool createlevel(level_type *level)
+{
+    if (!level) {
+        msg.newmsg("Error: no level to create!", C_LRED_BLINK);
+        return false;
+    }
+    gen_missing_reset();
+    // A generated level stores zeros where the record keeps room for more.
+    level->reserved1 = 0;
+    mem_clear(level->reserved2, sizeof level->reserved2);
+    mem_clear(level->reserved3, sizeof level->reserved3);
+
+    const int t = gen_carvemap(level, player.dlevdef ? player.dlevdef->type : static_cast<int>(LEVEL_ROOMS));
 
     if (t == LEVEL_MAPONLY)
         return true;
-    gen_missing(GEN_MISSING_MONSTERS); // the special characters of this level
+    monster_addspecial(level);
 
     if (t == LEVEL_TOWN) {
         if (level_hasshops(level))

@@ -2,14 +2,18 @@
 // Building levels the first time they are entered.
 #include <cstdint>
 
+#include "core/direction.h"
+
 struct level_type;
 struct _roomdef;
 
 bool createlevel(level_type *level);
-
-// Corridor directions: 0 north, 1 east, 2 south, 3 west (4: none).
-extern const int delta_x[5];
-extern const int delta_y[5];
+// The map of a new level before anything is placed on it: the size drawn as for every
+// level, then LEVEL_RANDOM resolved. Returns the type that was carved.
+int gen_carvemap(level_type *level, int type);
+// The map of the given type at the given size (a maze makes both odd; the easy maze and
+// the town draw their own). A size the record cannot hold leaves the level empty.
+void gen_carvetype(level_type *level, int type, int sizex, int sizey);
 
 // The smallest level sizes: MINSIZEX and MINSIZEY of the screen, kept within what a level can be.
 int gen_minsizex();
@@ -51,8 +55,6 @@ constexpr int OUTWORLD_SIZEY = 60;
 // Parts of generation that other modules provide and that are not in the game yet.
 // Each is reported at most once per generated level.
 enum : unsigned {
-    GEN_MISSING_MONSTERS = 0x01,
-    GEN_MISSING_ITEMS = 0x02,
     GEN_MISSING_TRAPS = 0x04,
     GEN_MISSING_SHOPS = 0x08,
 };

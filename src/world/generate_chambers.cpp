@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "random/dice.h"
+#include "core/direction.h"
 #include "world/doors.h"
 #include "world/generate.h"
 #include "world/level.h"
@@ -38,10 +39,10 @@ bool room_step(level_type *level, ChamberCall &call, std::vector<RoomFrame> &roo
     while (h % 2);
     int tx, ty;
     switch (call.dir) {
-    case 0: tx = call.x - w / 2; ty = call.y - h; break;
-    case 1: tx = call.x; ty = call.y - h / 2; break;
-    case 2: tx = call.x - w / 2; ty = call.y; break;
-    case 3: tx = call.x - w; ty = call.y - h / 2; break;
+    case HEAD_NORTH: tx = call.x - w / 2; ty = call.y - h; break;
+    case HEAD_EAST: tx = call.x; ty = call.y - h / 2; break;
+    case HEAD_SOUTH: tx = call.x - w / 2; ty = call.y; break;
+    case HEAD_WEST: tx = call.x - w; ty = call.y - h / 2; break;
     default: tx = call.x; ty = call.y; break;
     }
     if (tx == 0)
@@ -51,7 +52,7 @@ bool room_step(level_type *level, ChamberCall &call, std::vector<RoomFrame> &roo
     // The outer ring of the level stays rock, on the right and bottom too.
     if (!checkregion(level, tx, ty, w, h) || tx + w > level->sizex - 1 ||
         ty + h > level->sizey - 1) {
-        call = {false, call.x, call.y, RANDU(4), call.depth + 1};
+        call = {false, call.x, call.y, RANDU(HEADING_COUNT), call.depth + 1};
         return true;
     }
     gen_roomrecord(level, "an ordinary room", ROOM_ORDINARY, tx, ty, tx + w - 1, ty + h - 1);
@@ -79,7 +80,7 @@ bool hall_step(level_type *level, ChamberCall &call)
         const uint16_t t = level->loc[y][x].type;
         if (t == TER_FLOOR || t == TER_PASSAGE)
             return false;
-        if (dir == 0 || dir == 2) {
+        if (is_vertical_heading(dir)) {
             if (ispassable(level, x - 1, y) || ispassable(level, x + 1, y))
                 return false;
         } else if (ispassable(level, x, y - 1) || ispassable(level, x, y + 1)) {
@@ -98,7 +99,7 @@ bool hall_step(level_type *level, ChamberCall &call)
     }
     int nd;
     do
-        nd = RANDU(4);
+        nd = RANDU(HEADING_COUNT);
     while (nd == dir);
     call = {false, x, y, nd, call.depth + 1};
     return true;
@@ -118,10 +119,10 @@ void chambers_run(level_type *level, ChamberCall call)
         RoomFrame &f = rooms.back();
         const int d = f.depth + 1;
         switch (f.side++) {
-        case 0: call = {false, f.tx + RANDU(f.w0 + 4) + 1, f.ty, 0, d}; break;
-        case 1: call = {false, f.tx + f.w - 1, f.ty + RANDU(f.h0 + 4) + 1, 1, d}; break;
-        case 2: call = {false, f.tx + RANDU(f.w0 + 4) + 1, f.ty + f.h - 1, 2, d}; break;
-        case 3: call = {false, f.tx, f.ty + RANDU(f.h0 + 4) + 1, 3, d}; break;
+        case HEAD_NORTH: call = {false, f.tx + RANDU(f.w0 + 4) + 1, f.ty, HEAD_NORTH, d}; break;
+        case HEAD_EAST: call = {false, f.tx + f.w - 1, f.ty + RANDU(f.h0 + 4) + 1, HEAD_EAST, d}; break;
+        case HEAD_SOUTH: call = {false, f.tx + RANDU(f.w0 + 4) + 1, f.ty + f.h - 1, HEAD_SOUTH, d}; break;
+        case HEAD_WEST: call = {false, f.tx, f.ty + RANDU(f.h0 + 4) + 1, HEAD_WEST, d}; break;
         default: rooms.pop_back(); continue;
         }
         pending = true;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "random/dice.h"
+#include "core/direction.h"
 #include "world/generate.h"
 #include "world/level.h"
 
@@ -38,13 +39,13 @@ void recurse_maze(level_type *level, int x, int y)
         int dirs[4];
         int count = 0;
         if (c.x > 1 && maze_rock(level, c.x - 2, c.y))
-            dirs[count++] = 3;
+            dirs[count++] = HEAD_WEST;
         if (c.y > 1 && maze_rock(level, c.x, c.y - 2))
-            dirs[count++] = 0;
+            dirs[count++] = HEAD_NORTH;
         if (c.x < level->sizex - 2 && maze_rock(level, c.x + 2, c.y))
-            dirs[count++] = 1;
+            dirs[count++] = HEAD_EAST;
         if (c.y < level->sizey - 2 && maze_rock(level, c.x, c.y + 2))
-            dirs[count++] = 2;
+            dirs[count++] = HEAD_SOUTH;
         if (count == 0) {
             stack.pop_back();
             continue;

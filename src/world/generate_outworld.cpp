@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "random/dice.h"
+#include "core/direction.h"
 #include "world/generate.h"
 #include "world/level.h"
 
@@ -131,7 +132,6 @@ void lay_road(level_type *level, int sx, int sy, int tx, int ty)
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
     dist[sy * w + sx] = 0;
     open.push({0, sy * w + sx});
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     while (!open.empty()) {
         auto [d, k] = open.top();
         open.pop();
@@ -140,8 +140,8 @@ void lay_road(level_type *level, int sx, int sy, int tx, int ty)
         if (k == ty * w + tx)
             break;
         const int x = k % w, y = k / w;
-        for (int i = 0; i < 4; i++) {
-            const int nx = x + dx[i], ny = y + dy[i];
+        for (int i = 0; i < HEADING_COUNT; i++) {
+            const int nx = x + delta_x[i], ny = y + delta_y[i];
             if (nx < 1 || ny < 1 || nx > w - 2 || ny > h - 2)
                 continue;
             const int nk = ny * w + nx;

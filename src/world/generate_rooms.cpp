@@ -1,5 +1,6 @@
 // Rooms joined by corridors.
 #include "random/dice.h"
+#include "core/direction.h"
 #include "world/doors.h"
 #include "world/generate.h"
 #include "world/level.h"
@@ -50,7 +51,7 @@ void carvepassage2(level_type *level, int x, int y, int tx, int ty, bool stopato
         if (x == tx && y == ty)
             return;
         // A corridor never runs alongside open ground.
-        if (dir == 0 || dir == 2) {
+        if (is_vertical_heading(dir)) {
             if (ispassable(level, x - 1, y) || ispassable(level, x + 1, y))
                 return;
         } else if (ispassable(level, x, y - 1) || ispassable(level, x, y + 1)) {
@@ -58,16 +59,16 @@ void carvepassage2(level_type *level, int x, int y, int tx, int ty, bool stopato
         }
         if (x < tx) {
             x++;
-            dir = 1;
+            dir = HEAD_EAST;
         } else if (x > tx) {
             x--;
-            dir = 3;
+            dir = HEAD_WEST;
         } else if (y < ty) {
             y++;
-            dir = 2;
+            dir = HEAD_SOUTH;
         } else {
             y--;
-            dir = 0;
+            dir = HEAD_NORTH;
         }
     }
 }
@@ -98,26 +99,26 @@ bool roomylevel(level_type *level)
                 doory = cy;
                 startx = x - 1;
                 starty = cy;
-                heading = 3;
+                heading = HEAD_WEST;
             } else {
                 doorx = x + w - 1;
                 doory = cy;
                 startx = x + w;
                 starty = cy;
-                heading = 1;
+                heading = HEAD_EAST;
             }
         } else if (pcy < cy) {
             doorx = cx;
             doory = y;
             startx = cx;
             starty = y - 1;
-            heading = 0;
+            heading = HEAD_NORTH;
         } else {
             doorx = cx;
             doory = y + h - 1;
             startx = cx;
             starty = y + h;
-            heading = 2;
+            heading = HEAD_SOUTH;
         }
         door_create(level, doorx, doory, true);
         carvepassage2(level, startx, starty, pcx, pcy, true, heading);

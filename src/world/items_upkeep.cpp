@@ -1,5 +1,7 @@
 #include "world/items_upkeep.h"
 
+#include "core/colour.h"
+#include "core/direction.h"
 #include "core/unfinished.h"
 #include "items/inventory.h"
 #include "player/player.h"
@@ -13,11 +15,9 @@ namespace {
 
 constexpr int BROKEN = 5;
 
-uint32_t item_weight(const _Sitemdata &item)
+uint32_t item_weight(_Sitemdata &item)
 {
-    if (item.contents)
-        unfinished("Weighing containers");
-    return item.weight;
+    return item_calcweight(&item);
 }
 
 struct material_view {
@@ -26,13 +26,14 @@ struct material_view {
     const char *name;
 };
 
-// The material table is not there yet.
+// An item without a material (or with one beyond the table) does not wear.
 bool lookup_material(int material, material_view *out)
 {
-    (void)material;
-    (void)out;
-    unfinished("Item materials");
-    return false;
+    const _Tmaterial *m = item_material(material);
+    if (!m)
+        return false;
+    *out = {m->durability, (m->flags & MAT_BRITTLE) != 0, m->name};
+    return true;
 }
 
 } // namespace
@@ -68,7 +69,7 @@ invnode *largestitem(level_type *level, int x, int y)
 
 int move_item(level_type *level, invnode *node, int dir, bool checkcreatures)
 {
-    if (!level || !node || dir < 0 || dir > 9)
+    if (!level || !node || dir < 0 || dir > DIR_NORTHEAST)
         return 0;
     const bool blocks = node->item.flags & ITEM_BLOCKS;
     levelsquare *from = level_square(level, node->x, node->y);
@@ -108,7 +109,7 @@ void crush_items(level_type *level, int x, int y, const invnode *except)
             continue;
         node->item.condition = BROKEN;
         if (first && distance(player.x, player.y, x, y) < player.sight)
-            msg.add("You hear a nasty crushing sound.", 7);
+            msg.add("You hear a nasty crushing sound.", C_WHITE);
         first = false;
     }
 }
@@ -141,14 +142,14 @@ int age_weapon(_Sitemdata *item, int luck, bool show)
     }
     if (item->condition < BROKEN) {
         if (show)
-            msg.vnewmsg(12, "Your %s %.40s seems worse.", mat.name, item->name);
+            msg.vnewmsg(C_LBLUE, "Your %s %.40s seems worse.", mat.name, item->name);
         return 0;
     }
     if (show) {
         if (shattered)
-            msg.vnewmsg(9, "Your %s %.40s breaks into million pieces.", mat.name, item->name);
+            msg.vnewmsg(C_LRED, "Your %s %.40s breaks into million pieces.", mat.name, item->name);
         else
-            msg.vnewmsg(9, "Your %s %.40s breaks up.", mat.name, item->name);
+            msg.vnewmsg(C_LRED, "Your %s %.40s breaks up.", mat.name, item->name);
     }
     item->dice[0] = item->dice[1] = 0;
     item->mdice[0] = item->mdice[1] = 0;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/direction.h"
+#include "creatures/create.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
@@ -49,12 +51,10 @@ void lair_stamp(level_type *level, int t, int x, int y)
                 room.doorx = static_cast<int16_t>(sx);
                 room.doory = static_cast<int16_t>(sy);
                 break;
-            case '?':
-                gen_missing(GEN_MISSING_MONSTERS);
-                break;
             default:
-                if (std::isalpha(static_cast<unsigned char>(c)))
-                    gen_missing(GEN_MISSING_MONSTERS); // a creature of the race with that symbol
+                // '?' asks for no race the table has, so it gives a random one.
+                if (c == '?' || std::isalpha(static_cast<unsigned char>(c)))
+                    monster_add(level, sx, sy, c);
                 break;
             }
         }
@@ -68,7 +68,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
         const int nx = x + delta_x[dir];
         const int ny = y + delta_y[dir];
         if (nx < 1 || ny < 1 || nx > level->sizex - 3 || ny > level->sizey - 3) {
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
             continue;
         }
         levelsquare &sq = level->loc[ny][nx];
@@ -78,7 +78,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
                 door_create(level, x, y, true);
                 return;
             }
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
             x = nx;
             y = ny;
             continue;
@@ -91,7 +91,7 @@ void makehall_only(level_type *level, int x, int y, int dir)
         y = ny;
         if (--run == 0) {
             run = RANDU(20) + 10;
-            dir = RANDU(4);
+            dir = RANDU(HEADING_COUNT);
         }
     }
 }

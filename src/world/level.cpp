@@ -4,9 +4,12 @@
 #include <new>
 
 #include "core/configvars.h"
+#include "core/direction.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/monster.h"
+#include "items/create.h"
 #include "player/player.h"
 
 levelsquare *level_allocrow(int sizex)
@@ -28,17 +31,34 @@ levelsquare *level_square(const level_type *level, int x, int y)
     return level->loc[y] ? &level->loc[y][x] : nullptr;
 }
 
+int level_cols(const level_type *level)
+{
+    return level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
+}
+
+int level_rows(const level_type *level)
+{
+    return level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+}
+
+int level_clampx(const level_type *level, int x)
+{
+    return clamp_to(x, 0, level_cols(level) - 1);
+}
+
+int level_clampy(const level_type *level, int y)
+{
+    return clamp_to(y, 0, level_rows(level) - 1);
+}
+
 bool freelevel(level_type *level)
 {
     if (!level)
         return false;
     // Floor items and creatures are owned by their own modules' cleanup.
-    if (level->items.first)
-        unfinished("Removing floor items");
+    removeitems(level);
     mem_clear(&level->items, sizeof level->items);
-    if (level->monsters)
-        unfinished("Removing creatures");
-    level->monsters = nullptr;
+    monster_removeall(level);
     mem_clear(level->room, sizeof level->room);
     for (int y = 0; y < LEVEL_MAXY; y++) {
         level_freerow(level->loc[y]);
@@ -118,11 +138,9 @@ int sur_countall(const level_type *level, int x, int y)
 
 int sur_countpass(const level_type *level, int x, int y)
 {
-    static const int dx[4] = {0, 1, 0, -1};
-    static const int dy[4] = {-1, 0, 1, 0};
     int n = 0;
-    for (int k = 0; k < 4; k++) {
-        const levelsquare *sq = level_square(level, x + dx[k], y + dy[k]);
+    for (int k = 0; k < HEADING_COUNT; k++) {
+        const levelsquare *sq = level_square(level, x + delta_x[k], y + delta_y[k]);
         if (!sq)
             continue;
         if (sq->flags & SQ_OPEN)

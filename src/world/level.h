@@ -1,5 +1,7 @@
 #pragma once
 // One level: its squares, rooms, floor items and creatures; the terrain and dungeon tables.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "items/inventory.h"
@@ -83,7 +85,7 @@ extern level_type *c_level;
 
 // ---- Terrain ----------------------------------------------------------------
 
-// Terrain codes the game's own code uses by name; the code is the index into terrains.
+// Terrain codes by name; the code is the index into terrains. Codes without a name are unused.
 enum : uint16_t {
     TER_DARK = 0,
     TER_PATH = 1,
@@ -130,6 +132,12 @@ enum : uint16_t {
     TER_TOWN = 65,
     TER_TOWER = 66,
     TER_TOWER2 = 67,
+    TER_BOULDERTRAP = 70,
+    TER_BOMBTRAP = 71,
+    TER_WATERTRAP = 72,
+    TER_ROCKTRAP = 73,
+    TER_PITTRAP = 74,
+    TER_END = 83, // the terminator: symbol 0, empty name
 };
 
 struct _Tterrain {
@@ -140,8 +148,8 @@ struct _Tterrain {
     const char *name;
 };
 
-constexpr int TERRAIN_COUNT = 84; // the last entry is the terminator
-extern const _Tterrain terrains[TERRAIN_COUNT];
+constexpr int TERRAIN_COUNT = TER_END + 1; // the last entry is the terminator
+extern const std::array<_Tterrain, TERRAIN_COUNT> terrains;
 
 // ---- Dungeons and their levels -----------------------------------------------
 
@@ -166,30 +174,31 @@ enum : uint8_t {
 
 constexpr uint8_t DLEV_VISITED = 0x80;
 
+// Fields a table row leaves out are zero or null.
 struct _dungeonleveldef {
-    const char *name;
-    int16_t level;
-    int16_t doortraps; // percent; 0 means 20
-    int16_t type;
-    int16_t wx;
-    int16_t wy;
-    uint8_t flags;
-    _dungeonleveldef *up;
-    _dungeonleveldef *down;
-    _dungeonleveldef *up2;
-    _dungeonleveldef *down2;
+    const char *name = nullptr;
+    int16_t level = 0;
+    int16_t doortraps = 0; // percent; 0 means 20
+    int16_t type = 0;
+    int16_t wx = 0;
+    int16_t wy = 0;
+    uint8_t flags = 0;
+    _dungeonleveldef *up = nullptr;
+    _dungeonleveldef *down = nullptr;
+    _dungeonleveldef *up2 = nullptr;
+    _dungeonleveldef *down2 = nullptr;
 };
 
 struct _dungeondef {
-    const char *name;
-    const char *desc;
-    int16_t dungeon;
-    _dungeonleveldef *entry;
-    int16_t x;
-    int16_t y;
-    uint8_t arrival;
-    uint8_t flags;
-    int16_t symbol;
+    const char *name = nullptr;
+    const char *desc = nullptr;
+    int16_t dungeon = 0;
+    _dungeonleveldef *entry = nullptr;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint8_t arrival = 0;
+    uint8_t flags = 0;
+    int16_t symbol = 0;
 };
 
 // The level chains; each ends with an entry whose name is null.
@@ -199,10 +208,20 @@ extern _dungeonleveldef Bottoms[];
 extern _dungeonleveldef town_santhel[];
 extern _dungeonleveldef Outworld[];
 
-// One entry per wilderness entrance; entry 0 is the wilderness itself.
-extern _dungeondef dungeonlist[];
+// One entry per wilderness entrance; entry 0 is the wilderness itself. The end row has a null name.
+enum : std::size_t {
+    ENTRANCE_OUTWORLD,
+    ENTRANCE_TESTHOLE,
+    ENTRANCE_TESTHOLE_BOTTOM,
+    ENTRANCE_THANTHOL,
+    ENTRANCE_ABYSS,
+    ENTRANCE_SANTHEL, // where a new game starts
+    ENTRANCE_END
+};
+extern std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist;
 // Room names by room kind, ended by a null entry.
-extern const char *const roomnames[];
+constexpr std::size_t ROOM_NAMED = 13; // kinds 0..12 have a name
+extern const std::array<const char *, ROOM_NAMED + 1> roomnames;
 
 // Row counts of the world tables (without their terminators); init_worldtables
 // stores them in num_dungeons, num_rooms and num_lairs.
@@ -227,6 +246,18 @@ uint16_t distance(int x1, int y1, int x2, int y2);
 bool inside_room(const level_type *level, int room, int x, int y);
 // The square at (x, y), or null outside the level.
 levelsquare *level_square(const level_type *level, int x, int y);
+// v held to lo..hi; hi when the range is empty (lo > hi).
+constexpr int clamp_to(int v, int lo, int hi)
+{
+    const int atleast = v < lo ? lo : v;
+    return atleast > hi ? hi : atleast;
+}
+// The columns and rows the level's record holds: sizex and sizey, at most LEVEL_MAXX and LEVEL_MAXY.
+int level_cols(const level_type *level);
+int level_rows(const level_type *level);
+// A column or row held to those of the level.
+int level_clampx(const level_type *level, int x);
+int level_clampy(const level_type *level, int y);
 // Rows as initlevel makes them: sizex + 1 cleared squares. Null when memory runs out.
 levelsquare *level_allocrow(int sizex);
 void level_freerow(levelsquare *row);

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "core/colour.h"
 #include "core/configvars.h"
+#include "core/direction.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/conditions.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -18,9 +22,6 @@
 #include "world/turn.h"
 #include "world/vision_terrain.h"
 
-const int16_t move_dx[13] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1, 0, 0, 0};
-const int16_t move_dy[13] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0, 0, 0};
-
 namespace {
 
 bool on_level(const level_type *level, int x, int y)
@@ -33,16 +34,9 @@ int player_speed()
     return get_stat(&player.stats[STAT_SPD]);
 }
 
-constexpr int COND_CONFUSED = 9;
-constexpr int COND_LEGS_BAD = 17;
-
-// The condition list cannot be read yet; an empty list holds no condition.
 bool player_has_condition(int type)
 {
-    (void)type;
-    if (player.conditions)
-        unfinished("Conditions");
-    return false;
+    return cond_check(player.conditions, type) != 0;
 }
 
 bool on_town_level()
@@ -65,22 +59,23 @@ int countpass_at(level_type *level, int x, int y)
     return on_level(level, x, y) ? sur_countpass(level, x, y) : 0;
 }
 
-// The window follows the player when a step brings him within four squares of its edge.
+// The window follows the player when a step brings him within the margin of its edge.
 void scroll_window(level_type *level, int nx, int ny)
 {
-    if (player.scry > MAPWIN_SIZEY - 4 && player.viewy < level->sizey - MAPWIN_SIZEY) {
-        player.scry = 5;
-        printmaze(level, player.viewx, ny - 4);
-    } else if (player.scry <= 4 && player.viewy >= 1) {
-        player.scry = static_cast<uint8_t>(MAPWIN_SIZEY - 4);
-        printmaze(level, player.viewx, ny - MAPWIN_SIZEY + 5);
+    constexpr int M = MAPWIN_MARGIN;
+    if (player.scry > MAPWIN_SIZEY - M && player.viewy < level->sizey - MAPWIN_SIZEY) {
+        player.scry = M + 1;
+        printmaze(level, player.viewx, ny - M);
+    } else if (player.scry <= M && player.viewy >= 1) {
+        player.scry = static_cast<uint8_t>(MAPWIN_SIZEY - M);
+        printmaze(level, player.viewx, ny - MAPWIN_SIZEY + M + 1);
     }
-    if (player.scrx > MAPWIN_SIZEX - 4 && player.viewx < level->sizex - MAPWIN_SIZEX) {
-        player.scrx = 5;
-        printmaze(level, nx - 4, player.viewy);
-    } else if (player.scrx <= 4 && player.viewx >= 1) {
-        player.scrx = static_cast<uint8_t>(MAPWIN_SIZEX - 4);
-        printmaze(level, nx - MAPWIN_SIZEX + 5, player.viewy);
+    if (player.scrx > MAPWIN_SIZEX - M && player.viewx < level->sizex - MAPWIN_SIZEX) {
+        player.scrx = M + 1;
+        printmaze(level, nx - M, player.viewy);
+    } else if (player.scrx <= M && player.viewx >= 1) {
+        player.scrx = static_cast<uint8_t>(MAPWIN_SIZEX - M);
+        printmaze(level, nx - MAPWIN_SIZEX + M + 1, player.viewy);
     }
 }
 
@@ -92,47 +87,47 @@ int checkterraineffects(level_type *level, int x, int y)
         return -1;
     const levelsquare &sq = level->loc[y][x];
     if (sq.flags & SQ_WATER) {
-        msg.newmsg("You can't swim.", 7);
+        msg.newmsg("You can't swim.", C_WHITE);
         return 0;
     }
     if (sq.flags & SQ_MOUNTAIN) {
-        msg.newmsg("Impossible, look how high the mountain is.", 7);
+        msg.newmsg("Impossible, look how high the mountain is.", C_WHITE);
         return 0;
     }
     if (!(sq.flags & SQ_OPEN) && !editmode)
         return -1;
     int c = terrain_cost(sq.type);
     if (c == 100)
-        return 800;
+        return STEP_TIME;
     if (c == 0)
         c = 100;
     if (RANDU(100) < 50) {
         if (c >= 150)
-            msg.newmsg("This is really slow to walk on.", 3);
+            msg.newmsg("This is really slow to walk on.", C_YELLOW);
         else if (c > 100)
-            msg.newmsg("This terrain slows you down.", 3);
+            msg.newmsg("This terrain slows you down.", C_YELLOW);
         if (c < 20)
-            msg.newmsg("Feels like flying.", 3);
+            msg.newmsg("Feels like flying.", C_YELLOW);
         else if (c < 50)
-            msg.newmsg("This terrain is really easy to walk on.", 3);
+            msg.newmsg("This terrain is really easy to walk on.", C_YELLOW);
         else if (c < 100)
-            msg.newmsg("It's easy to walk on this..", 3);
+            msg.newmsg("It's easy to walk on this..", C_YELLOW);
     }
-    return 8 * c;
+    return c * STEP_TIME / 100;
 }
 
 bool moveplayer(int dir, level_type *level, bool quiet)
 {
-    if (!level || dir < 1 || dir > 9)
+    if (!level || !is_direction(dir))
         return false;
     if (player_has_condition(COND_CONFUSED))
         dir = RANDU(9) + 1;
 
     const int nx = player.x + move_dx[dir], ny = player.y + move_dy[dir];
     if (!on_level(level, nx, ny)) {
-        msg.newmsg("Are you going to the void?", 1);
-        msg.newmsg("I wouldn't mind but it would cause some nasty pagefaults!", 1);
-        msg.newmsg("So leave it!", 1);
+        msg.newmsg("Are you going to the void?", C_RED);
+        msg.newmsg("I wouldn't mind but it would cause some nasty pagefaults!", C_RED);
+        msg.newmsg("So leave it!", C_RED);
         return false;
     }
 
@@ -141,7 +136,7 @@ bool moveplayer(int dir, level_type *level, bool quiet)
         std::snprintf(question, sizeof question, "Do you want to leave %s",
                       player.dlevdef->name ? player.dlevdef->name : "");
         if (confirm_yn(question, false, true)) {
-            player.arrival = 5;
+            player.arrival = STAIR_OUT;
             unfinished("Leaving for the wilderness");
         }
         return false;
@@ -156,9 +151,9 @@ bool moveplayer(int dir, level_type *level, bool quiet)
 
     const int speed = player_speed();
     if (player_has_condition(COND_LEGS_BAD)) {
-        msg.newmsg("You can't walk now.", 1);
-        msg.newmsg("Your legs are badly injured!", 1);
-        player.timer = static_cast<int16_t>(player.timer - calc_time(speed, 800, player.tactic));
+        msg.newmsg("You can't walk now.", C_RED);
+        msg.newmsg("Your legs are badly injured!", C_RED);
+        player.timer = static_cast<int16_t>(player.timer - calc_time(speed, STEP_TIME, player.tactic));
         return false;
     }
 
@@ -212,26 +207,27 @@ void noticestuff(level_type *level)
     if (!lit)
         lit = player.light != 0;
     if (!lit && RANDU(100) > 80)
-        msg.newmsg("It's really dark here.", 7);
+        msg.newmsg("It's really dark here.", C_WHITE);
 
     if (sq.type == TER_STAIRSUP)
-        msg.newmsg(lit ? "You see stairs leading up!" : "You feel a staircase here.", 2);
+        msg.newmsg(lit ? "You see stairs leading up!" : "You feel a staircase here.", C_GREEN);
     else if (sq.type == TER_STAIRSDOWN)
-        msg.newmsg(lit ? "You see stairs leading down!" : "You feel a staircase here.", 2);
+        msg.newmsg(lit ? "You see stairs leading down!" : "You feel a staircase here.", C_GREEN);
 
     int n = floor_items_at(level, x, y);
     if (lit) {
         if (n > 1) {
-            msg.newmsg("Several items are here!", 7);
+            msg.newmsg("Several items are here!", C_WHITE);
         } else if (n == 1) {
-            unfinished("Item descriptions");
+            if (invnode *node = giveiteminfo(level, x, y))
+                item_printinfo(&node->item, node->item.weight, node->count, "You see here");
             if (CONFIGVARS.AUTOPICKUP) {
                 player.running = 0;
                 unfinished("Picking up items");
             }
         }
     } else if (n > 0) {
-        msg.newmsg("Feels like some items are here.", 7);
+        msg.newmsg("Feels like some items are here.", C_WHITE);
     }
 
     if (sq.trap != 0)
@@ -240,15 +236,15 @@ void noticestuff(level_type *level)
 
 void repeatmove(int dir, level_type *level)
 {
-    if (!level || dir < 1 || dir > 9)
+    if (!level || !is_direction(dir))
         return;
     // Refused at every starving value, not just at the threshold itself.
-    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400) {
-        msg.newmsg("Not now, you're starving!", 1);
+    if (CONFIGVARS.FOODWARN && player.nutrition <= NUTRITION_STARVING) {
+        msg.newmsg("Not now, you're starving!", C_RED);
         return;
     }
     if (CONFIGVARS.MONSTERDISTURB && player.newsight) {
-        msg.newmsg("Not now, there're possible hostile monsters around", 1);
+        msg.newmsg("Not now, there're possible hostile monsters around", C_RED);
         return;
     }
 
@@ -282,16 +278,17 @@ void repeatmove(int dir, level_type *level)
             break;
 
         // Follow a corridor around its bends.
-        if ((dir == 2 || dir == 4 || dir == 6 || dir == 8) && countpass_at(level, player.x, player.y) == 2) {
+        if (is_straight_direction(dir) && countpass_at(level, player.x, player.y) == 2) {
             const int x = player.x, y = player.y;
-            if (dir != 2 && ispassable(level, x, y - 1))
-                dir = 8;
-            else if (dir != 6 && ispassable(level, x - 1, y))
-                dir = 4;
-            else if (dir != 8 && ispassable(level, x, y + 1))
-                dir = 2;
-            else if (dir != 4 && ispassable(level, x + 1, y))
-                dir = 6;
+            auto open_to = [&](int d) { return ispassable(level, x + move_dx[d], y + move_dy[d]); };
+            if (dir != DIR_SOUTH && open_to(DIR_NORTH))
+                dir = DIR_NORTH;
+            else if (dir != DIR_EAST && open_to(DIR_WEST))
+                dir = DIR_WEST;
+            else if (dir != DIR_NORTH && open_to(DIR_SOUTH))
+                dir = DIR_SOUTH;
+            else if (dir != DIR_WEST && open_to(DIR_EAST))
+                dir = DIR_EAST;
         }
         last = c;
     }

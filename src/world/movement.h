@@ -2,11 +2,12 @@
 // The player's steps and walk mode.
 #include <cstdint>
 
+#include "core/direction.h"
+
 struct level_type;
 
-// Steps of the keypad directions 0..12 (1 south-west .. 9 north-east; y grows downwards).
-extern const int16_t move_dx[13];
-extern const int16_t move_dy[13];
+// The time of one step on ground of the ordinary terrain cost (100 percent).
+constexpr int STEP_TIME = 800;
 
 bool moveplayer(int dir, level_type *level, bool quiet);
 void repeatmove(int dir, level_type *level);

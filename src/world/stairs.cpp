@@ -1,6 +1,7 @@
 #include "world/stairs.h"
 
 #include "player/player.h"
+#include "world/display.h"
 #include "world/generate.h"
 #include "world/level.h"
 
@@ -20,10 +21,10 @@ void stairs_placeplayer(int x, int y)
 {
     player.x = static_cast<int16_t>(x);
     player.y = static_cast<int16_t>(y);
-    player.scrx = static_cast<uint8_t>(x < 5 ? x + 1 : 5);
-    player.scry = static_cast<uint8_t>(y < 5 ? y + 1 : 5);
-    player.viewx = static_cast<int16_t>(x - 4);
-    player.viewy = static_cast<int16_t>(y - 4);
+    player.scrx = static_cast<uint8_t>(x <= MAPWIN_MARGIN ? x + 1 : MAPWIN_MARGIN + 1);
+    player.scry = static_cast<uint8_t>(y <= MAPWIN_MARGIN ? y + 1 : MAPWIN_MARGIN + 1);
+    player.viewx = static_cast<int16_t>(x - MAPWIN_MARGIN);
+    player.viewy = static_cast<int16_t>(y - MAPWIN_MARGIN);
 }
 
 static bool is_staircase(const levelsquare &sq)

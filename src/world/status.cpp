@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "core/colour.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
+#include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int STATUS_COLOUR = 7;
 constexpr int COPPER_PER_GOLD = 10;
 
 // The status column lies left of the map window; clearing it never touches the map.
@@ -65,7 +65,7 @@ void show_editor_line()
     int row = MAPWIN_SIZEY + 4;
     clearline(row);
     my_gotoxy(1, row);
-    my_setcolor(25);
+    my_setcolor(C_LRED_BLINK);
     my_printw("Edit: ");
     my_setcolor(STATUS_COLOUR);
     my_printw("%2d   = %-20s [%3d][%3d]", editerrain, terrain_name(editerrain), player.x, player.y);
@@ -101,17 +101,17 @@ int show_statcolor(int row, const char *label, const _statpack *stat)
     if (!stat)
         return value;
     if (stat->temp > 0) {
-        my_setcolor(2);
+        my_setcolor(C_GREEN);
         my_printw(" (%+2d)", stat->temp);
     } else if (stat->temp < 0) {
-        my_setcolor(1);
+        my_setcolor(C_RED);
         my_printw(" (%2d)", stat->temp);
     }
     if (stat->perm > 0) {
-        my_setcolor(10);
+        my_setcolor(C_LGREEN);
         my_printw(" (%+2d)", stat->perm);
     } else if (stat->perm < 0) {
-        my_setcolor(9);
+        my_setcolor(C_LRED);
         my_printw(" (%2d)", stat->perm);
     }
     my_setcolor(STATUS_COLOUR);
@@ -160,12 +160,8 @@ void showstatus()
         my_gotoxy(SCREEN_COLS - 3, MAPWIN_SIZEY + 3);
         my_printw("%-2s", alignment_code(player.alignment));
     }
-    if (f & NOTIFY_CONDITIONS) {
-        if (player.conditions)
-            unfinished("The condition list");
-        else
-            clearline(MAPWIN_SIZEY + 5);
-    }
+    if (f & NOTIFY_CONDITIONS)
+        cond_statshow(player.conditions, MAPWIN_SIZEY + 5);
     if (editmode)
         show_editor_line();
 }

@@ -2,7 +2,12 @@
 // The status column left of the map and the status lines below it.
 #include <cstdint>
 
+#include "core/colour.h"
+
 struct _statpack;
+
+// The status column and the terrain name under the player are drawn in plain text.
+constexpr int STATUS_COLOUR = C_WHITE;
 
 // Draws the parts whose bits are set in GAME_NOTIFYFLAGS; the caller clears the bits.
 void showstatus();

@@ -1,89 +1,70 @@
 #include "world/level.h"
 
-// Indexed by terrain code. Unused codes are placeholders; the last entry ends the table.
-const _Tterrain terrains[TERRAIN_COUNT] = {
-    {' ', 0, 0x0000, 100, "Dark"}, // 0
-    {'.', 7, 0x0080, 100, "Path"}, // 1
-    {'.', 8, 0x0080, 110, "Slow path"}, // 2
-    {'<', 2, 0x0080, 100, "stairs up"}, // 3
-    {'>', 2, 0x0080, 100, "stairs down"}, // 4
-    {'+', 7, 0x0100, 100, "closed door"}, // 5
-    {'+', 7, 0x0100, 100, "locked door"}, // 6
-    {'/', 7, 0x0180, 100, "open door"}, // 7
-    {'#', 8, 0x0000, 100, "Wall"}, // 8 (secret door)
-    {'+', 1, 0x0000, 100, "trapped door"}, // 9
-    {'#', 8, 0x0000, 100, "Wall"}, // 10 (rock)
-    {'#', 8, 0x0000, 100, "Wall"}, // 11
-    {'.', 7, 0x0080, 100, "Floor"}, // 12
-    {'.', 7, 0x0080, 100, "Passage"}, // 13
-    {'.', 2, 0x0080, 100, "Grass"}, // 14
-    {'?', 7, 0x0000, 100, "nothing"}, // 15
-    {'?', 7, 0x0000, 100, "nothing"}, // 16
-    {'?', 7, 0x0000, 100, "nothing"}, // 17
-    {'?', 7, 0x0000, 100, "nothing"}, // 18
-    {'?', 7, 0x0000, 100, "nothing"}, // 19
-    {'?', 7, 0x0000, 100, "nothing"}, // 20
-    {'?', 7, 0x0000, 100, "nothing"}, // 21
-    {'^', 8, 0x0020, 100, "Mountains"}, // 22
-    {'^', 15, 0x0020, 100, "High mountains"}, // 23
-    {'^', 1, 0x0020, 100, "Volcano"}, // 24
-    {'~', 3, 0x0080, 160, "Hills"}, // 25
-    {'=', 12, 0x0090, 140, "Water"}, // 26
-    {'~', 4, 0x0090, 160, "Deep water"}, // 27
-    {'T', 2, 0x0080, 110, "Forest"}, // 28
-    {'"', 2, 0x0080, 120, "Swamp"}, // 29
-    {'"', 10, 0x0080, 100, "Plains"}, // 30
-    {',', 10, 0x0080, 110, "Grassland"}, // 31
-    {'.', 3, 0x0080, 80, "Road"}, // 32
-    {'%', 3, 0x0080, 100, "Cornfield"}, // 33
-    {'.', 8, 0x0080, 100, "Field"}, // 34
-    {'&', 15, 0x0080, 120, "Snow"}, // 35
-    {'T', 15, 0x0080, 100, "Trees (snow)"}, // 36
-    {'"', 15, 0x0080, 100, "Tundra"}, // 37
-    {'=', 15, 0x0080, 150, "Ice"}, // 38
-    {'~', 9, 0x0080, 100, "Lava"}, // 39
-    {'.', 1, 0x0080, 100, "Hot ground"}, // 40
-    {'T', 10, 0x0080, 100, "A Tree"}, // 41
-    {'|', 3, 0x0080, 100, "Wooden bridge"}, // 42
-    {'-', 3, 0x0080, 100, "Wooden bridge"}, // 43
-    {'?', 7, 0x0000, 100, "nothing"}, // 44
-    {'?', 7, 0x0000, 100, "nothing"}, // 45
-    {'?', 7, 0x0000, 100, "nothing"}, // 46
-    {'?', 7, 0x0000, 100, "nothing"}, // 47
-    {'?', 7, 0x0000, 100, "nothing"}, // 48
-    {'?', 7, 0x0000, 100, "nothing"}, // 49
-    {'?', 7, 0x0000, 100, "nothing"}, // 50
-    {'?', 7, 0x0000, 100, "nothing"}, // 51
-    {'?', 7, 0x0000, 100, "nothing"}, // 52
-    {'?', 7, 0x0000, 100, "nothing"}, // 53
-    {'?', 7, 0x0000, 100, "nothing"}, // 54
-    {'?', 7, 0x0000, 100, "nothing"}, // 55
-    {'?', 7, 0x0000, 100, "nothing"}, // 56
-    {'?', 7, 0x0000, 100, "nothing"}, // 57
-    {'?', 7, 0x0000, 100, "nothing"}, // 58
-    {'?', 7, 0x0000, 100, "nothing"}, // 59
-    {'o', 1, 0x0080, 100, "Dungeon"}, // 60
-    {'*', 8, 0x0080, 100, "Cave"}, // 61
-    {'O', 15, 0x0080, 100, "Large opening"}, // 62
-    {'#', 15, 0x0080, 100, "Village"}, // 63
-    {'O', 12, 0x0080, 100, "Small town"}, // 64
-    {'O', 9, 0x0080, 100, "Town"}, // 65
-    {'o', 12, 0x0080, 100, "Tower"}, // 66
-    {'O', 14, 0x0080, 100, "Tower"}, // 67
-    {'?', 7, 0x0000, 100, "nothing"}, // 68
-    {'?', 7, 0x0000, 100, "nothing"}, // 69
-    {'^', 9, 0x0100, 100, "boulder trap"}, // 70
-    {'^', 1, 0x0080, 100, "bomb trap"}, // 71
-    {'^', 4, 0x0080, 100, "water trap"}, // 72
-    {'^', 8, 0x0080, 100, "rock trap"}, // 73
-    {'^', 7, 0x0080, 100, "pit trap"}, // 74
-    {'?', 7, 0x0000, 100, "nothing"}, // 75
-    {'?', 7, 0x0000, 100, "nothing"}, // 76
-    {'?', 7, 0x0000, 100, "nothing"}, // 77
-    {'?', 7, 0x0000, 100, "nothing"}, // 78
-    {'?', 7, 0x0000, 100, "nothing"}, // 79
-    {'?', 7, 0x0000, 100, "nothing"}, // 80
-    {'?', 7, 0x0000, 100, "nothing"}, // 81
-    {'?', 7, 0x0000, 100, "nothing"}, // 82
-    {0, 0, 0x0000, 0, ""}, // 83: end of table
+#include "core/colour.h"
+#include "core/table.h"
+
+namespace {
+
+// Fields: symbol, colour, flags, cost (percent of a normal step), name.
+constexpr _Tterrain UNUSED = {'?', C_WHITE, 0, 100, "nothing"};
+
+constexpr keyed_row<_Tterrain> terrain_rows[] = {
+    {TER_DARK, {' ', C_BLACK, 0, 100, "Dark"}},
+    {TER_PATH, {'.', C_WHITE, SQ_OPEN, 100, "Path"}},
+    {TER_SLOWPATH, {'.', C_GRAY, SQ_OPEN, 110, "Slow path"}},
+    {TER_STAIRSUP, {'<', C_GREEN, SQ_OPEN, 100, "stairs up"}},
+    {TER_STAIRSDOWN, {'>', C_GREEN, SQ_OPEN, 100, "stairs down"}},
+    {TER_DOOR, {'+', C_WHITE, SQ_DOOR, 100, "closed door"}},
+    {TER_LOCKEDDOOR, {'+', C_WHITE, SQ_DOOR, 100, "locked door"}},
+    {TER_OPENDOOR, {'/', C_WHITE, SQ_OPEN | SQ_DOOR, 100, "open door"}},
+    {TER_SECRETDOOR, {'#', C_GRAY, 0, 100, "Wall"}},
+    {TER_TRAPPEDDOOR, {'+', C_RED, 0, 100, "trapped door"}},
+    {TER_ROCK, {'#', C_GRAY, 0, 100, "Wall"}},
+    {TER_WALL, {'#', C_GRAY, 0, 100, "Wall"}},
+    {TER_FLOOR, {'.', C_WHITE, SQ_OPEN, 100, "Floor"}},
+    {TER_PASSAGE, {'.', C_WHITE, SQ_OPEN, 100, "Passage"}},
+    {TER_GRASS, {'.', C_GREEN, SQ_OPEN, 100, "Grass"}},
+    {TER_MOUNTAINS, {'^', C_GRAY, SQ_MOUNTAIN, 100, "Mountains"}},
+    {TER_HIGHMOUNTAINS, {'^', C_LWHITE, SQ_MOUNTAIN, 100, "High mountains"}},
+    {TER_VOLCANO, {'^', C_RED, SQ_MOUNTAIN, 100, "Volcano"}},
+    {TER_HILLS, {'~', C_YELLOW, SQ_OPEN, 160, "Hills"}},
+    {TER_WATER, {'=', C_LBLUE, SQ_WATER | SQ_OPEN, 140, "Water"}},
+    {TER_DEEPWATER, {'~', C_BLUE, SQ_WATER | SQ_OPEN, 160, "Deep water"}},
+    {TER_FOREST, {'T', C_GREEN, SQ_OPEN, 110, "Forest"}},
+    {TER_SWAMP, {'"', C_GREEN, SQ_OPEN, 120, "Swamp"}},
+    {TER_PLAINS, {'"', C_LGREEN, SQ_OPEN, 100, "Plains"}},
+    {TER_GRASSLAND, {',', C_LGREEN, SQ_OPEN, 110, "Grassland"}},
+    {TER_ROAD, {'.', C_YELLOW, SQ_OPEN, 80, "Road"}},
+    {TER_CORNFIELD, {'%', C_YELLOW, SQ_OPEN, 100, "Cornfield"}},
+    {TER_FIELD, {'.', C_GRAY, SQ_OPEN, 100, "Field"}},
+    {TER_SNOW, {'&', C_LWHITE, SQ_OPEN, 120, "Snow"}},
+    {TER_SNOWTREES, {'T', C_LWHITE, SQ_OPEN, 100, "Trees (snow)"}},
+    {TER_TUNDRA, {'"', C_LWHITE, SQ_OPEN, 100, "Tundra"}},
+    {TER_ICE, {'=', C_LWHITE, SQ_OPEN, 150, "Ice"}},
+    {TER_LAVA, {'~', C_LRED, SQ_OPEN, 100, "Lava"}},
+    {TER_HOTGROUND, {'.', C_RED, SQ_OPEN, 100, "Hot ground"}},
+    {TER_TREE, {'T', C_LGREEN, SQ_OPEN, 100, "A Tree"}},
+    {TER_BRIDGE_NS, {'|', C_YELLOW, SQ_OPEN, 100, "Wooden bridge"}},
+    {TER_BRIDGE_EW, {'-', C_YELLOW, SQ_OPEN, 100, "Wooden bridge"}},
+    {TER_DUNGEON, {'o', C_RED, SQ_OPEN, 100, "Dungeon"}},
+    {TER_CAVE, {'*', C_GRAY, SQ_OPEN, 100, "Cave"}},
+    {TER_OPENING, {'O', C_LWHITE, SQ_OPEN, 100, "Large opening"}},
+    {TER_VILLAGE, {'#', C_LWHITE, SQ_OPEN, 100, "Village"}},
+    {TER_SMALLTOWN, {'O', C_LBLUE, SQ_OPEN, 100, "Small town"}},
+    {TER_TOWN, {'O', C_LRED, SQ_OPEN, 100, "Town"}},
+    {TER_TOWER, {'o', C_LBLUE, SQ_OPEN, 100, "Tower"}},
+    {TER_TOWER2, {'O', C_LCYAN, SQ_OPEN, 100, "Tower"}},
+    {TER_BOULDERTRAP, {'^', C_LRED, SQ_DOOR, 100, "boulder trap"}},
+    {TER_BOMBTRAP, {'^', C_RED, SQ_OPEN, 100, "bomb trap"}},
+    {TER_WATERTRAP, {'^', C_BLUE, SQ_OPEN, 100, "water trap"}},
+    {TER_ROCKTRAP, {'^', C_GRAY, SQ_OPEN, 100, "rock trap"}},
+    {TER_PITTRAP, {'^', C_WHITE, SQ_OPEN, 100, "pit trap"}},
+    {TER_END, {0, C_BLACK, 0, 0, ""}},
 };
+
+} // namespace
+
+// The codes no row names are placeholders.
+constexpr std::array<_Tterrain, TERRAIN_COUNT> terrains = sparse_table<terrain_rows>(UNUSED);
+static_assert(terrains.size() == 84);
+static_assert(terrains[TER_END].symbol == 0 && terrains[TER_END].name[0] == 0);

@@ -50,16 +50,16 @@ bool generate_town(level_type *level)
     initlevel(level, TER_GRASS, std::min(width, LEVEL_MAXX), std::max(40, gen_minsizey()));
     create_type_random(level, TER_TREE, 150);
 
-    generate_townroom(level, 6); // the castle
-    if (generate_townroom(level, 0))
+    generate_townroom(level, TOWN_CASTLE);
+    if (generate_townroom(level, TOWN_BIGSHOP_S))
         level->room[level->roomcount - 1].shoptype = 3;
-    if (generate_townroom(level, 4))
+    if (generate_townroom(level, TOWN_SMALLSHOP_E))
         level->room[level->roomcount - 1].shoptype = SHOPTYPE_NONE;
-    generate_townroom(level, 7); // the farm
-    generate_townroom(level, 8);
-    generate_townroom(level, 8);
-    generate_townroom(level, 9);
-    generate_townroom(level, 8);
+    generate_townroom(level, TOWN_FARM);
+    generate_townroom(level, TOWN_HOUSE_S);
+    generate_townroom(level, TOWN_HOUSE_S);
+    generate_townroom(level, TOWN_HOUSE_N);
+    generate_townroom(level, TOWN_HOUSE_S);
 
     createstairs(level);
     return true;

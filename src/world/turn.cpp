@@ -1,8 +1,10 @@
 #include "world/turn.h"
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -26,17 +28,29 @@ void unfinished_once(bool &said, const char *what)
     }
 }
 
-bool said_items, said_body, said_monsters;
+bool said_items, said_body;
+
+// The sight pass draws the map window's top row, which a message shown earlier in a walk may
+// still hold: the message rows are put back over it.
+void show_player_under_messages(level_type *level)
+{
+    showplayer(level);
+    if (msg.row2_used())
+        msg.redraw();
+}
+
+void put_cursor_on_player()
+{
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
+}
 
 void clear_torchlight(level_type *level)
 {
     const int r = 2 * player.sight + 2;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
-    int x0 = player.x - r < 0 ? 0 : player.x - r;
-    int x1 = player.x + r < sizex - 1 ? player.x + r : sizex - 1;
-    int y0 = player.y - r < 0 ? 0 : player.y - r;
-    int y1 = player.y + r < sizey - 1 ? player.y + r : sizey - 1;
+    const int x0 = level_clampx(level, player.x - r), x1 = level_clampx(level, player.x + r);
+    const int y0 = level_clampy(level, player.y - r), y1 = level_clampy(level, player.y + r);
     for (int y = y0; y < y1; y++) {
         levelsquare *row = level->loc[y];
         if (!row)
@@ -61,8 +75,11 @@ _levmonster *istheremonster(level_type *level, int x, int y)
 
 int turn_slices(int spent, int speed, bool wilderness)
 {
+    // No speed at all (a corrupt or drained record) passes no slices: nothing may act for it.
+    if (speed <= 0)
+        return 0;
     int d = wilderness ? speed / 10 : speed;
-    // A speed too low to divide by would stop time; it counts as the slowest that still passes.
+    // Outside, a speed below 10 would divide by 0; it counts as the slowest that still passes.
     if (d < 1)
         d = 1;
     return spent / d;
@@ -80,18 +97,19 @@ void game_noticeevents(level_type *level)
 void game_passturn(level_type *level, bool update, bool walking)
 {
     (void)walking;
-    if (player.timer < 1000)
+    if (player.timer < PLAYER_TIMEBUDGET)
         player.moves++;
-    if (CONFIGVARS.FOODWARN && player.nutrition <= 2400)
-        msg.newmsg("You're starving!", 9);
+    if (CONFIGVARS.FOODWARN && player.nutrition <= NUTRITION_STARVING)
+        msg.newmsg("You're starving!", C_LRED);
 
-    if (player.timer >= 1000) {
+    if (player.timer >= PLAYER_TIMEBUDGET) {
+        // Messages come last, so nothing drawn for the map or the status covers them.
         game_noticeevents(level);
-        msg.notice();
-        // The messages are seen before the terrain name goes over the second row.
-        my_refresh();
         if (update)
-            showplayer(level);
+            show_player_under_messages(level);
+        msg.notice();
+        put_cursor_on_player();
+        // Everything the turn drew goes out at once.
         my_refresh();
         return;
     }
@@ -104,7 +122,7 @@ void game_passturn(level_type *level, bool update, bool walking)
         player_inroom(level);
 
     const int speed = get_stat(&player.stats[STAT_SPD]);
-    const int slices = turn_slices(1000 - player.timer, speed, player.dungeon == 0);
+    const int slices = turn_slices(PLAYER_TIMEBUDGET - player.timer, speed, player.dungeon == 0);
     // A speed below 0 (a corrupt record) must not turn into billions of ticks.
     const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);
@@ -112,17 +130,14 @@ void game_passturn(level_type *level, bool update, bool walking)
     weather.passtime(ticks, worldtime);
 
     unfinished_once(said_body, "The player's body upkeep");
-    if (level && level->monsters)
-        unfinished_once(said_monsters, "Monster upkeep");
+    if (level)
+        handle_monsters(level, slices);
 
     game_noticeevents(level);
     if (update)
-        showplayer(level);
+        show_player_under_messages(level);
     msg.notice();
-    int col, row;
-    if (map_to_screen(player.x, player.y, &col, &row))
-        my_gotoxy(col, row);
-    player.timer = 1000;
-    // Everything the turn drew goes out at once.
+    put_cursor_on_player();
+    player.timer = PLAYER_TIMEBUDGET;
     my_refresh();
 }

@@ -1,11 +1,60 @@
+// What the player sees.
+//
+// == Visibility ==
+// Sight spreads outward from the viewer. Every square (dx, dy) around the viewer has two
+// parents, one step closer: the diagonal step inward, and the straight step along the longer
+// axis (the diagonal again on an exact diagonal). A square whose parents both block sight is
+// not seen and blocks sight itself. Any other square within sight (dx^2 + dy^2 below the
+// square of the sight range) lets sight through when it is open, and is seen when it also
+// lies within the light radius or is lit by a torch. Squares not seen lose the in-view bit
+// (in the dark the lit bit too) and are drawn from memory: the remembered symbol of a known
+// square, dimmed in the dark, or a blank. The squares visited reach two beyond the sight
+// range; the viewer's own square is not one of them.
+//
+// == Order ==
+// Defined ring by ring (ring r = the squares at distance r), the pass instead runs rows
+// outward from the viewer's row and, within a row, columns outward from the viewer's column:
+// both parents of a square come before it either way, so the result is the same while the
+// level and the opacity grid are read row by row. Decisions go into a window-sized buffer of
+// cells (character in the low byte, colour above) that is drawn a row at a time; the screen
+// ends as if every square had been drawn when decided.
+//
+// == Half rows ==
+// A half row is the part of a row on one side of the viewer's column, |dx| = 1 .. n on the
+// right or the left (starting further out where the map window cuts the row short); the
+// column straight above or below the viewer is done on its own, both of its parents being
+// the square one row closer. Each half row reports `clear`: the largest
+// |dx| of a square in it (its middle column included) that was decided and lets sight
+// through. In the next row out, past clear + 1 both parents in the closer row block, so a
+// square there is seen only through the one beside it (when |dx| > |dy|); once that one
+// blocks as well, so does everything further out, and the rest of the half row is taken from
+// memory without deciding it. The opacity of a square not decided is never read where it
+// matters: the next row stops at this row's clear + 1, where the diagonal parent (at clear)
+// already lets sight through whatever the straight one holds, and beyond it reads the
+// diagonal parent only beside a square that lets sight through. Squares beyond the sight
+// range are a parent of nothing within it, so they too go from memory undecided.
+//
+// == Rows behind a blocked row ==
+// When nothing in a row lets sight through, every square of the next row out has a blocking
+// diagonal parent and either a blocking straight parent in that row or, beyond the diagonal,
+// only the square beside it, which is blocked in turn starting from the middle column. So
+// the whole row is taken from memory in one branch-free run, and so is every row after it.
+// With the viewer's square outside the map window the rows and columns cut off are never
+// decided, nothing is known about them, and every square within sight is decided instead.
+//
+// Creature torches use the same parent rule in a plain sweep over the squares in reach.
 #include "world/vision.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/colour.h"
 #include "core/configvars.h"
 #include "core/unfinished.h"
+#include "core/colour.h"
 #include "creatures/creature.h"
+#include "creatures/races.h"
+#include "items/item.h"
 #include "player/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -21,16 +70,16 @@ uint8_t opaque[LOS_GRID][LOS_GRID];
 
 namespace {
 
-constexpr int DIM_COLOUR = 8;
-constexpr int TRAPDOOR_COLOUR = 9;
+constexpr int DIM_COLOUR = C_GRAY;
+constexpr int TRAPDOOR_COLOUR = C_LRED;
 
+// -1, 0 or 1.
 int sign(int v)
 {
     return (v > 0) - (v < 0);
 }
 
-// Both parents of square (dx, dy), one step closer to the viewer, block sight: the diagonal
-// step inward, and the straight step along the longer axis (the diagonal again on a diagonal).
+// Both parents of (dx, dy) block sight, read from the opacity grid.
 inline bool parents_block(int dx, int dy)
 {
     const int sx = -sign(dx), sy = -sign(dy);
@@ -46,11 +95,7 @@ inline bool parents_block(int dx, int dy)
     return p1 + p2 == 2;
 }
 
-// Visits every offset of [dxlo, dxhi] x [dylo, dyhi] but the centre so that both parents of a
-// square come before it: rows outward from the centre row and, within a row, columns outward
-// from the centre column. A square depends on nothing but its parents, so this gives what the
-// ring-by-ring walk (ring r = the squares at distance r) gives, while reading the level and the
-// scratch grid row by row.
+// Visits every offset of [dxlo, dxhi] x [dylo, dyhi] but the centre, parents first.
 template <class Visit> void sweep(int dxlo, int dxhi, int dylo, int dyhi, Visit visit)
 {
     auto row = [&](int dy) {
@@ -65,30 +110,25 @@ template <class Visit> void sweep(int dxlo, int dxhi, int dylo, int dyhi, Visit 
         row(dy);
 }
 
-int clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-// One pass writes its decisions into a window-sized buffer of cells ready for the screen and
-// copies it there row by row afterwards: the screen ends the same as if every square had
-// been drawn when decided, at a fraction of the cost.
+// The cells one pass decides, by window row and column, ready to be copied to the screen.
 constexpr int PASS_ROWS = LEVEL_MAXY;
 constexpr int PASS_COLS = LEVEL_MAXX;
 screen_cell passcells[PASS_ROWS][PASS_COLS];
 
+// A cell: character in the low byte, colour above.
 inline uint16_t cell(int symbol, int colour)
 {
     return static_cast<uint16_t>((symbol & 0xFF) | (colour << 8));
 }
 
+// A terrain in its own colour.
 inline uint16_t terrain_cell(int type)
 {
     const _Tterrain &t = terrain_of(type);
     return cell(static_cast<unsigned char>(t.symbol), t.color);
 }
 
-// What a found trap looks like on (x, y).
+// What a found trap looks like on its square.
 uint16_t trap_cell(const levelsquare &sq)
 {
     if (sq.flags & SQ_DOOR)
@@ -97,15 +137,14 @@ uint16_t trap_cell(const levelsquare &sq)
     return terrain_cell(sq.type);
 }
 
+// A cell as the screen keeps it.
 inline screen_cell ready(uint16_t c)
 {
     return screen_cell_of(c & 0xFF, c >> 8);
 }
 
-// Cells of every terrain as the pass draws them: out of view by day and in the dark, indexed
-// [terrain][known] (the blank of a square never seen, or its remembered symbol), and in view.
-// A code outside the table reads as terrain 0: its row is the last one, a copy of the first,
-// so that the look-up needs no branch. Made again when the colours change.
+// Cells of every terrain: from memory by day and in the dark [terrain][known], and in view;
+// the extra last row, a copy of terrain 0, serves codes outside the table without a branch.
 constexpr int CELL_TYPES = TERRAIN_COUNT + 1;
 struct TerrainCells {
     screen_cell day[CELL_TYPES][2], dark[CELL_TYPES][2], lit[CELL_TYPES];
@@ -127,6 +166,7 @@ struct TerrainCells {
     }
 };
 
+// Built on the first pass, and again once the colours have changed.
 const TerrainCells &terrain_cells()
 {
     static TerrainCells cells;
@@ -135,12 +175,13 @@ const TerrainCells &terrain_cells()
     return cells;
 }
 
+// The row of TerrainCells for a terrain code.
 inline unsigned cell_type(unsigned type)
 {
     return type < TERRAIN_COUNT ? type : TERRAIN_COUNT;
 }
 
-// Everything one pass needs for a row of squares, centred on the viewer's column.
+// One row of a pass, every pointer centred on the viewer's column.
 struct PassRow {
     levelsquare *sq;     // sq[dx]: the square at x + dx
     uint8_t *op;         // op[dx]: the opacity of this row
@@ -151,20 +192,21 @@ struct PassRow {
     int torch;           // |dx| <= torch: within the light (-1: none)
 };
 
+// The mask and the cells of the current light: memory by day or in the dark, and in view.
 struct PassLook {
     uint16_t mask;
     const screen_cell (*memory)[2]; // out of view: [terrain][known]
     const screen_cell *lit;
 };
 
+// A square not seen: masked and drawn from memory.
 inline void remember(levelsquare &sq, screen_cell &out, const PassLook look)
 {
     sq.flags &= look.mask;
     out = look.memory[cell_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
 }
 
-// A square within sight whose parents have been looked at: `blocked` when both block sight,
-// `inlight` when it lies within the light radius. Returns its opacity.
+// Decides a square within sight from its parents (`blocked`) and the light; returns its opacity.
 inline unsigned decide(levelsquare &sq, screen_cell &out, unsigned blocked, bool inlight, const PassLook look)
 {
     if (blocked) {
@@ -181,8 +223,7 @@ inline unsigned decide(levelsquare &sq, screen_cell &out, unsigned blocked, bool
     return op;
 }
 
-// Squares [from, to) of a row that nobody sees: straight from memory, no decision. Most
-// squares of a pass end here, so the loop is kept free of branches.
+// Squares [from, to) of a row that nobody sees, from memory without a branch.
 inline void remember_run(levelsquare *__restrict sq, screen_cell *__restrict out, int from, int to,
                          const PassLook look)
 {
@@ -196,41 +237,27 @@ inline void remember_run(levelsquare *__restrict sq, screen_cell *__restrict out
     }
 }
 
-// No square of a half row is both decided and transparent.
+// The `clear` of a half row with no square both decided and transparent.
 constexpr int NONE_CLEAR = -1;
-// The outward extent of the previous row is not known: decide every square within sight.
+// The `clear` of a closer row not known: decide every square within sight.
 constexpr int ALL_CLEAR = 1 << 20;
 
-// Squares of one half row, |dx| = first .. n (dx = S |dx|; S = 1 right, -1 left; first is 1
-// unless the window cuts the row short of the viewer's column). `clear` is the
-// largest |dx| of the row closer to the viewer (this half, its middle column included) whose
-// square was decided and lets sight through; returns the same for this row.
-//
-// Past clear + 1 both parents in the closer row block, so a square there is seen only through
-// the one beside it (when |dx| > |dy|); once that one blocks as well, so does everything
-// further out, and the rest of the half row is remembered without deciding it. The opacity
-// of squares not decided is never relied on: the next row stops at this row's clear + 1,
-// where the diagonal parent (at clear) already lets sight through whatever the straight one
-// holds, and beyond it reads the diagonal one only beside a square that lets sight through.
+// Half row |dx| = first .. n on side S (1 right, -1 left): the closer row's clear in, its own out.
 template <int S> int pass_half(const PassRow &r, int first, int n, int clear, int mine, const PassLook look)
 {
     const int live = std::min(n, r.sight);
     int a = first;
-    // The one beside is the square decided just before, kept at hand rather than read back.
     unsigned beside = r.op[S * (a - 1)];
     for (; a <= live; a++) {
         if (a > clear + 1 && (beside || a <= r.ady))
             break;
         const int dx = S * a;
-        // The diagonal parent is one column closer in the row closer to the viewer; the
-        // straight one is above or below while |dx| < |dy|, beside after.
         const unsigned p1 = r.opp[dx - S];
         const unsigned p2 = a < r.ady ? r.opp[dx] : (a == r.ady ? p1 : beside);
         beside = decide(r.sq[dx], r.out[dx], p1 & p2, a <= r.torch, look);
         r.op[dx] = static_cast<uint8_t>(beside);
         mine = beside ? mine : a;
     }
-    // Beyond sight nothing is seen either; those squares are a parent of nothing within sight.
     if (S > 0)
         remember_run(r.sq, r.out, a, n + 1, look);
     else
@@ -238,8 +265,7 @@ template <int S> int pass_half(const PassRow &r, int first, int n, int clear, in
     return mine;
 }
 
-// widths[ady] = the largest k <= reach with k^2 + ady^2 < limit, or -1 when there is none,
-// for ady = 0 .. reach.
+// widths[ady] = the largest k <= reach with k^2 + ady^2 < limit (-1 for none), ady = 0 .. reach.
 void half_widths(int limit, int reach, int *widths)
 {
     int k = reach;
@@ -269,11 +295,13 @@ Widths sight_widths, torch_widths;
 
 } // namespace
 
+// Dark at night, and always away from the wilderness and the town.
 bool player_in_darkness()
 {
     return worldtime.is_night() || !weather_outdoors();
 }
 
+// The screen column and row of map square (x, y); false outside the map window.
 bool map_to_screen(int x, int y, int *col, int *row)
 {
     int wc = x - player.x + player.scrx;
@@ -287,6 +315,7 @@ bool map_to_screen(int x, int y, int *col, int *row)
     return true;
 }
 
+// The sight pass from (x, y), drawing every square it visits.
 void player_los_old(level_type *level, int x, int y)
 {
     if (!level)
@@ -298,7 +327,7 @@ void player_los_old(level_type *level, int x, int y)
     det_ar_natten = player_in_darkness();
     // The scratch grid holds rings up to sight + 2, so sight is capped at 48.
     int sight = player.sight > LOS_MAXSIGHT ? LOS_MAXSIGHT : player.sight;
-    int light = clamp(player.light, -255, 255);
+    int light = clamp_to(player.light, -255, 255);
     if (player.sight <= light)
         light -= 2;
     if (!det_ar_natten) {
@@ -322,8 +351,7 @@ void player_los_old(level_type *level, int x, int y)
     // The rings reach sight + 2; only squares on the level and inside the map window count.
     const int reach = sight + 2;
     const int wcx = x - player.x + player.scrx, wcy = y - player.y + player.scry;
-    const int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    const int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
     const int wincols = MAPWIN_SIZEX < PASS_COLS ? MAPWIN_SIZEX : PASS_COLS;
     const int winrows = MAPWIN_SIZEY < PASS_ROWS ? MAPWIN_SIZEY : PASS_ROWS;
     const int dxlo = std::max({1 - wcx, -x, -reach});
@@ -340,9 +368,7 @@ void player_los_old(level_type *level, int x, int y)
     const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
     const int left = SCREEN_COLS - MAPWIN_SIZEX;
 
-    // How far out each half of the row just passed lets sight through (see pass_half). With
-    // the viewer's square outside the window the rows and columns cut off are never decided,
-    // so nothing is known about them and every square within sight is decided.
+    // The clear of both halves of a row.
     struct Clear {
         int right, left;
     };
@@ -358,8 +384,7 @@ void player_los_old(level_type *level, int x, int y)
             for (int dx = dxlo; dx <= dxhi; dx++)
                 cells[wcx + dx - 1] = screen_cell_of(' ', 0);
         } else if (closer.right < 0 && closer.left < 0) {
-            // Nothing in the closer row lets sight through, so nothing here is seen (never
-            // the viewer's row, which starts from the viewer's own square).
+            // Behind a blocked row (never the viewer's, which starts from the viewer's square).
             remember_run(row + x, cells + wcx - 1, dxlo, dxhi + 1, look);
         } else {
             const int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
@@ -401,9 +426,6 @@ void player_los_old(level_type *level, int x, int y)
         }
         return mine;
     };
-    // Rows outward from the viewer's row, and in each row squares outward from the viewer's
-    // column: both parents of a square (one step closer) always come first, so the result is
-    // that of the ring-by-ring walk while the level and the grid are read row by row.
     Clear centre{ALL_CLEAR, ALL_CLEAR};
     if (dyhi >= 0 && dylo <= 0)
         centre = do_row(0, Clear{0, 0});
@@ -415,6 +437,7 @@ void player_los_old(level_type *level, int x, int y)
         closer = do_row(dy, closer);
 }
 
+// Marks the squares a creature's torch lights.
 void monster_torchlos(level_type *level, _levmonster *creature)
 {
     if (!level || !creature)
@@ -427,8 +450,7 @@ void monster_torchlos(level_type *level, _levmonster *creature)
     int radius = creature->light > LOS_MAXTORCH ? LOS_MAXTORCH : creature->light;
     int t2 = radius * radius;
     opaque[LOS_CENTER][LOS_CENTER] = 0;
-    int sizex = level->sizex < LEVEL_MAXX ? level->sizex : LEVEL_MAXX;
-    int sizey = level->sizey < LEVEL_MAXY ? level->sizey : LEVEL_MAXY;
+    const int sizex = level_cols(level), sizey = level_rows(level);
     const int dxlo = std::max(-cx, -radius), dxhi = std::min(sizex - 1 - cx, radius);
     const int dylo = std::max(-cy, -radius), dyhi = std::min(sizey - 1 - cy, radius);
     sweep(dxlo, dxhi, dylo, dyhi, [&](int dx, int dy) {
@@ -446,6 +468,7 @@ void monster_torchlos(level_type *level, _levmonster *creature)
     });
 }
 
+// The sight pass from the player, then the items and creatures in view.
 void player_los(level_type *level)
 {
     if (!level)
@@ -455,6 +478,7 @@ void player_los(level_type *level)
     player.newsight = new_output_monsters(level);
 }
 
+// The cell of one square drawn outside the pass.
 uint16_t output_cell(int type, uint16_t flags)
 {
     const bool known = flags & SQ_KNOWN, inview = flags & SQ_INVIEW, unmapped = flags & SQ_UNMAPPED;
@@ -468,6 +492,7 @@ uint16_t output_cell(int type, uint16_t flags)
     return terrain_cell(0);
 }
 
+// Draws one square at the cursor, in reverse video when lit in view and asked for.
 void output_type(int type, uint16_t flags)
 {
     const uint16_t c = output_cell(type, flags);
@@ -478,6 +503,7 @@ void output_type(int type, uint16_t flags)
         my_cputch(c & 0xFF, c >> 8);
 }
 
+// Draws a found trap of the current level at the cursor.
 void disp_trap(int x, int y)
 {
     levelsquare *sq = level_square(c_level, x, y);
@@ -487,30 +513,41 @@ void disp_trap(int x, int y)
     my_cputch(c & 0xFF, c >> 8);
 }
 
+// Draws the items in view; true when it drew one.
 bool new_output_items(level_type *level)
 {
     if (!level)
         return false;
+    bool drawn = false;
+    int col, row;
     for (invnode *node = level->items.first; node; node = node->next) {
         levelsquare *sq = level_square(level, node->x, node->y);
-        if (sq && (sq->flags & SQ_INVIEW)) {
-            unfinished("Showing items on the map");
-            break;
-        }
+        if (!sq || !(sq->flags & SQ_INVIEW) || !map_to_screen(node->x, node->y, &col, &row))
+            continue;
+        const uint16_t c = item_cell(node->item);
+        my_gotoxy(col, row);
+        my_cputch(c & 0xFF, c >> 8);
+        drawn = true;
     }
-    return false;
+    return drawn;
 }
 
+// Draws the creatures in view; true when it drew one.
 bool new_output_monsters(level_type *level)
 {
     if (!level)
         return false;
+    bool drawn = false;
     for (_levmonster *m = level->monsters; m; m = m->next) {
         levelsquare *sq = level_square(level, m->x, m->y);
-        if (sq && (sq->flags & SQ_INVIEW)) {
-            unfinished("Showing creatures on the map");
-            break;
-        }
+        int col, row;
+        if (!sq || !(sq->flags & SQ_INVIEW) || !map_to_screen(m->x, m->y, &col, &row))
+            continue;
+        // A damaged race number still shows that something stands there.
+        const _Tnpcrace *race = race_of(m->info);
+        my_gotoxy(col, row);
+        my_cputch(race ? race->symbol : '?', race ? race->colour : int{C_WHITE});
+        drawn = true;
     }
-    return false;
+    return drawn;
 }

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -151,7 +152,6 @@ TEST(CommandTable, SortsByKeys)
 {
     CONFIGVARS.CMDSORT = 1;
     init_cmdtable();
-    CONFIGVARS.CMDSORT = 0;
     ASSERT_EQ(row_count(), CMD_ROWS);
     for (int r = 1; r < CMD_ROWS; r++)
         EXPECT_LE(compare_cmd_key(&cmdtable[r - 1], &cmdtable[r]), 0) << r;
@@ -203,35 +203,21 @@ TEST(CommandTable, DescriptionComparisonIsCaseSensitive)
 class CommandHandlers : public testing::Test {
 protected:
     level_type level{};
-    level_type *saved_level = nullptr;
-    playerinfo saved_player{};
-    _Sconfigvars saved_config{};
 
     void SetUp() override
     {
-        saved_level = c_level;
-        saved_player = player;
-        saved_config = CONFIGVARS;
-        config_init();
         ASSERT_TRUE(initlevel(&level, TER_FLOOR, 10, 5));
         set_terrain(&level, 2, 2, TER_STAIRSDOWN);
         level.loc[2][2].state = STAIR_DOWN2;
         set_terrain(&level, 4, 2, TER_STAIRSUP);
         level.loc[2][4].state = STAIR_UP;
         c_level = &level;
-        mem_clear(&player, sizeof player);
         player.dungeon = 5;
         player.x = 1;
         player.y = 1;
     }
 
-    void TearDown() override
-    {
-        freelevel(&level);
-        c_level = saved_level;
-        player = saved_player;
-        CONFIGVARS = saved_config;
-    }
+    void TearDown() override { freelevel(&level); }
 
     static std::string newest() { return msg.newest() ? msg.newest()->text : ""; }
     static int newest_colour() { return msg.newest() ? msg.newest()->colour : -1; }
@@ -291,6 +277,10 @@ TEST_F(CommandHandlers, SearchModeNeedsTheSkill)
     cmd_searchmode();
     EXPECT_EQ(player.searchmode, 0);
     EXPECT_EQ(newest(), "Sorry, you don't have the skill.");
+    skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_SEARCHING, 1);
+    cmd_searchmode();
+    EXPECT_EQ(player.searchmode, 1);
+    EXPECT_EQ(newest(), "You're now more observant.");
 }
 
 TEST_F(CommandHandlers, BillVersionAndCheatLight)

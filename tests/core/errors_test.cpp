@@ -56,8 +56,6 @@ protected:
         fs::current_path(old_cwd);
         std::error_code ec;
         fs::remove_all(start, ec);
-        FILE_STARTDIR[0] = 0;
-        FILE_HOMEDIR[0] = 0;
     }
 
     // Runs body in a child process; returns its exit status and what it wrote to standard output.
@@ -111,25 +109,34 @@ TEST_F(ErrorsTest, LogFailsWithoutTemporaryDirectory)
 
 TEST_F(ErrorsTest, FatalErrorCleansUpAndExitsWithTen)
 {
-    std::ofstream(start / "morvane" / "D01L01.dat") << "level";
-    std::ofstream(start / "morvane" / "packfile.tmp") << "pack";
-    std::ofstream(start / "morvane" / "save" / "Mirelund.sav") << "save";
-    std::ofstream(start / "running.mrv") << "";
-    std::string out;
-    int status = in_child(
-        [] {
-            c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-            initlevel(c_level, TER_FLOOR, 10, 5);
-            ERROROUT("---initlevel--- OUT OF MEMORY!");
-        },
-        &out);
-    EXPECT_EQ(status, 10);
-    EXPECT_NE(out.find("Fatal error!\n---initlevel--- OUT OF MEMORY!\n"), std::string::npos) << out;
-    EXPECT_FALSE(fs::exists(start / "morvane" / "D01L01.dat"));
-    EXPECT_FALSE(fs::exists(start / "morvane" / "packfile.tmp"));
-    EXPECT_TRUE(fs::exists(start / "morvane" / "save" / "Mirelund.sav"));
-    // The lock file tells the next start that this game ended badly.
-    EXPECT_TRUE(fs::exists(start / "running.mrv"));
+    // The game's own lock: its work files go. A lock of another copy: nothing of it is touched.
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own lock" : "another copy's lock");
+        fs::remove(start / "running.mrv");
+        std::ofstream(start / "outworld.map") << "map";
+        std::ofstream(start / "morvane" / "save" / "Mirelund.sav") << "save";
+        if (!own)
+            std::ofstream(start / "running.mrv") << "";
+        std::string out;
+        int status = in_child(
+            [this, own] {
+                if (own && !init_directories())
+                    _exit(98);
+                std::ofstream(start / "morvane" / "D01L01.dat") << "level";
+                std::ofstream(start / "morvane" / "packfile.tmp") << "pack";
+                c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+                initlevel(c_level, TER_FLOOR, 10, 5);
+                ERROROUT("---initlevel--- OUT OF MEMORY!");
+            },
+            &out);
+        EXPECT_EQ(status, 10);
+        EXPECT_NE(out.find("Fatal error!\n---initlevel--- OUT OF MEMORY!\n"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(start / "morvane" / "D01L01.dat"), !own);
+        EXPECT_EQ(fs::exists(start / "morvane" / "packfile.tmp"), !own);
+        EXPECT_TRUE(fs::exists(start / "morvane" / "save" / "Mirelund.sav"));
+        // The lock file tells the next start that this game ended badly.
+        EXPECT_TRUE(fs::exists(start / "running.mrv"));
+    }
 }
 
 TEST_F(ErrorsTest, InterruptOnlyRecordsItself)
@@ -152,15 +159,10 @@ TEST_F(ErrorsTest, InterruptOnlyRecordsItself)
 class CrashReportTest : public ErrorsTest {
 protected:
     level_type level{};
-    level_type *saved_level = nullptr;
-    playerinfo saved_player{};
 
     void SetUp() override
     {
         ErrorsTest::SetUp();
-        saved_level = c_level;
-        saved_player = player;
-        mem_clear(&player, sizeof player);
         level.sizex = 40;
         level.sizey = 20;
         level.roomcount = 1;
@@ -188,13 +190,6 @@ protected:
         for (int s = 0; s < 9; s++)
             player.stats[s] = {50, 1, 2, 0, 99};
         player.hpslots[3] = {12, 10, 15, 0, 0, {}};
-    }
-
-    void TearDown() override
-    {
-        c_level = saved_level;
-        player = saved_player;
-        ErrorsTest::TearDown();
     }
 
     std::string report()
@@ -266,7 +261,6 @@ TEST_F(CrashReportTest, CreaturesTargetsAndItems)
     EXPECT_NE(r.find("Dungeon: 999 (?) level 0"), std::string::npos) << r;
     EXPECT_NE(r.find("\t0, 0, 0\n  copper coins (17)\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("No inventory."), std::string::npos);
-    player.inv.first = nullptr;
 }
 
 TEST_F(CrashReportTest, SegmentationFaultWritesReportAndExitsWithTen)

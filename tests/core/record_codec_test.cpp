@@ -31,6 +31,26 @@ TEST(RecordCodec, WritesLittleEndianFieldsAndReadsThemBack)
     EXPECT_TRUE(rec_complete(r));
 }
 
+TEST(RecordCodec, SignedWordsInTwosComplement)
+{
+    const struct {
+        int16_t v;
+        uint8_t lo, hi;
+    } cases[] = {{0, 0, 0}, {-1, 0xFF, 0xFF}, {-2, 0xFE, 0xFF}, {INT16_MIN, 0x00, 0x80},
+                 {INT16_MAX, 0xFF, 0x7F}, {300, 0x2C, 0x01}};
+    for (auto c : cases) {
+        uint8_t buf[2];
+        rec_writer w = rec_writer_on(buf, 2);
+        rec_puts16(w, c.v);
+        EXPECT_TRUE(rec_complete(w));
+        EXPECT_EQ(c.lo, buf[0]) << c.v;
+        EXPECT_EQ(c.hi, buf[1]) << c.v;
+        rec_reader r = rec_reader_on(buf, 2);
+        EXPECT_EQ(c.v, rec_gets16(r));
+        EXPECT_TRUE(rec_complete(r));
+    }
+}
+
 TEST(RecordCodec, OverrunIsDroppedAndMarksTheCursor)
 {
     uint8_t buf[4] = {1, 2, 3, 4};

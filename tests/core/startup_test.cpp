@@ -34,7 +34,6 @@ TEST(TitleAnimation, LinesFallAlongTheSineCurve)
 
 TEST(PlayerDefaults, InitAndRelease)
 {
-    playerinfo saved = player;
     init_tables();
     RC4RandomSetSeed(99);
     uint16_t luck = static_cast<uint16_t>(5 + RANDU(11));
@@ -89,6 +88,4 @@ TEST(PlayerDefaults, InitAndRelease)
     EXPECT_EQ(player.name[0], 0);
     EXPECT_EQ(player.alive, 0);
     EXPECT_EQ(player.dlevdef, nullptr);
-    msg.notice(); // nothing queued here may wait for a later test's screen
-    player = saved;
 }

@@ -1,4 +1,4 @@
-#include "e2e/harness.h"
+#include "e2e/options.h"
 
 using e2e::GameSession;
 
@@ -114,6 +114,25 @@ TEST(Commands, KeyBindingPage)
     QUIT_WITHOUT_SAVING(game);
 }
 
+TEST(Commands, AKeyTableThatCannotBeWrittenIsReportedAsSuch)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    GameSession game;
+    // Every write to the page fails as on a full disk.
+    std::filesystem::create_directories(game.dir() / "morvane");
+    std::filesystem::create_symlink("/dev/full", game.dir() / "morvane/keytable.txt");
+    ASSERT_TRUE(game.start_game());
+    size_t from = game.output_log().size();
+    game.type(":?k");
+    ASSERT_TRUE(game.wait_for("Error: Unable to write keytable.txt (No space left on device).")) << game.screen();
+    std::string log = game.output_log().substr(from);
+    EXPECT_EQ(log.find("of size 0"), std::string::npos);
+    EXPECT_EQ(log.find("viewfile()"), std::string::npos);
+    game.pause(200);
+    QUIT_WITHOUT_SAVING(game);
+}
+
 TEST(Commands, ManualAndAMissingManual)
 {
     GameSession game;
@@ -142,8 +161,8 @@ TEST(Commands, VersionAndPlaceholders)
     ASSERT_TRUE(game.start_game());
     game.keys("C-v");
     ASSERT_TRUE(game.wait_for("Legend of Morvane V0.34.15-Linux")) << game.screen();
-    game.type("i");
-    ASSERT_TRUE(game.wait_for("The inventory is not available yet.")) << game.screen();
+    game.type("d");
+    ASSERT_TRUE(game.wait_for("Dropping items is not available yet.")) << game.screen();
     game.type(">");
     ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
     QUIT_WITHOUT_SAVING(game);
@@ -153,10 +172,7 @@ TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    game.type("\\");
-    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
-    game.type("CHEAT");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "CHEAT", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
     EXPECT_NE(game.screen().find("You're entering the cheatmode, no scores will be saved."), std::string::npos);
     game.type("y");
@@ -164,6 +180,8 @@ TEST(Commands, ConfirmedCheatModeTakesTheScoreAndTheSaveOffer)
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+    game.type("n");
     ASSERT_TRUE(game.wait_for("Sorry, cheaters don't get scores!")) << game.screen();
     EXPECT_EQ(game.output_log().find("Do you want to save"), std::string::npos);
     game.keys("Space");
@@ -176,10 +194,7 @@ TEST(Commands, RefusedCheatModeTurnsCheatingOffAgain)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    game.keys("C-o");
-    ASSERT_TRUE(game.wait_for("Which variable to modify")) << game.screen();
-    game.type("CHEAT");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();
     ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
     game.keys("Enter");
     ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();

@@ -1,4 +1,4 @@
-#include "e2e/storage_session.h"
+#include "e2e/options.h"
 
 using e2e::GameSession;
 
@@ -26,13 +26,11 @@ TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
     EXPECT_NE(log.find("Variable COLORMSG = False"), std::string::npos);
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
 
     // The loaded values are the ones the game now holds.
-    game.type("\\");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify (? to list)?")) << game.screen();
-    game.type("?");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "?", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(game.wait_for("Configuration variables")) << game.screen();
     game.type("b");
     ASSERT_TRUE(game.wait_for("PICKUPTYPES     \"!=\"")) << game.screen();
@@ -68,10 +66,40 @@ TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
     EXPECT_NE(game.output_log().find("Variable TICKSMIN set to 2000"), std::string::npos);
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_EQ(game.exit_status(), 0);
     EXPECT_NE(game.file("morvane/morvane.cfg").find("\nTICKSMIN        2000\n"), std::string::npos);
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(ConfigFile, AFileReadWithErrorsIsKeptBesideTheNewOne)
+{
+    GameSession game;
+    const std::string mine = "TICKSMIN 300\nTICKSPERMINUTE 5\nCOLORMSG False\n";
+    game.write_file("morvane/morvane.cfg", mine);
+    game.start();
+    ASSERT_TRUE(game.wait_for("Error! Unknown configuration variable: \"TICKSPERMINUTE\".")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
+    ASSERT_TRUE(e2e::settle(game)) << game.screen();
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_EQ(game.file("morvane/morvane.cfg.bak"), mine);
+    std::string cfg = game.file("morvane/morvane.cfg");
+    EXPECT_NE(cfg.find("\nTICKSMIN        300\n"), std::string::npos);
+    EXPECT_NE(cfg.find("\nCOLORMSG        False\n"), std::string::npos);
+
+    // A clean file is simply rewritten.
+    GameSession clean;
+    clean.write_file("morvane/morvane.cfg", "TICKSMIN 300\n");
+    ASSERT_TRUE(e2e::start_playing(clean)) << clean.screen();
+    ASSERT_TRUE(e2e::quit_game(clean)) << clean.screen();
+    EXPECT_FALSE(clean.exists("morvane/morvane.cfg.bak"));
     EXPECT_NO_SANITIZER_REPORT(game);
 }
 
@@ -83,11 +111,14 @@ TEST(ConfigFile, ADirectoryInPlaceOfTheFileIsLeftAlone)
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     ASSERT_TRUE(e2e::settle(game)) << game.screen();
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
     game.type("y");
     ASSERT_TRUE(game.wait_for("Do you want to save"));
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_for("Sorry, "));
     game.keys("Space");
@@ -105,53 +136,33 @@ TEST(OptionsCommand, ChangesEachKindOfVariable)
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
 
     // A number, clamped into its range.
-    game.keys("C-o");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify (? to list)?")) << game.screen();
-    game.type("ticksmin");
-    game.keys("Enter");
-    ASSERT_TRUE(e2e::wait_message(game, "Give a value for var TICKSMIN (100..2000)?")) << game.screen();
     size_t from = game.output_log().size();
-    game.type("5000");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::set_option(game, "ticksmin", "5000", "Give a value for var TICKSMIN (100..2000)?"))
+        << game.screen();
     ASSERT_TRUE(e2e::wait_output(game, "Variable TICKSMIN set to 2000", from)) << game.screen();
 
     // A truth value toggles without a question.
-    game.keys("C-o");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
     from = game.output_log().size();
-    game.type("CMDSORT");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "CMDSORT")) << game.screen();
     ASSERT_TRUE(e2e::wait_output(game, "Variable CMDSORT = True", from)) << game.screen();
 
     // A text.
-    game.type("\\");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
-    game.type("PICKUPTYPES");
-    game.keys("Enter");
-    ASSERT_TRUE(e2e::wait_message(game, "Give a string for PICKUPTYPES?")) << game.screen();
     from = game.output_log().size();
-    game.type("$!");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::set_option(game, "PICKUPTYPES", "$!", "Give a string for PICKUPTYPES?",
+                                e2e::OptionsKey::backslash))
+        << game.screen();
     // The message wraps here; the quoted value comes only from it, not from the typing.
     ASSERT_TRUE(e2e::wait_output(game, "\"$!\"", from)) << game.screen();
 
     // Unknown names and empty answers.
-    game.type("\\");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
     from = game.output_log().size();
-    game.type("NOPE");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "NOPE", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(e2e::wait_output(game, "Variable \"NOPE\" not found!", from)) << game.screen();
-    game.type("\\");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "", e2e::OptionsKey::backslash)) << game.screen();
     game.pause(300);
 
     // The list shows the changed values.
-    game.type("\\");
-    ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
-    game.type("list");
-    game.keys("Enter");
+    ASSERT_TRUE(e2e::choose_option(game, "list", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(game.wait_for("Configuration variables")) << game.screen();
     game.type("b");
     ASSERT_TRUE(game.wait_for("TICKSMIN        2000")) << game.screen();
@@ -172,10 +183,7 @@ TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
     for (bool confirm : {false, true}) {
         GameSession game;
         ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
-        game.keys("C-o");
-        ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify"));
-        game.type("cheat");
-        game.keys("Enter");
+        ASSERT_TRUE(e2e::choose_option(game, "cheat")) << game.screen();
         ASSERT_TRUE(e2e::wait_message(game, "You're entering the cheatmode, no scores will be saved."))
             << game.screen();
         ASSERT_TRUE(e2e::wait_message(game, "Are you sure (y/N)?")) << game.screen();
@@ -188,6 +196,8 @@ TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
             ASSERT_TRUE(game.wait_for("Do you want to save"));
             game.type("n");
         }
+        ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+        game.type("n");
         ASSERT_TRUE(game.wait_for(confirm ? "Sorry, cheaters don't get scores!"
                                           : "Sorry, quitting doesn't give any scores."))
             << game.screen();

@@ -6,13 +6,14 @@ TEST(Interrupt, AnsweringNoGoesBackToTheGame)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
+    const std::string under = game.row(2);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
-    // The message area is empty and the game still reads commands.
+    // The message area is empty (its second row shows the map again) and the game still reads commands.
     EXPECT_EQ(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
-    EXPECT_EQ(game.row(2).find_first_not_of(' '), std::string::npos) << game.screen();
+    EXPECT_EQ(game.row(2), under) << game.screen();
     game.type(":");
     ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
     game.type("x");
@@ -56,4 +57,75 @@ TEST(Interrupt, ASecondInterruptDuringTheQuestionIsTheSameQuestion)
     ASSERT_TRUE(game.wait_exit()) << game.screen();
     EXPECT_EQ(game.exit_status(), 0);
     EXPECT_NO_SANITIZER_REPORT(game);
+}
+
+TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
+{
+    // The start-up messages fill more than two rows: the first screen shows them with a (more).
+    GameSession game;
+    game.seed = "3";
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]"));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
+    ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
+    const std::string waiting = game.row(1) + "\n" + game.row(2);
+
+    game.keys("C-c");
+    ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
+    EXPECT_EQ(game.row(1).find("Do you want to quit (y/N)?"), 0u) << game.screen();
+    EXPECT_EQ(game.screen().find("(more)"), std::string::npos) << game.screen();
+    // Space takes the default, no: the (more) that was waiting is back as it was.
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
+    EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
+    game.type("n"); // no key for a (more): it waits on
+    game.pause(200);
+    EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
+    game.keys("Space");
+    // The rest of the messages, then a question: the keys are commands again.
+    game.skip_more(5000);
+    game.type("?");
+    ASSERT_TRUE(game.wait_for("[V]ariables?")) << game.screen();
+    game.type("x");
+    ASSERT_TRUE(game.wait_gone("[V]ariables?")) << game.screen();
+    game.type(":");
+    ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
+    game.keys("Escape");
+    ASSERT_TRUE(game.wait_for("Unknown Cmd.")) << game.screen();
+    QUIT_WITHOUT_SAVING(game);
+    EXPECT_FALSE(game.exists("running.mrv"));
+    EXPECT_FALSE(game.exists("MORVANE.ERR"));
+}
+
+TEST(Interrupt, AtATextPromptItAsksToQuitInsteadOfTyping)
+{
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "go on");
+        GameSession game;
+        ASSERT_TRUE(game.start_game());
+        game.keys("C-o");
+        ASSERT_TRUE(game.wait_for("Which variable to modify (? to list)?")) << game.screen();
+        game.type("TICK");
+        ASSERT_TRUE(game.wait_for("? TICK")) << game.screen();
+        game.keys("C-c");
+        ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
+        game.type(quit ? "y" : "n");
+        if (quit) {
+            ASSERT_TRUE(game.wait_exit()) << game.screen();
+            EXPECT_EQ(game.exit_status(), 0);
+            EXPECT_FALSE(game.exists("running.mrv"));
+            EXPECT_NO_SANITIZER_REPORT(game);
+            continue;
+        }
+        // Not quitting gives the answer up: the prompt is gone, keys are commands again.
+        ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
+        EXPECT_EQ(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
+        game.type(":");
+        ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
+        game.keys("Escape");
+        ASSERT_TRUE(game.wait_for("Unknown Cmd.")) << game.screen();
+        QUIT_WITHOUT_SAVING(game);
+    }
 }

@@ -5,6 +5,8 @@
 //   game.start({"-s"});                // MORVANE_SEED=1 unless game.seed is changed first
 //   ASSERT_TRUE(game.wait_for("[continue]"));
 //   game.keys("Space");                // tmux key names: Enter, Escape, C-c, F1, Up, ...
+//   ASSERT_TRUE(game.create_character()); // the quick way through creation to the town
+//   game.start_game()                  // all of the above, then the first messages answered
 //   game.type(":t");                   // literal text, key by key
 //   EXPECT_TRUE(game.wait_exit());  EXPECT_EQ(game.exit_status(), 0);
 //   game.file("morvane/morvane.cfg")  // files the game wrote, relative to the start directory
@@ -93,6 +95,7 @@ struct PlainResult {
 class GameSession {
 public:
     std::string seed = "1";
+    std::string name; // the character's name at creation; empty: a generated one
     std::map<std::string, std::string> env;
     int width = 80, height = 25; // terminal size at start
 
@@ -187,6 +190,18 @@ public:
         return "";
     }
 
+    // The cursor's cell, 1-based like the game's rows and columns.
+    bool cursor(int &col, int &row)
+    {
+        std::istringstream in(tmux("display-message -p -t game '#{cursor_x} #{cursor_y}'"));
+        int x, y;
+        if (!(in >> x >> y))
+            return false;
+        col = x + 1;
+        row = y + 1;
+        return true;
+    }
+
     bool wait_for(const std::string &text, int timeout_ms = 15000)
     {
         return poll(timeout_ms, [&] { return screen().find(text) != std::string::npos; });
@@ -223,9 +238,8 @@ public:
 
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    // Start-up up to the first game screen: title, progress lines, "[continue]", then a
-    // redraw (C-r takes no game time) that shows the messages queued during start-up,
-    // paging through their "(more)" prompts.
+    // Start-up up to the first game screen: title, progress lines, "[continue]", then the
+    // messages of the start on the first screen, paging through their "(more)" prompts.
     bool start_game(const std::vector<std::string> &args = {})
     {
         start(args);
@@ -234,8 +248,46 @@ public:
         keys("Space");
         if (!wait_gone("[continue]"))
             return false;
+        if (!create_character())
+            return false;
         keys("C-r");
-        return skip_more();
+        return skip_more() && clear_message_rows();
+    }
+
+    // The quickest way through character creation: a generated name, male, the random
+    // path with its points left unused, a generated childhood and the default title. Ends
+    // when the town is on the screen.
+    bool create_character()
+    {
+        const struct {
+            const char *wait;
+            const char *key;
+        } steps[] = {
+            {"What is your name?", "Enter"},   {"(m)ale or (f)emale", "m"}, {"What will it be?", "b"},
+            {"[ Description ]", "q"},          {"(more)", "Space"},          {"What is your title?", "Enter"},
+        };
+        for (const auto &step : steps) {
+            if (!wait_for(step.wait))
+                return false;
+            if (step.key == std::string("Enter") && std::string(step.wait) == "What is your name?" && !name.empty())
+                type(name);
+            keys(step.key);
+        }
+        return wait_for("Moves:");
+    }
+
+    // The first messages of a game can fill the message rows so that the next question
+    // wraps onto the second row. A quit question answered "no" takes no game time and
+    // leaves both rows empty.
+    bool clear_message_rows()
+    {
+        if (row(1).find_first_not_of(' ') == std::string::npos && row(2).find_first_not_of(' ') == std::string::npos)
+            return true;
+        type("Q");
+        if (!poll(15000, [&] { return (row(1) + row(2)).find("Really quit (y/N)?") != std::string::npos; }))
+            return false;
+        type("n");
+        return poll(15000, [&] { return (row(1) + row(2)).find("Really quit") == std::string::npos; });
     }
 
     // Answers "(more)" prompts until the screen shows none.
@@ -272,13 +324,16 @@ private:
     }
 };
 
-// Quits with "Q", declines saving, leaves the score page: the game must end cleanly.
+// Quits with "Q", declines saving and the look at the pack, leaves the score page: the game
+// must end cleanly.
 #define QUIT_WITHOUT_SAVING(game)                                                                  \
     do {                                                                                           \
         (game).type("Q");                                                                          \
         ASSERT_TRUE((game).wait_for("Really quit (y/N)?")) << (game).screen();                     \
         (game).type("y");                                                                          \
         ASSERT_TRUE((game).wait_for("Do you want to save (Y/n)?")) << (game).screen();             \
+        (game).type("n");                                                                          \
+        ASSERT_TRUE((game).wait_for("Do you want to see your stuff (Y/n)?")) << (game).screen();   \
         (game).type("n");                                                                          \
         ASSERT_TRUE((game).wait_for("Sorry, quitting doesn't give any scores.")) << (game).screen(); \
         (game).keys("Space");                                                                      \

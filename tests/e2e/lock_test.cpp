@@ -74,3 +74,33 @@ TEST(LockFile, ASecondCopyInTheSameDirectoryIsRefused)
     EXPECT_NO_SANITIZER_REPORT(first);
     EXPECT_NO_SANITIZER_REPORT(second);
 }
+
+TEST(LockFile, ASecondCopyThatIsInterruptedTouchesNothingOfTheFirst)
+{
+    GameSession first;
+    ASSERT_TRUE(first.start_game()) << first.screen();
+    first.write_file("morvane/D01L02.dat", "a level of the running game");
+    first.write_file("morvane/packfile.tmp", "work file of the running game");
+
+    GameSession second(false);
+    std::filesystem::remove_all(second.dir());
+    std::filesystem::create_directory_symlink(first.dir(), second.dir());
+    second.start();
+    expect_lock_texts(second);
+    second.keys("C-c");
+    ASSERT_TRUE(second.wait_for("Do you want to quit (y/N)?")) << second.screen();
+    second.type("y");
+    ASSERT_TRUE(second.wait_exit()) << second.screen();
+    EXPECT_EQ(second.exit_status(), 0);
+    EXPECT_NO_SANITIZER_REPORT(second);
+
+    EXPECT_TRUE(first.exists("running.mrv"));
+    EXPECT_EQ(first.file("morvane/D01L02.dat"), "a level of the running game");
+    EXPECT_EQ(first.file("morvane/packfile.tmp"), "work file of the running game");
+    // The first game still owns its lock and takes it, with its work files, at its end.
+    ASSERT_TRUE(e2e::quit_game(first)) << first.screen();
+    EXPECT_EQ(first.exit_status(), 0);
+    EXPECT_FALSE(first.exists("running.mrv"));
+    EXPECT_FALSE(first.exists("morvane/D01L02.dat"));
+    EXPECT_NO_SANITIZER_REPORT(first);
+}

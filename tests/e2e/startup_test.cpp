@@ -60,6 +60,7 @@ TEST(Startup, StillTitleProgressLinesAndQuit)
 
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
+    ASSERT_TRUE(game.create_character()) << game.screen();
     game.keys("C-r");
     ASSERT_TRUE(game.skip_more());
     QUIT_WITHOUT_SAVING(game);

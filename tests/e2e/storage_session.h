@@ -71,6 +71,10 @@ inline bool quit_game(GameSession &game)
     game.type("y");
     if (game.wait_for("Do you want to save", 3000))
         game.type("n");
+    // Every new character carries a pack.
+    if (!game.wait_for("Do you want to see your stuff (Y/n)?"))
+        return false;
+    game.type("n");
     if (!game.wait_for("Sorry, "))
         return false;
     game.keys("Space");

@@ -128,8 +128,10 @@ int minutes_of_day(GameSession &game)
 TEST(Walk, ThroughTheTown)
 {
     GameSession game;
-    // Eight minutes a step, so that an hour of the day passes within a few dozen moves.
-    game.write_file("morvane/morvane.cfg", "TICKSMIN 100\n");
+    game.seed = "3"; // a town whose street leads to a door within the first walks
+    // Eight minutes a step, so that an hour of the day passes within a few dozen moves; the
+    // townspeople in view must not keep walk mode from starting.
+    game.write_file("morvane/morvane.cfg", "TICKSMIN 100\nMONSTERDISTURB False\n");
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
 
     // The first screen: the town around the player, in daylight.

@@ -23,7 +23,6 @@ TEST(Experience, TableValues)
 TEST(Experience, NeededForTheNextLevel)
 {
     init_exptable();
-    playerinfo saved = player;
     const struct {
         int level;
         uint32_t exp;
@@ -44,6 +43,4 @@ TEST(Experience, NeededForTheNextLevel)
         EXPECT_EQ(std::string(msg.newest()->text), c.text);
         EXPECT_EQ(msg.newest()->colour, 2);
     }
-    msg.notice(); // nothing queued here may wait for a later test's screen
-    player = saved;
 }

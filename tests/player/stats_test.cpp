@@ -25,7 +25,6 @@ TEST(StatsGetStat, SumIsClampedToBounds)
 TEST(StatsChange, TempAndPermStayWithinNinetyNine)
 {
     _statpack s{50, 80, 0, 0, 99};
-    GAME_NOTIFYFLAGS = 0;
     change_stat_temp(&s, 50, false);
     EXPECT_EQ(s.temp, 99);
     EXPECT_EQ(GAME_NOTIFYFLAGS, 0u);
@@ -34,7 +33,6 @@ TEST(StatsChange, TempAndPermStayWithinNinetyNine)
     EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_STATS);
     change_stat_perm(&s, 120, false);
     EXPECT_EQ(s.perm, 99);
-    GAME_NOTIFYFLAGS = 0;
 }
 
 TEST(StatsChange, InitialIsClampedAndSetResetsTemp)

@@ -1,5 +1,6 @@
 #include "storage_fixture.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -24,20 +25,7 @@ void scan(const std::string &content)
     std::fclose(f);
 }
 
-class ConfigTest : public StartDirTest {
-protected:
-    void SetUp() override
-    {
-        StartDirTest::SetUp();
-        config_init();
-    }
-    void TearDown() override
-    {
-        msg.notice(); // nothing queued here may wait for a later test's screen
-        config_init();
-        StartDirTest::TearDown();
-    }
-};
+using ConfigTest = StartDirTest;
 
 TEST_F(ConfigTest, TableHoldsTheVariablesInOrder)
 {
@@ -91,6 +79,19 @@ TEST_F(ConfigTest, Defaults)
     EXPECT_EQ(CONFIGVARS.HEALTHALARM, 50);
     EXPECT_EQ(CONFIGVARS.TICKSMIN, 2800);
     EXPECT_STREQ(CONFIGVARS.PICKUPTYPES, "$%?");
+}
+
+TEST_F(ConfigTest, EveryVariableGetsItsDefaultWhateverItHeld)
+{
+    // A variable without a default of its own would keep what the record held before.
+    std::memset(&CONFIGVARS, 0x00, sizeof CONFIGVARS);
+    config_init();
+    const _Sconfigvars from_zero = CONFIGVARS;
+    std::memset(&CONFIGVARS, 0xFF, sizeof CONFIGVARS);
+    config_init();
+    // Everything up to the text is numbers and truth values; the text counts to its end.
+    EXPECT_EQ(std::memcmp(&from_zero, &CONFIGVARS, offsetof(_Sconfigvars, PICKUPTYPES)), 0);
+    EXPECT_STREQ(from_zero.PICKUPTYPES, CONFIGVARS.PICKUPTYPES);
 }
 
 TEST_F(ConfigTest, NamesAreFoundIgnoringCase)
@@ -282,7 +283,6 @@ TEST_F(ConfigTest, ScannerReadsTheFileAsDescribed)
 
 TEST_F(ConfigTest, ScannerCutsLongNamesAndValues)
 {
-    config_init();
     scan("TICKSMIN 300\n" + std::string(2000, 'A') + " 1\n");
     EXPECT_EQ(std::strlen(i_hugetmp), 1023u);
     EXPECT_EQ(CONFIGVARS.TICKSMIN, 300);
@@ -421,6 +421,46 @@ TEST_F(ConfigTest, AFailedSaveLeavesTheOldFile)
         EXPECT_FALSE(config_save());
         std::filesystem::permissions(dir / "morvane", std::filesystem::perms::owner_all);
         EXPECT_EQ(read("morvane/morvane.cfg"), "TICKSMIN 300\n");
+    }
+}
+
+TEST_F(ConfigTest, AFileNotReadCleanlyIsKeptAsABackup)
+{
+    struct Case {
+        const char *what;
+        std::string content;
+        bool unreadable;
+        bool kept;
+    } cases[] = {
+        {"clean", "TICKSMIN 300\nCOLORMSG False\n", false, false},
+        {"unknown variable", "TICKSMIN 300\nTICKSPERMIN 5\n", false, true},
+        {"name without value", "TICKSMIN\nCOLORMSG False\n", false, true},
+        {"unreadable", "TICKSMIN 300\n", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable && geteuid() == 0)
+            continue; // root reads it all the same
+        config_init();
+        std::filesystem::remove(dir / "morvane/morvane.cfg.bak");
+        write("morvane/morvane.cfg", c.content);
+        if (c.unreadable)
+            std::filesystem::permissions(dir / "morvane/morvane.cfg", std::filesystem::perms::none);
+        config_load();
+        CONFIGVARS.REPEATCOUNT = 9; // changed in play
+        ASSERT_TRUE(config_save());
+        EXPECT_NE(read("morvane/morvane.cfg").find("REPEATCOUNT     9\n"), std::string::npos);
+        ASSERT_EQ(exists("morvane/morvane.cfg.bak"), c.kept);
+        if (c.unreadable)
+            std::filesystem::permissions(dir / "morvane/morvane.cfg.bak", std::filesystem::perms::owner_read);
+        if (c.kept) {
+            EXPECT_EQ(read("morvane/morvane.cfg.bak"), c.content);
+        }
+        // The next save has read nothing badly: the backup stays the player's own file.
+        ASSERT_TRUE(config_save());
+        if (c.kept) {
+            EXPECT_EQ(read("morvane/morvane.cfg.bak"), c.content);
+        }
     }
 }
 

@@ -130,6 +130,41 @@ TEST_F(DirectoriesTest, CleanTmpfilesRemovesTheLockToo)
     EXPECT_FALSE(exists("morvane/D00L01.dat"));
 }
 
+TEST_F(DirectoriesTest, OnlyTheCopyThatMadeTheLockRemovesItAndTheWorkFiles)
+{
+    write("outworld.map", "map");
+    struct Case {
+        const char *what;
+        bool start;        // this copy started and made the lock
+        bool replaced;     // its lock was deleted by hand and another copy made a new one
+    } cases[] = {
+        {"a refused copy", false, false},
+        {"a lock that is no longer ours", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "running.mrv");
+        if (c.start) {
+            ASSERT_TRUE(init_directories());
+        }
+        if (c.replaced)
+            std::filesystem::remove(dir / "running.mrv");
+        write("running.mrv", "the other copy");
+        write("morvane/D01L01.dat", "the other copy's level");
+        EXPECT_FALSE(init_directories()); // a second start is refused all the same
+        EXPECT_FALSE(lock_is_ours());
+        EXPECT_FALSE(clean_tmpfiles());
+        EXPECT_EQ(read("running.mrv"), "the other copy");
+        EXPECT_EQ(read("morvane/D01L01.dat"), "the other copy's level");
+    }
+    std::filesystem::remove(dir / "running.mrv");
+    ASSERT_TRUE(init_directories());
+    EXPECT_TRUE(lock_is_ours());
+    EXPECT_TRUE(clean_tmpfiles());
+    EXPECT_FALSE(lock_is_ours());
+    EXPECT_FALSE(exists("running.mrv"));
+}
+
 TEST_F(DirectoriesTest, ChangingToTheGameDirectories)
 {
     std::filesystem::create_directories(dir / "help");

@@ -27,8 +27,6 @@ protected:
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir = std::filesystem::canonical(templ);
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        savedstart = FILE_STARTDIR;
-        savedhome = FILE_HOMEDIR;
         // Until init_directories runs, the start directory is the test's own.
         my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
         my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
@@ -37,8 +35,6 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(chdir(olddir.c_str()), 0);
-        my_strcpy(FILE_STARTDIR, savedstart.c_str(), sizeof FILE_STARTDIR);
-        my_strcpy(FILE_HOMEDIR, savedhome.c_str(), sizeof FILE_HOMEDIR);
         std::error_code ec;
         std::filesystem::permissions(dir / "morvane", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
@@ -73,5 +69,5 @@ protected:
     }
 
 private:
-    std::string olddir, savedstart, savedhome;
+    std::string olddir;
 };

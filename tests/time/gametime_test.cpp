@@ -25,17 +25,8 @@ class GametimeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        config_init();
         CONFIGVARS.TICKSMIN = 100;
-        GAME_NOTIFYFLAGS = 0;
         msg.newmsg(MARK, 7);
-    }
-    // Nothing queued here may wait for a later test's screen.
-    void TearDown() override
-    {
-        msg.notice();
-        GAME_NOTIFYFLAGS = 0;
-        config_init();
     }
 };
 

@@ -40,21 +40,11 @@ Gametime in_month(int month)
 
 class WeatherTest : public ::testing::Test {
 protected:
+    // On the wilderness map (player.dungeon 0), where the weather is announced.
     void SetUp() override
     {
-        config_init();
         RC4RandomSetSeed(12345);
-        player.dungeon = 0;
-        player.dlevdef = nullptr;
         msg.newmsg(MARK, 7);
-    }
-    // Nothing queued here may wait for a later test's screen.
-    void TearDown() override
-    {
-        player.dungeon = 0;
-        player.dlevdef = nullptr;
-        msg.notice();
-        config_init();
     }
 };
 
@@ -327,7 +317,6 @@ TEST_F(WeatherTest, OutdoorsIsTheWildernessAndTowns)
         player.dlevdef = c.def;
         EXPECT_EQ(weather_outdoors(), c.outdoors) << c.dungeon;
     }
-    player.dlevdef = nullptr;
 }
 
 TEST_F(WeatherTest, SameSeedSameWeather)

@@ -12,9 +12,9 @@
 //       output()                       // everything curses sent to the terminal so far
 //   }
 //
-// SetUp resets CONFIGVARS to its defaults (config_init), marks every message of the global
-// msg as shown (so no old (more) waits for keys) and runs my_setupscr, so the colour table
-// and the screen globals are those of the game. my_getch keeps the queued keys
+// The game state is the clean one of every unit test (support/game_state.h). SetUp runs
+// my_setupscr, so the colour table and the screen globals are those of the game. my_getch
+// keeps the queued keys
 // (screen_keep_typeahead) instead of discarding them. A test that waits for a key nobody
 // sends is killed after a minute (SIGALRM) rather than hanging the run.
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,6 @@
 #include <string>
 #include <thread>
 
-#include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -56,8 +56,6 @@ protected:
         term = fdopen(slave, "r+");
         ASSERT_NE(term, nullptr);
         reader = std::thread([this] { drain(); });
-        config_init();
-        msg.notice(); // without a screen this only marks what earlier tests queued as shown
         alarm(60);
         // "screen" flashes without xterm's 100 ms pause.
         screen = newterm("screen", term, term);
@@ -87,10 +85,6 @@ protected:
             std::fclose(term);
         if (master >= 0)
             close(master);
-        SCREEN_LINES = 25;
-        SCREEN_COLS = 80;
-        MAPWIN_SIZEY = 20;
-        MINSIZEY = 21;
     }
 
     // Keys for my_getch, first one first (special keys such as MKEY_DOWN too).
@@ -138,6 +132,16 @@ protected:
 
     std::string output()
     {
+        // The reader thread collects asynchronously: wait until the terminal has nothing
+        // left for it, then one more of its polls, so what was drawn is all there.
+        std::fflush(term);
+        for (int k = 0; k < 1000; k++) {
+            int queued = 0;
+            if (ioctl(fileno(term), TIOCOUTQ, &queued) != 0 || queued == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         std::lock_guard<std::mutex> lock(output_mutex);
         return written;
     }

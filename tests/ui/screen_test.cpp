@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -173,6 +175,47 @@ TEST_F(UiScreen, GetsReadsABoundedLine)
     EXPECT_STREQ(small, "abcd");
 }
 
+TEST_F(UiScreen, GetchNextKeepsTypeAhead)
+{
+    screen_keep_typeahead(false);
+    type("bc");
+    for (int i = 0; i < 500 && unread_input() < 2; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(my_getch_next(), 'b');
+    EXPECT_EQ(my_getch_next(), 'c');
+}
+
+TEST_F(UiScreen, KeypadSequencesArriveAsTheirKeys)
+{
+    // The fixture's terminal description ("screen") has no keypad keys of its own.
+    const struct {
+        const char *bytes;
+        int key;
+    } cases[] = {
+        {"\033Ow", MKEY_A1}, {"\033Oy", MKEY_A3}, {"\033Ou", MKEY_B2}, {"\033Oq", MKEY_C1},
+        {"\033Os", MKEY_C3}, {"\033Ox", MKEY_UP}, {"\033Or", MKEY_DOWN}, {"\033Ot", MKEY_LEFT},
+        {"\033Ov", MKEY_RIGHT}, {"\033OM", MKEY_ENTER},
+    };
+    for (const auto &c : cases) {
+        type(c.bytes);
+        EXPECT_EQ(my_getch_next(), c.key) << c.bytes + 1;
+    }
+}
+
+TEST_F(UiScreen, GetsEditsAndEscapeAbandons)
+{
+    char buf[16];
+    my_gotoxy(5, 10);
+    type("abc\x1b");
+    EXPECT_EQ(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(row(10), "") << "the typed text is taken back";
+
+    type("abx\x7f" "c\n");
+    EXPECT_NE(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "abc");
+}
+
 TEST_F(UiScreen, GetsSurvivesAResize)
 {
     redraws = 0;
@@ -188,18 +231,31 @@ TEST_F(UiScreen, GetsSurvivesAResize)
     EXPECT_EQ(text_at(5, 10, 3), "abc");
 }
 
-TEST_F(UiScreen, DebugModeShowsTheColourTest)
+TEST_F(UiScreen, DebugModeShowsTheColourTestPageByPage)
 {
     CONFIGVARS.DEBUGMODE = 1;
-    keys({' '});
+    // The heading and 22 lines fill the first page up to its (more) on the last row; the
+    // second page holds the other ten and the closing line with the last (more).
+    keys({' ', ' ', 'z'});
     my_setupscr();
-    EXPECT_EQ(row(1), "This text should be LIGHT WHITE and the rest colors should be:");
-    EXPECT_EQ(colour_at(1, 1), 15);
-    EXPECT_EQ(row(3), "########## black");
-    EXPECT_EQ(row(19), "########## black blinking");
-    EXPECT_EQ(colour_at(1, 19), 16);
-    EXPECT_EQ(colour_at(12, 19), 0) << "names are shown without blink";
-    EXPECT_EQ(colour_at(12, 12), 9);
+    EXPECT_EQ(my_getch_next(), 'z') << "two (more) prompts";
+    EXPECT_EQ(row(1), "########## cyan blinking");
+    EXPECT_EQ(colour_at(1, 1), 22);
+    EXPECT_EQ(colour_at(12, 1), 6) << "names are shown without blink";
+    EXPECT_EQ(row(3), "########## gray blinking");
+    EXPECT_EQ(colour_at(12, 3), 8);
+    EXPECT_EQ(row(10), "########## light white blinking");
+    EXPECT_EQ(row(11).rfind("If any line differs from its name", 0), 0u);
+    EXPECT_EQ(colour_at(1, 11), 15);
+
+    // On a taller screen all colour lines fit, and the closing line goes on a page of its own
+    // rather than under the (more) row.
+    resizeterm(36, 80);
+    keys({' ', ' ', 'z'});
+    my_setupscr();
+    EXPECT_EQ(SCREEN_LINES, 36);
+    EXPECT_EQ(my_getch_next(), 'z') << "two (more) prompts";
+    EXPECT_EQ(row(1).rfind("If any line differs from its name", 0), 0u);
 }
 
 TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
@@ -211,6 +267,75 @@ TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
     ASSERT_NE(msg.newest(), nullptr);
     EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
     EXPECT_TRUE(msg.area_empty());
+}
+
+TEST_F(UiScreen, FlowControlIsOffWhileTheScreenIsOpen)
+{
+    const int fd = fileno(term);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    const tcflag_t before = t.c_iflag & (IXON | IXOFF);
+    screen_noflowcontrol(fd);
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_NE(t.c_lflag & ISIG, 0u) << "C-c still interrupts";
+    // Curses puts back the game's own mode after a suspend: still without flow control.
+    reset_shell_mode();
+    reset_prog_mode();
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    my_endwin();
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), before);
+}
+
+TEST_F(UiScreen, GetsEchoesWithinTheMessageRowsAndTakesOnlyText)
+{
+    my_puts(1, 3, "map row");
+    struct Case {
+        int x, y;
+        std::string typed;
+        std::string answer;
+        std::string row1, row2; // what the rows show from column x of row y on
+    } cases[] = {
+        // 30 characters from column 70: the echo goes on to row 2.
+        {70, 1, std::string(30, 'a') + "\n", std::string(30, 'a'), std::string(11, 'a'), std::string(19, 'a')},
+        // Longer than the room: the end of the answer shows, up to the last column of row 2.
+        {40, 2, "0123456789" + std::string(50, 'b') + "\n", "0123456789" + std::string(50, 'b'), "",
+         std::string(40, 'b')},
+        // Erasing, killing the line, and no control bytes in the answer (Escape is not one
+        // of them: it abandons the line).
+        {1, 1, "xy\x7f" "\x15" "ab\x01\x07" "c\n", "abc", "abc", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        clearline(1);
+        clearline(2);
+        my_gotoxy(c.x, c.y);
+        type(c.typed);
+        char buf[100];
+        EXPECT_EQ(my_gets(buf, 99), OK);
+        EXPECT_EQ(std::string(buf), c.answer);
+        EXPECT_EQ(row(3), "map row");
+        if (c.y == 1) {
+            EXPECT_EQ(row(1).substr(c.x - 1), c.row1);
+        }
+        EXPECT_EQ(c.y == 1 ? row(2) : row(2).substr(c.x - 1), c.row2);
+    }
+}
+
+TEST_F(UiScreen, GetsGivesTheLineUpWhenAnInterruptDoesNotQuit)
+{
+    msg.add("Give a name?", 7);
+    type("ab");
+    SIGINT_PENDING = 1;
+    keys({'n'});
+    char buf[16] = "old";
+    EXPECT_EQ(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "");
+    EXPECT_STREQ(msg.newest()->text, "Do you want to quit (y/N)?");
+    EXPECT_TRUE(msg.area_empty());
+    EXPECT_EQ(row(1), "");
 }
 
 TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)

@@ -130,7 +130,6 @@ TEST_F(UiViewer, MissingEmptyAndOddFilesAreRefused)
 
 TEST_F(UiViewer, FirstPageAndStatusLine)
 {
-    GAME_NOTIFYFLAGS = 0;
     view(numbered_lines(100), {});
     EXPECT_EQ(row(1), "line 1");
     EXPECT_EQ(row(23), "line 23");

@@ -3,10 +3,12 @@
 #include "ui/curses_fixture.h"
 
 #include "core/globals.h"
+#include "storage/config.h"
+#include "support/test_map.h"
 #include "world/display.h"
 #include "world/status.h"
+#include "world/turn.h"
 #include "world/vision.h"
-#include "world/vision_testmap.h"
 
 namespace {
 
@@ -14,12 +16,6 @@ using testmap::TestMap;
 
 class DisplayTest : public CursesTest {
 protected:
-    // Messages queued by earlier tests are dropped before the screen opens.
-    void SetUp() override
-    {
-        msg.notice();
-        CursesTest::SetUp();
-    }
     // Screen cell of map square (x, y) while the window origin is (0, 0).
     static int col(int x) { return 20 + x; }
     static int row_of(int y) { return y + 2; }
@@ -101,7 +97,6 @@ TEST_F(DisplayTest, InverseSightUsesReverseVideo)
     my_gotoxy(5, 5);
     output_type(TER_STAIRSUP, SQ_KNOWN | SQ_INVIEW | SQ_LIT);
     EXPECT_TRUE(mvwinch(stdscr, 4, 4) & A_REVERSE);
-    CONFIGVARS.INVERSESIGHT = 0;
 }
 
 TEST_F(DisplayTest, TrapOnADoorShowsTheDoorInLightRed)
@@ -228,12 +223,10 @@ TEST_F(DisplayTest, EditorLineWhileTheEditorIsOn)
     TestMap map({"###", "#@#", "###"});
     editmode = true;
     editerrain = TER_WATER;
-    GAME_NOTIFYFLAGS = 0;
     showstatus();
     EXPECT_EQ(row(24), "Edit: 26=  = Water                [  1][  1]");
     EXPECT_EQ(colour_at(1, 24), 25);
     EXPECT_EQ(colour_at(9, 24), 12); // the terrain's own symbol and colour
-    editmode = false;
 }
 
 TEST_F(DisplayTest, RedrawClearsTheNotifications)
@@ -246,6 +239,48 @@ TEST_F(DisplayTest, RedrawClearsTheNotifications)
     EXPECT_EQ(text_at(col(1), row_of(1), 3), "@.<");
     EXPECT_EQ(row(4).substr(0, 8), "Moves: 0");
     EXPECT_EQ(row(22).substr(0, 6), "Tester");
+}
+
+} // namespace
+
+namespace {
+
+using testmap::TestMap;
+
+class TurnDisplayTest : public CursesTest {
+protected:
+    void SetUp() override
+    {
+        msg.notice();
+        CursesTest::SetUp();
+    }
+};
+
+TEST_F(TurnDisplayTest, AStepKeepsTheSecondRowOfAMessageShownBefore)
+{
+    // The player stands on the map's top row, so the sight pass draws screen row 2.
+    TestMap map({"......................................", "..@...................................",
+                 "......................................"});
+    map.town();
+    CONFIGVARS.FOODWARN = 0;
+    do_redraw(map.level);
+    // A first step says once what the turn cannot do yet; the line is cleared after it.
+    keys({' ', ' ', ' '});
+    player.timer = 200;
+    game_passturn(map.level, true, true);
+    msg.update();
+    std::string text = "This message is long enough to run from the first row onto the second one, "
+                       "where it goes on for a while.";
+    msg.add(text.c_str(), C_WHITE);
+    ASSERT_TRUE(msg.row2_used());
+    const std::string row2 = row(2);
+    ASSERT_EQ(row2, "where it goes on for a while.");
+    for (int timer : {200, 1000}) {
+        player.timer = timer;
+        game_passturn(map.level, true, true);
+        EXPECT_EQ(row(2).substr(0, row2.size()), row2) << "timer " << timer << "\n" << row(1) << "\n" << row(2);
+    }
+    msg.update();
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "random/dice.h"
+#include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "world/doors.h"
@@ -29,20 +31,18 @@ void set_strength(_statpack *stats, int str, int tgh)
     stats[STAT_TGH] = {static_cast<int16_t>(tgh), 0, 0, 0, 100};
 }
 
-// A corridor row 10 with a door at (10, 10).
+std::vector<std::string> corridor()
+{
+    std::vector<std::string> rows(10);
+    rows.push_back("     :::::+:::::");
+    return rows;
+}
+
+// A corridor row 10 with a door at (10, 10), in rock.
 struct DoorLevel {
-    level_type level;
-    DoorLevel()
-    {
-        mem_clear(&level, sizeof level);
-        initlevel(&level, TER_ROCK, 70, 30);
-        for (int x = 5; x <= 15; x++)
-            set_terrain(&level, x, 10, TER_PASSAGE);
-        door_create(&level, 10, 10, false);
-        door_resetnoises();
-        set_strength(player.stats, 20, 20);
-    }
-    ~DoorLevel() { freelevel(&level); }
+    testmap::TestMap map{corridor(), 70, 30};
+    level_type &level = *map.level;
+    DoorLevel() { set_strength(player.stats, 20, 20); }
     levelsquare &door() { return level.loc[10][10]; }
 };
 
@@ -227,15 +227,10 @@ TEST_F(DoorTest, CloseFailsOnAnItem)
 TEST_F(DoorTest, CreatureClosesWithoutCheckingTheDoorway)
 {
     door_closed2open(&level, 10, 10);
-    _levmonster orc;
-    mem_clear(&orc, sizeof orc);
-    orc.x = 10;
-    orc.y = 10;
-    level.monsters = &orc;
+    _levmonster &orc = map.creature(10, 10);
     level.loc[10][10].flags |= SQ_INVIEW;
     EXPECT_EQ(door_close(&level, 10, 10, &orc), DOOR_DONE);
     EXPECT_EQ(door().type, TER_DOOR);
-    level.monsters = nullptr;
 }
 
 TEST_F(DoorTest, TrappedDoorStaysShutWhileTrapsAreMissing)
@@ -265,11 +260,7 @@ TEST_F(DoorPromptTest, PlayerDeclinesToForce)
 TEST_F(DoorPromptTest, SlammingOnACreatureNeedsAYes)
 {
     door_closed2open(&level, 10, 10);
-    _levmonster orc;
-    mem_clear(&orc, sizeof orc);
-    orc.x = 10;
-    orc.y = 10;
-    level.monsters = &orc;
+    _levmonster &inway = map.creature(10, 10);
     keys({'\n'}); // the default is no
     EXPECT_EQ(door_close(&level, 10, 10, nullptr), DOOR_FAILED);
     EXPECT_EQ(door().type, TER_OPENDOOR);
@@ -280,5 +271,6 @@ TEST_F(DoorPromptTest, SlammingOnACreatureNeedsAYes)
     for (const _msgnode *n = msg.oldest(); n; n = n->next)
         slammed |= std::strcmp(n->text, "You slam the door.") == 0;
     EXPECT_TRUE(slammed);
-    level.monsters = nullptr;
+    EXPECT_TRUE(inway.info.status & ST_HOSTILE) << "the creature in the doorway takes it badly";
+    EXPECT_EQ(inway.target, nullptr);
 }

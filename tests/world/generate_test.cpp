@@ -29,21 +29,9 @@ struct Descriptions {
 };
 
 struct GenerateTest : ::testing::Test {
-    level_type level;
+    level_type level{};
     Descriptions defs;
-    _dungeonleveldef *saved = nullptr;
-    void SetUp() override
-    {
-        mem_clear(&level, sizeof level);
-        saved = player.dlevdef;
-        MINSIZEX = 61;
-        MINSIZEY = 21;
-    }
-    void TearDown() override
-    {
-        freelevel(&level);
-        player.dlevdef = saved;
-    }
+    void TearDown() override { freelevel(&level); }
     void generate(_dungeonleveldef *d, uint32_t s, uint8_t arrival = STAIR_DOWN)
     {
         player.dlevdef = d;
@@ -240,6 +228,25 @@ TEST_F(GenerateTest, MakehallEndsAtTheBorder)
     for (int y = 0; y < 40; y++)
         for (int x = 0; x < 100; x++)
             ASSERT_EQ(level.loc[y][x].type, TER_ROCK) << x << "," << y;
+}
+
+TEST_F(GenerateTest, CarvingAtASizeTheRecordCannotHoldLeavesTheLevelEmpty)
+{
+    struct {
+        int type, sizex, sizey;
+    } cases[] = {{LEVEL_MAZE, 160, 59}, {LEVEL_MAZE, 159, 60}, {LEVEL_CHAMBERS, 161, 30},
+                 {LEVEL_ROOMS, 70, 0}, {LEVEL_MAPONLY, -5, 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ": " << c.sizex << "x" << c.sizey);
+        seed(1);
+        gen_carvetype(&level, c.type, c.sizex, c.sizey);
+        EXPECT_EQ(level.sizex, 0);
+        EXPECT_EQ(level.loc[0], nullptr);
+        EXPECT_EQ(level.roomcount, 0);
+    }
+    gen_carvetype(&level, LEVEL_MAZE, 158, 58); // the largest: made odd, it still fits
+    EXPECT_EQ(level.sizex, 159);
+    EXPECT_EQ(level.sizey, 59);
 }
 
 TEST_F(GenerateTest, CheckregionWantsRockInsideTheLevel)
@@ -564,15 +571,9 @@ void *deep_generate(void *arg)
     player.dlevdef = &d;
     for (uint32_t s = run->seed; s < run->seed + 5; s++) {
         seed(s);
-        if (run->type == LEVEL_MAZE) {
-            initlevel(&run->level, TER_ROCK, 159, 59);
-            recurse_maze(&run->level, 1, 1);
-        } else {
-            initlevel(&run->level, TER_ROCK, 159, 59);
-            roomylevel2(&run->level);
-        }
+        gen_carvetype(&run->level, run->type, LEVEL_MAXX - 1, LEVEL_MAXY - 1); // the largest
     }
-    player.dlevdef = nullptr;
+    player.dlevdef = nullptr; // d ends with this thread
     run->done = true;
     return nullptr;
 }

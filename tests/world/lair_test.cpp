@@ -10,42 +10,15 @@ using namespace gentest;
 namespace {
 
 struct LairTest : ::testing::Test {
-    level_type level;
-    _dungeonleveldef *saved = nullptr;
+    level_type level{};
     _dungeonleveldef def{"", 2, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
-    void SetUp() override
-    {
-        mem_clear(&level, sizeof level);
-        saved = player.dlevdef;
-        player.dlevdef = &def;
-        MINSIZEX = 61;
-        MINSIZEY = 21;
-    }
-    void TearDown() override
-    {
-        freelevel(&level);
-        player.dlevdef = saved;
-    }
+    void SetUp() override { player.dlevdef = &def; }
+    void TearDown() override { freelevel(&level); }
     // The map of a generated level of the given type, without anything placed on it.
     void map_of_type(int type, uint32_t s)
     {
         seed(s);
-        const int x = 61 + RANDU(99), y = 21 + RANDU(39);
-        switch (type) {
-        case LEVEL_MAZE:
-            initlevel(&level, TER_ROCK, x | 1, y | 1);
-            recurse_maze(&level, 1, 1);
-            break;
-        case LEVEL_CHAMBERS:
-            initlevel(&level, TER_ROCK, x, y);
-            roomylevel2(&level);
-            break;
-        case LEVEL_EASYMAZE: generate_easymaze(&level); break;
-        default:
-            initlevel(&level, TER_ROCK, x, y);
-            roomylevel(&level);
-            break;
-        }
+        gen_carvemap(&level, type);
     }
 };
 

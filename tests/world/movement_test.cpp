@@ -4,10 +4,11 @@
 
 #include "creatures/creature.h"
 #include "random/dice.h"
+#include "storage/config.h"
+#include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "world/movement.h"
-#include "world/vision_testmap.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ TEST(MovementTerrain, CostOfSteppingOn)
         EXPECT_EQ(checkterraineffects(map.level, c.x, c.y), c.cost) << c.x << "," << c.y;
     editmode = true;
     EXPECT_EQ(checkterraineffects(map.level, 0, 0), 800); // the editor walks through walls
-    editmode = false;
 }
 
 TEST(MovementTerrain, WaterAndMountainsSayWhy)
@@ -145,10 +145,7 @@ TEST(MovementStep, BumpingAWallUsesTheTurnWithoutMoving)
 TEST(MovementStep, CreatureInTheWay)
 {
     TestMap map(room());
-    _levmonster rat{};
-    rat.x = 3;
-    rat.y = 1;
-    map.level->monsters = &rat;
+    map.creature(3, 1);
     player.running = 1;
     EXPECT_FALSE(moveplayer(8, map.level, true));
     EXPECT_EQ(player.running, 0);
@@ -156,7 +153,6 @@ TEST(MovementStep, CreatureInTheWay)
     EXPECT_FALSE(moveplayer(8, map.level, false));
     EXPECT_EQ(player.y, 2);
     EXPECT_EQ(times_said("Melee combat is not available yet."), attacks + 1);
-    map.level->monsters = nullptr;
 }
 
 TEST(MovementDoors, AutodoorOffBumps)
@@ -169,15 +165,7 @@ TEST(MovementDoors, AutodoorOffBumps)
     EXPECT_EQ(player.timer, 1000);
 }
 
-class MovementDoorQuestion : public CursesTest {
-protected:
-    // Messages queued by earlier tests would otherwise ask for "(more)" and eat the answer.
-    void SetUp() override
-    {
-        msg.notice();
-        CursesTest::SetUp();
-    }
-};
+using MovementDoorQuestion = CursesTest;
 
 TEST_F(MovementDoorQuestion, YesOpensTheDoorNoBumps)
 {
@@ -331,17 +319,13 @@ TEST(MovementWalk, StopsSilentlyAtCreaturesAndWater)
     EXPECT_EQ(player.x, 5);
     EXPECT_EQ(newest(), "You can't swim.");
 
-    _levmonster rat{};
-    rat.x = 3;
-    rat.y = 1;
-    map.level->monsters = &rat;
+    map.creature(3, 1);
     testmap::reset_player(1, 1);
     map.dungeon();
     int attacks = times_said("Melee combat is not available yet.");
     repeatmove(6, map.level);
     EXPECT_EQ(player.x, 2);
     EXPECT_EQ(times_said("Melee combat is not available yet."), attacks); // no attack
-    map.level->monsters = nullptr;
 }
 
 TEST(MovementWalk, StopsOnStairsAndRefusesWhenStarving)

@@ -13,22 +13,13 @@ using namespace gentest;
 namespace {
 
 struct TownTest : ::testing::Test {
-    level_type level;
-    _dungeonleveldef *saved = nullptr;
+    level_type level{};
     void SetUp() override
     {
-        mem_clear(&level, sizeof level);
-        saved = player.dlevdef;
         player.dlevdef = &town_santhel[0];
         player.arrival = STAIR_OUT;
-        MINSIZEX = 61;
-        MINSIZEY = 21;
     }
-    void TearDown() override
-    {
-        freelevel(&level);
-        player.dlevdef = saved;
-    }
+    void TearDown() override { freelevel(&level); }
 };
 
 int building_at(const level_type &level, int x, int y)

@@ -5,11 +5,12 @@
 #include "core/globals.h"
 #include "creatures/creature.h"
 #include "items/inventory.h"
+#include "storage/config.h"
+#include "support/test_map.h"
 #include "time/gametime.h"
 #include "ui/message.h"
 #include "world/items_upkeep.h"
 #include "world/turn.h"
-#include "world/vision_testmap.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(TurnSlices, Arithmetic)
         {800, 100, false, 8}, {800, 150, false, 5}, {50, 100, false, 0}, {99, 100, false, 0},
         {800, 100, true, 80}, {800, 150, true, 53}, {600, 50, false, 12},
         {800, 5, true, 800}, // a speed below 10 outside still lets time pass
-        {800, 0, false, 800},
+        {800, 0, false, 0}, {800, -50, false, 0}, {800, 0, true, 0}, {800, -5, true, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(turn_slices(c.spent, c.speed, c.outside), c.slices) << c.spent << " " << c.speed;
@@ -63,7 +64,6 @@ TEST(TurnSlices, Arithmetic)
 TEST(TurnPass, SpentTimeMovesBothClocks)
 {
     TestMap map({"###", "#@#", "###"});
-    passedtime.reset();
     uint64_t before = clock_ticks(worldtime);
     player.timer = 200;
     game_passturn(map.level, true, true);
@@ -77,7 +77,6 @@ TEST(TurnPass, WildernessTimeRunsTenTimesFaster)
 {
     TestMap map({"...", ".@.", "..."});
     map.wilderness();
-    passedtime.reset();
     player.timer = 200;
     game_passturn(map.level, false, true);
     EXPECT_EQ(clock_ticks(passedtime), 8000u);
@@ -86,7 +85,6 @@ TEST(TurnPass, WildernessTimeRunsTenTimesFaster)
 TEST(TurnPass, CostBelowTheSpeedPassesNoTimeButCountsAMove)
 {
     TestMap map({"###", "#@#", "###"});
-    passedtime.reset();
     player.timer = 950;
     game_passturn(map.level, true, true);
     EXPECT_EQ(player.moves, 1u);
@@ -97,7 +95,6 @@ TEST(TurnPass, CostBelowTheSpeedPassesNoTimeButCountsAMove)
 TEST(TurnPass, CorruptNegativeSpeedPassesNoTime)
 {
     TestMap map({"###", "#@#", "###"});
-    passedtime.reset();
     player.stats[STAT_SPD] = {-50, 0, 0, -100, 180};
     player.timer = 200;
     game_passturn(map.level, false, true);
@@ -108,7 +105,6 @@ TEST(TurnPass, CorruptNegativeSpeedPassesNoTime)
 TEST(TurnPass, NothingSpentPassesNothing)
 {
     TestMap map({"###", "#@#", "###"});
-    passedtime.reset();
     GAME_NOTIFYFLAGS = NOTIFY_HP;
     game_passturn(map.level, true, true);
     EXPECT_EQ(player.moves, 0u);
@@ -138,13 +134,7 @@ TEST(TurnPass, EnteringARoomIsDescribedOnce)
     TestMap map({"#########",
                  "#@.#...##",
                  "#########"});
-    _roomdef &r = map.level->room[0];
-    std::strcpy(r.name, "a dull looking room");
-    r.x1 = 3;
-    r.x2 = 7;
-    r.y1 = 0;
-    r.y2 = 2;
-    map.level->roomcount = 1;
+    _roomdef &r = map.room("a dull looking room", 3, 0, 7, 2);
     player.x = 4;
     player.timer = 200;
     msg.newmsg("inside", 7);
@@ -215,16 +205,11 @@ void free_items(level_type *level)
 TEST(TurnFloor, FindingCreaturesAndItems)
 {
     TestMap map({"#####", "#@..#", "#####"});
-    _levmonster a{}, b{};
-    a.x = 2;
-    a.y = 1;
-    b.x = 2;
-    b.y = 1;
-    a.next = &b;
-    map.level->monsters = &a;
+    _levmonster &a = map.creature(2, 1);
+    map.creature(2, 1);
     EXPECT_EQ(istheremonster(map.level, 2, 1), &a);
     EXPECT_EQ(istheremonster(map.level, 3, 1), nullptr);
-    map.level->monsters = nullptr;
+    map.clear_creatures();
 
     invnode *light = floor_item(map.level, 3, 1, 500);
     invnode *heavy = floor_item(map.level, 3, 1, 900);
@@ -248,15 +233,12 @@ TEST(TurnFloor, MovingABoulder)
     EXPECT_TRUE(map.at(2, 1).flags & SQ_OPEN);
     EXPECT_FALSE(map.at(3, 1).flags & SQ_OPEN);
 
-    _levmonster rat{};
-    rat.x = 4;
-    rat.y = 1;
-    map.level->monsters = &rat;
+    map.creature(4, 1);
     EXPECT_EQ(move_item(map.level, boulder, 6, true), 1);
     EXPECT_EQ(boulder->x, 3);
     EXPECT_FALSE(map.at(3, 1).flags & SQ_OPEN); // closed again where it stayed
     EXPECT_EQ(move_item(map.level, boulder, 6, false), 0); // rolling boulders ignore creatures
-    map.level->monsters = nullptr;
+    map.clear_creatures();
 
     EXPECT_EQ(move_item(map.level, boulder, 6, true), 2); // the wall
     EXPECT_EQ(boulder->x, 4);

@@ -6,8 +6,8 @@
 
 #include "creatures/creature.h"
 #include "random/dice.h"
+#include "support/test_map.h"
 #include "world/vision.h"
-#include "world/vision_testmap.h"
 
 namespace {
 
@@ -149,14 +149,7 @@ std::vector<uint16_t> reference_torch(level_type *level, int cx, int cy, int T)
     return f;
 }
 
-class VisionRings : public CursesTest {
-protected:
-    void SetUp() override
-    {
-        msg.notice();
-        CursesTest::SetUp();
-    }
-};
+using VisionRings = CursesTest;
 
 TEST_F(VisionRings, SameFlagsAndCellsAsTheRingWalk)
 {

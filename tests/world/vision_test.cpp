@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "creatures/creature.h"
+#include "support/test_map.h"
 #include "world/vision.h"
-#include "world/vision_testmap.h"
 
 namespace {
 

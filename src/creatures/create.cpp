@@ -1,0 +1,185 @@
+// Making creatures. The order of the random draws is part of what a seed reproduces.
+#include "creatures/create.h"
+
+#include <cctype>
+#include <iterator>
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/memory.h"
+#include "core/unfinished.h"
+#include "creatures/behaviour.h"
+#include "creatures/creature.h"
+#include "creatures/monster.h"
+#include "creatures/races.h"
+#include "player/classes.h"
+#include "player/experience.h"
+#include "player/levelraise.h"
+#include "player/names_random.h"
+#include "player/player.h"
+#include "random/dice.h"
+#include "world/level.h"
+
+const _Tappear appearlist[5] = {
+    {.dungeon = 1, .level = 1, .x = 0, .y = 0}, // Vornick
+    {.dungeon = 4, .level = 1, .x = 0, .y = 0}, // Kestrand
+    {.dungeon = 1, .level = 4, .x = 0, .y = 0}, // Oskarin
+    {.dungeon = 4, .level = 1, .x = 0, .y = 0}, // Merilda
+    {.dungeon = 0, .level = 0, .x = 0, .y = 0},
+};
+static_assert(std::size(appearlist) == NPC_SPECIALS + 1);
+
+namespace {
+
+constexpr uint8_t SLOT_LACKING = 11; // the equipment mark of a body part the race lacks
+
+void said_once(bool &said, const char *what)
+{
+    if (!said) {
+        said = true;
+        unfinished(what);
+    }
+}
+
+bool said_skills, said_equipment;
+
+// A special character's square when its entry leaves it open: x, then y, until passable.
+// A level without room for it gives up after a long search instead of drawing for ever.
+bool special_square(level_type *level, int &x, int &y)
+{
+    if (level->sizex < 8 || level->sizey < 8)
+        return false;
+    for (int tries = 0; tries < 100000; tries++) {
+        x = RANDU(static_cast<uint16_t>(level->sizex - 7)) + 5;
+        y = RANDU(static_cast<uint16_t>(level->sizey - 7)) + 5;
+        if (ispassable(level, x, y))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool monster_initrandom(_levmonster *creature, char symbol)
+{
+    if (!creature)
+        return false;
+    int race = symbol ? race_bysymbol(symbol) : -1;
+    if (race < 0)
+        race = RANDU(static_cast<uint16_t>(num_npcraces > 0 && num_npcraces <= NPC_RACES ? num_npcraces : NPC_RACES));
+    const _Tnpcrace &row = npc_races[race];
+    const int nclasses = num_classes > 1 && num_classes <= CLASS_COUNT ? num_classes : CLASS_COUNT;
+    const int cls = RANDU(static_cast<uint16_t>(nclasses - 1)) + 1;
+
+    _Smonster &info = creature->info;
+    info.pname[0] = '\0';
+    info.desc = 0;
+    my_strcpy(info.name, row.name, sizeof info.name);
+    info.weight = row.weight;
+    info.align = row.align == ALIGN_RANDOM ? static_cast<int16_t>(RANDU(12000)) : row.align;
+    info.race = static_cast<uint8_t>(race);
+    info.cls = 0;
+    if (!(row.flags & RACE_ANIMAL)) {
+        info.cls = static_cast<uint8_t>(cls);
+        random_name(info.pname, sizeof info.pname);
+        info.pname[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(info.pname[0])));
+    } else {
+        RANDU(20); // weaponless combat at 5..24, once skills can be given
+        said_once(said_skills, "Creature skills");
+    }
+    creature->basehp = row.basehp;
+    creature->maxmp = row.basemp;
+    info.temper = row.temper;
+    info.flags = row.flags;
+    info.status = row.status;
+    for (int k = 0; k < 9; k++)
+        info.basestat[k] = row.basestat[k];
+    info.gender = RANDU(100) < 51 ? GENDER_FEMALE : GENDER_MALE;
+    for (int k = 0; k < 9; k++)
+        creature->stat[k] = {0, 0, 0, 0, 99};
+    const int level = player.level + RANDU(4) - 2;
+    info.level = static_cast<uint8_t>(level < 1 ? 1 : level > 100 ? 100 : level);
+    return true;
+}
+
+void monster_postgeneration(level_type *level, _levmonster *creature)
+{
+    if (!creature)
+        return;
+    const _Tnpcrace *race = race_of(creature->info);
+    if (!race) {
+        // A damaged identity: make it a plain first-row creature rather than read past the table.
+        creature->info.race = 0;
+        race = &npc_races[0];
+    }
+    for (int part = 0; part < BP_LIVING; part++)
+        if (race->hitpenalty[part] == PART_ABSENT)
+            creature->equip[eqslot_from_hpslot[part]].disabled = SLOT_LACKING;
+    creature->basehp = race->basehp;
+    creature->maxmp = race->basemp;
+    // Levels rise only up to 99; from a draw of 100 the experience table would lead back to 1.
+    const int drawn = creature->info.level < 99 ? creature->info.level : 99;
+    creature->exp = expneeded[drawn] + 1;
+    creature->info.level = 0;
+    monster_checklevelraise(level, creature, true);
+
+    const int cls = creature->info.cls;
+    if (cls > 0 && cls < CLASS_COUNT && classes[cls].init)
+        classes[cls].init(&creature->skills, &creature->inv, creature->stat, creature->hpslot);
+    monster_useitems(level, creature);
+    // Adding up what is worn starts from the inventory; an empty one changes nothing.
+    if (creature->inv.first)
+        said_once(said_equipment, "Equipment bonuses");
+}
+
+_levmonster *monster_add(level_type *level, int x, int y, char symbol)
+{
+    _levmonster *creature = monster_initnode(level);
+    if (!creature)
+        ERROROUT("-- createmonster ---\n\tOut of memory");
+    monster_initrandom(creature, symbol);
+    monster_postgeneration(level, creature);
+    creature->energy = 0;
+    creature->target = nullptr;
+    creature->x = static_cast<int16_t>(x);
+    creature->y = static_cast<int16_t>(y);
+    creature->wanderdir = 0;
+    return creature;
+}
+
+_levmonster *monster_addspecial(level_type *level)
+{
+    if (!level || player.dungeon < 0 || player.dungeon >= count_dungeons() || !player.dlevdef)
+        return nullptr;
+    const int dungeon = dungeonlist[player.dungeon].dungeon;
+    const int dlevel = player.dlevdef->level;
+    _levmonster *last = nullptr;
+    for (int k = 0; k < NPC_SPECIALS; k++) {
+        const _Tappear &at = appearlist[k];
+        if (at.level == 0)
+            break;
+        if (at.dungeon == dungeon && at.level == dlevel) {
+            _levmonster *creature = monster_initnode(level);
+            if (!creature)
+                ERROROUT("-- createmonster ---\n\tOut of memory");
+            monster_initrandom(creature, 0);
+            creature->info = npc_list[k];
+            creature->special = creature->info.special;
+            monster_postgeneration(level, creature);
+            creature->energy = 0;
+            creature->target = nullptr;
+            int x = at.x, y = at.y;
+            if ((x == 0 || y == 0) && !special_square(level, x, y)) {
+                level_removemonster(level, creature);
+                continue;
+            }
+            creature->x = static_cast<int16_t>(x);
+            creature->y = static_cast<int16_t>(y);
+            creature->wanderdir = 0;
+            last = creature;
+        }
+        if (appearlist[k + 1].dungeon == 0)
+            break;
+    }
+    return last;
+}

@@ -1,0 +1,82 @@
+#include "player/itembonus.h"
+
+#include "core/globals.h"
+#include "creatures/creature.h"
+#include "creatures/races.h"
+#include "items/inventory.h"
+#include "player/player.h"
+#include "player/stats.h"
+
+namespace {
+
+// Item bonus blocks list STR WIS DEX CON CHA INT TGH LUC SPD; this is where each one goes.
+const int bonus_to_stat[9] = {STAT_STR, STAT_WIS, STAT_DEX, STAT_CON, STAT_CHA, STAT_INT, STAT_TGH, STAT_LUC, STAT_SPD};
+
+// Worn over every part: neck, rings, cloak, both hands, the tool.
+const int every_part[] = {EQ_NECK, EQ_LEFTRING, EQ_RIGHTRING, EQ_CLOAK, EQ_LEFTHAND, EQ_RIGHTHAND, EQ_TOOL};
+
+struct part_slots {
+    int part;
+    int slots[3];
+    int count;
+};
+const part_slots own_slots[] = {
+    {BP_HEAD, {EQ_HEAD}, 1},
+    {BP_LEGS, {EQ_PANTS, EQ_BOOTS, EQ_LEGS}, 3},
+    {BP_BODY, {EQ_UPPERBODY, EQ_SHIRT}, 2},
+    {BP_LHAND, {EQ_LEFTARM, EQ_GLOVES}, 2},
+    {BP_RHAND, {EQ_RIGHTARM, EQ_GLOVES}, 2},
+};
+
+} // namespace
+
+void additembonus(_hpslot *hpslot, const _Tequipslot *equipslot)
+{
+    if (!hpslot || !equipslot || !equipslot->item)
+        return;
+    const _Sitemdata &item = equipslot->item->item;
+    hpslot->ac = static_cast<int16_t>(hpslot->ac + item.ac);
+    hpslot->pv = static_cast<int16_t>(hpslot->pv + item.pv);
+    if (item.flags & ITEM_BONUS)
+        for (int k = 0; k < 7; k++)
+            hpslot->resist[k] = static_cast<int16_t>(hpslot->resist[k] + item.resist[k]);
+}
+
+void calculate_itembonus(_levmonster *creature)
+{
+    _hpslot *hp = creature ? creature->hpslot : player.hpslots;
+    _statpack *stat = creature ? creature->stat : player.stats;
+    _Tequipslot *equip = creature ? creature->equip : player.equip;
+    const int raceindex = creature ? creature->info.race : player.race;
+    const _Tnpcrace *race = raceindex < NPC_RACES ? &npc_races[raceindex] : nullptr;
+
+    for (int part = 0; part < BP_LIVING; part++) {
+        hp[part].ac = 0;
+        for (int16_t &r : hp[part].resist)
+            r = 0;
+    }
+    for (int k = 0; k <= STAT_SPD; k++)
+        stat[k].temp = 0;
+    for (int slot = 0; slot < EQUIP_SLOTS; slot++) {
+        const invnode *node = equip[slot].item;
+        if (!node || !(node->item.flags & ITEM_BONUS))
+            continue;
+        for (int k = 0; k < 9; k++)
+            stat[bonus_to_stat[k]].temp = static_cast<int16_t>(stat[bonus_to_stat[k]].temp + node->item.statbonus[k]);
+    }
+    int dex = get_stat(&stat[STAT_DEX]);
+    dex = dex < 0 ? 0 : (dex > 100 ? 100 : dex);
+    stat[STAT_SPD].initial = static_cast<int16_t>((race ? race->basestat[8] : 100) + DEX_SPEED[dex]);
+
+    for (int part = 0; part < BP_LIVING; part++) {
+        hp[part].ac = race ? race->ac : 0;
+        hp[part].pv = 0;
+        for (int k = 0; k < 7; k++)
+            hp[part].resist[k] = race ? race->resist[k] : 0;
+        for (int slot : every_part)
+            additembonus(&hp[part], &equip[slot]);
+    }
+    for (const part_slots &p : own_slots)
+        for (int k = 0; k < p.count; k++)
+            additembonus(&hp[p.part], &equip[p.slots[k]]);
+}

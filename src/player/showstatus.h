@@ -1,0 +1,3 @@
+#pragma once
+// The status screen of the body parts.
+void player_showstatus();
