@@ -27,6 +27,7 @@
 #include "time/gametime.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
+#include "world/display.h"
 #include "world/generate.h"
 #include "world/level.h"
 #include "world/movement.h"
@@ -359,6 +360,42 @@ TEST_F(WildernessTour, OnlyEntrancesWithASquareAndASymbolAreStamped)
     EXPECT_EQ(c_level->loc[12][2].type, TER_CAVE);
     EXPECT_EQ(c_level->loc[33][8].type, TER_SMALLTOWN);
     EXPECT_EQ(c_level->loc[33][8].flags, terrains[TER_SMALLTOWN].flags) << "with that terrain's flags";
+}
+
+} // namespace
+
+namespace {
+
+// Outside, the calendar's evening and morning reach the map: the sun going down is told and
+// the daylight leaves the squares with the redraw it asks for; the sunrise brings it back.
+TEST(WildernessDaylight, SunsetAndSunriseComeWithTheCalendar)
+{
+    std::vector<std::string> open(15, std::string(15, '.'));
+    open[7][7] = '@';
+    testmap::TestMap map(open);
+    map.wilderness();
+    player.sight = 4;
+    worldtime.set(1250, 5, 10, 19, 50);
+    worldtime.set_events(true);
+    printmaze(map.level, 0, 0);
+    ASSERT_TRUE(map.at(1, 1).flags & SQ_LIT) << "daylight on every square";
+
+    const struct {
+        int hour;
+        const char *told;
+        bool lit;
+    } turns[] = {{20, "The sun goes down.", false}, {5, "The sun rises.", true}};
+    for (const auto &t : turns) {
+        SCOPED_TRACE(t.told);
+        for (int k = 0; k < 1000 && worldtime.hour != t.hour; k++) {
+            player.timer = PLAYER_TIMEBUDGET - STEP_TIME;
+            game_passturn(map.level, true, false);
+        }
+        ASSERT_EQ(worldtime.hour, t.hour);
+        EXPECT_TRUE(said(t.told));
+        EXPECT_EQ((map.at(1, 1).flags & SQ_LIT) != 0, t.lit);
+        EXPECT_EQ(map.inview(8, 7), t.lit) << "beside the player, without a light of his own";
+    }
 }
 
 } // namespace
