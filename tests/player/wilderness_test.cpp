@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -290,15 +291,18 @@ TEST_F(WildernessTour, WithoutAUsableMapThePlayerStaysInside)
     const struct {
         const char *what;
         void (*spoil)(const fs::path &);
-        const char *message;
     } cases[] = {
-        {"missing", [](const fs::path &d) { fs::remove(d / "outworld.map"); }, "Couldn't enter outworld! ERROR!!!"},
-        {"cut short", [](const fs::path &d) { fs::resize_file(d / "outworld.map", 4000); },
-         "Couldn't enter outworld! ERROR!!!"},
+        {"missing", [](const fs::path &d) { fs::remove(d / "outworld.map"); }},
+        {"cut short", [](const fs::path &d) { fs::resize_file(d / "outworld.map", 4000); }},
+        {"another kind of record", [](const fs::path &d) {
+             std::FILE *f = std::fopen((d / "outworld.map").c_str(), "r+b");
+             std::fputc(0x01, f); // the record type's low byte: a level record no more
+             std::fclose(f);
+         }},
         {"a directory", [](const fs::path &d) {
              fs::remove(d / "outworld.map");
              fs::create_directory(d / "outworld.map");
-         }, "Couldn't enter outworld! ERROR!!!"},
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +320,7 @@ TEST_F(WildernessTour, WithoutAUsableMapThePlayerStaysInside)
         player.sight = 10;
         player.arrival = STAIR_OUT;
         player_go_up(&c_level);
-        EXPECT_TRUE(said(c.message));
+        EXPECT_TRUE(said("Couldn't enter outworld! ERROR!!!"));
         EXPECT_EQ(player.dungeon, static_cast<int16_t>(ENTRANCE_ABYSS));
         EXPECT_EQ(player.dlevdef, &Abyss[0]);
         EXPECT_EQ(player.x, 3);
