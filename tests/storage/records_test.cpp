@@ -473,9 +473,11 @@ TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
         {REC_WEATHER, 32}, {REC_WORLDTIME, 16}, {REC_PASSEDTIME, 16}};
     for (uint16_t t; (t = rec_next(scan)) != REC_END;) {
         order.push_back(t);
-        for (const auto &[type, size] : sizes)
-            if (type == t)
+        for (const auto &[type, size] : sizes) {
+            if (type == t) {
                 ASSERT_NE(rec_take(scan, size), nullptr);
+            }
+        }
     }
     EXPECT_EQ(order, (std::vector<uint16_t>{REC_PLAYER, REC_SKILL, REC_CONDITION, REC_INVSTART, REC_INVNODE,
                                             REC_INVSTART, REC_INVNODE, REC_INVEND, REC_INVNODE, REC_INVEND,
