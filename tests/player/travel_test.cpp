@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "core/globals.h"
 #include "creatures/monster.h"
@@ -121,13 +124,17 @@ TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
     EXPECT_EQ(c_level->monsters->x, 9);
 
     // And down again: the stored level 2, not a new one.
-    const std::uintmax_t stored = std::filesystem::file_size(dir / "morvane" / "D01L02.dat");
+    std::ifstream file(dir / "morvane" / "D01L02.dat", std::ios::binary);
+    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(levelfile_expand(packed, stored));
     player.arrival = STAIR_DOWN;
     player_go_down(&c_level);
     EXPECT_EQ(player.levels, 1);
     rec_stream again;
     write_levelstream(c_level, again);
-    EXPECT_EQ(again.bytes.size(), stored);
+    // The same records (creatures come back in reverse order, so not the same bytes).
+    EXPECT_EQ(again.bytes.size(), stored.size());
 }
 
 TEST_F(TravelTest, SearchingAStaircaseTakesTheNumberedOneOrTheLastOfItsKind)
