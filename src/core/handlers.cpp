@@ -14,6 +14,7 @@
 #include "storage/directories.h"
 #include "storage/savegame.h"
 #include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -174,7 +175,11 @@ bool save_game()
 
 bool load_game()
 {
-    return load(false);
+    if (!load(false))
+        return false;
+    // The calendar's announcements go with the place, which is not stored.
+    worldtime.set_events(weather_outdoors());
+    return true;
 }
 
 // Saving and loading print at the cursor, so the screen is theirs until a key.

@@ -130,3 +130,25 @@ TEST(Travel, ASavedGameIsRestoredAsItWasLeft)
     EXPECT_FALSE(game.exists("morvane/save/Wanderer.sav")) << "a restored game's save is used up";
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
 }
+
+TEST(Travel, TheSaveOfferAtTheEndSavesTheGame)
+{
+    GameSession game;
+    game.name = "Leaver";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    game.type("Q");
+    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to save")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for(" Ok!")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff")) << game.screen();
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Sorry, ")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_exit()) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_TRUE(game.exists("morvane/save/Leaver.sav"));
+    EXPECT_FALSE(game.exists("morvane/player.dat")) << "the work files went with the end";
+}
