@@ -4,7 +4,9 @@
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
 #include "creatures/path.h"
+#include "creatures/races.h"
 #include "items/inventory.h"
+#include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -31,8 +33,8 @@ void player_init()
     for (int k = 0; k < 10; k++)
         player.stats[k] = {50, 0, 0, 0, 99};
 
-    unfinished("Hit points by race");
-    player.hp = player.maxhp = 0;
+    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    player.hp = player.maxhp = calculate_totalhp(player.hpslots);
 
     player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);
     player.stats[STAT_SPD].max = 180;

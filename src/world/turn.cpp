@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "creatures/creature.h"
+#include "player/body.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "time/gametime.h"
@@ -27,7 +28,7 @@ void unfinished_once(bool &said, const char *what)
     }
 }
 
-bool said_items, said_body, said_monsters;
+bool said_monsters;
 
 void clear_torchlight(level_type *level)
 {
@@ -92,8 +93,7 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     if (level && CONFIGVARS.EXTRALIGHT)
         clear_torchlight(level);
-    if (player.inv.first)
-        unfinished_once(said_items, "Upkeep of carried items");
+    player_handleitems();
     if (level)
         player_inroom(level);
 
@@ -105,7 +105,7 @@ void game_passturn(level_type *level, bool update, bool walking)
     worldtime.tick(ticks);
     weather.passtime(ticks, worldtime);
 
-    unfinished_once(said_body, "The player's body upkeep");
+    player_handlestatus(level, slices);
     if (level && level->monsters)
         unfinished_once(said_monsters, "Monster upkeep");
 
