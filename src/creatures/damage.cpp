@@ -149,8 +149,7 @@ fighter_view fighter_of(_levmonster *creature)
 int damage_after_armour(const _hpslot &slot, uint8_t kind, int damage)
 {
     const int rs = damage_resistslot(kind);
-    // The share of a resistance is taken of the whole hundreds only, as the game always did.
-    const int r = rs < 0 ? 0 : damage / 100 * slot.resist[rs];
+    const int r = rs < 0 ? 0 : static_cast<int>(damage / 100.0 * slot.resist[rs]);
     damage -= slot.ac;
     if (damage < 0)
         damage = 0;
@@ -257,8 +256,8 @@ int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, 
         return player.hp;
     }
     victim->hp = calculate_totalhp(victim->hpslot);
+    damage_checkbodyparts(level, victim); // a lost head or body sets hp to 0
     const int hp = victim->hp;
-    damage_checkbodyparts(level, victim);
     if (hp > 0) {
         if (attacker || monster_seen(level, victim))
             unfinished("Angry creatures");
