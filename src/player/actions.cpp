@@ -321,6 +321,7 @@ int equipitem(int slot)
     invnode *one = inv_splitpile(&player.inv, node);
     if (!one)
         return EQUIP_NOMEMORY;
+    // Reserved only once the item is really taken, so a failed split leaves the hand free.
     if (fit >= 0)
         player.equip[fit].reserved = static_cast<uint8_t>(slot);
     if (item_isweapon(&one->item) || item_isarmor(&one->item))

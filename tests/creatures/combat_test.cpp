@@ -9,6 +9,7 @@
 #include "creatures/combat.h"
 #include "creatures/conditions.h"
 #include "creatures/damage.h"
+#include "creatures/monster.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
@@ -361,4 +362,45 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     EXPECT_TRUE(said_prefix("His body is very badly injured!"));
     cond_removeall(&m.conds);
     inv_removeall(&player.inv, player.equip);
+}
+
+// One creature beats another to death; the dead one leaves the level the way the upkeep
+// removes the dead, and the killer's target goes with it.
+TEST(Melee, CreatureKilledWhileAnotherHasItAsTarget)
+{
+    TestMap map(arena());
+    map.clear_creatures();
+    _levmonster *victim = monster_initnode(map.level);
+    _levmonster *killer = monster_initnode(map.level);
+    _levmonster *watcher = monster_initnode(map.level);
+    ASSERT_TRUE(victim && killer && watcher);
+    for (_levmonster *m : {victim, killer, watcher}) {
+        m->info.race = 0;
+        std::strcpy(m->info.name, "human");
+        full_body(m->hpslot, 6);
+        m->hp = calculate_totalhp(m->hpslot);
+        for (auto &s : m->stat)
+            s = {50, 0, 0, 0, 99};
+        m->tactic = 6;
+    }
+    victim->x = 4, victim->y = 2;
+    killer->x = 5, killer->y = 2;
+    watcher->x = 5, watcher->y = 3;
+    skill_addnew(&killer->skills, SKILLGROUP_WEAPON, SKW_WEAPONLESS, 100);
+    killer->target = victim;
+    watcher->target = victim;
+    int rounds = 0;
+    while (victim->hp > 0 && rounds < 500) {
+        killer->energy = 1000;
+        monster_meleeattack(map.level, killer, victim);
+        rounds++;
+    }
+    ASSERT_LE(victim->hp, 0);
+    // A blow at the dead one before it is gone does no harm.
+    monster_meleeattack(map.level, watcher, victim);
+    level_removemonster(map.level, victim);
+    EXPECT_EQ(killer->target, nullptr);
+    EXPECT_EQ(watcher->target, nullptr);
+    EXPECT_EQ(monster_at(map.level, 4, 2), nullptr);
+    monster_removeall(map.level);
 }
