@@ -353,6 +353,12 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
             msg.add_dist(level, creature->x, creature->y, text, C_RED, "You hear angry noises!", C_WHITE);
     }
     upper_first(text);
+    if (!defender) {
+        // The end of the game names what killed the player; a blow would leave it empty.
+        char killer[MONSTER_NAMESIZE];
+        monster_sprintf(killer, sizeof killer, creature, false, false);
+        std::snprintf(player_killer, sizeof player_killer, "%s", killer);
+    }
     const int16_t d = static_cast<int16_t>(damage > INT16_MAX ? INT16_MAX : damage);
     if (damage_issue(level, defender, creature, DAMAGE_PLAIN, d, static_cast<uint16_t>(part), text) < 1)
         unfinished("Creature experience");

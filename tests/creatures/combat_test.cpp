@@ -326,6 +326,27 @@ TEST(Melee, CreatureBlowsAgainstThePlayer)
     EXPECT_GT(misses, 0);
     EXPECT_LT(player.hp, 2000);
     EXPECT_EQ(player.alive, 1);
+    EXPECT_STREQ(player_killer, "something"); // the orc stands out of view here
+}
+
+TEST(Melee, BeatenToDeathByACreature)
+{
+    TestMap map(arena());
+    full_body(player.hpslots, 3);
+    player.hp = 15;
+    _levmonster &m = orc(map);
+    map.at(4, 2).flags |= SQ_INVIEW;
+    m.tactic = 6;
+    skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_WEAPONLESS, 100);
+    for (int k = 0; k < 200 && player.alive; k++) {
+        m.energy = 1000;
+        monster_meleeattack(map.level, &m, nullptr);
+    }
+    EXPECT_EQ(player.alive, 0);
+    EXPECT_NE(cond_check(player.conditions, COND_DEAD), 0);
+    EXPECT_STREQ(player_killer, "the male orc");
+    EXPECT_TRUE(said_prefix("You die... (the male orc)."));
+    skill_removeall(&m.skills);
 }
 
 // The whole fight with a fixed seed: the player with a sword against an orc that hits back.
