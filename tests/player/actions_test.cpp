@@ -363,3 +363,58 @@ TEST(PayBill, RefusalsInOrder)
     player_paybill();
     EXPECT_EQ(times_said("Shopkeeper says: \"Would you please come closer first!\"."), 1);
 }
+
+TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
+{
+    TestMap map(room());
+    invnode *shield = carry(thing("shield", CAT_SHIELD), 1);
+    shield->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {shield, 1, 0, 0};
+    carry(thing("greataxe", CAT_TWOHANDED, WPN_AXE), 1);
+    keys({'a'}); // the axe heads the list
+    const int code = equipitem(EQ_LEFTHAND);
+    EXPECT_EQ(code, EQUIP_NOFIT);
+    char buffer[80];
+    EXPECT_STREQ(equip_resulttext(code, nullptr, buffer, sizeof buffer), "Item doesn't fit there!");
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].item, nullptr);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].reserved, 0);
+
+    // The screen: a disabled slot is refused, space leaves and asks for a full redraw.
+    player.equip[EQ_LEGS].disabled = 10;
+    GAME_NOTIFYFLAGS = 0;
+    keys({'Q', 'x', ' '});
+    player_equip();
+    EXPECT_NE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW, 0u);
+    EXPECT_NE(output().find("broken or unusable!"), std::string::npos);
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST(Equip, ResultTexts)
+{
+    _Sitemdata club{};
+    std::strcpy(club.name, "club");
+    char buffer[80];
+    struct Case {
+        int code;
+        const char *text;
+    } cases[] = {
+        {EQUIP_DONE, "Equipped club."},
+        {EQUIP_REMOVED, "Item removed."},
+        {EQUIP_NOITEMS, "You have no items to equip!"},
+        {EQUIP_NOMEMORY, "Out of memory!"},
+        {EQUIP_RESERVED, "That slot is reserved!"},
+        {EQUIP_NOFIT, "Item doesn't fit there!"},
+        {EQUIP_NOTWOHANDED, "Can't use two handed weapons now!"},
+        {EQUIP_CURSED, "This item is cursed, can't remove!"},
+        {EQUIP_INUSE, "Item is already in use!"},
+        {-2, "Error! Unknown result code!"},
+        {7, "Error! Unknown result code!"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(equip_resulttext(c.code, &club, buffer, sizeof buffer), c.text) << c.code;
+    const char *unpaid = equip_resulttext(EQUIP_UNPAID, &club, buffer, sizeof buffer);
+    bool known = false;
+    for (const char *m : item_unpaymsg)
+        known = known || std::strcmp(m, unpaid) == 0;
+    EXPECT_TRUE(known);
+}
