@@ -386,7 +386,14 @@ TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
     keys({'Q', 'x', ' '});
     player_equip();
     EXPECT_NE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW, 0u);
-    EXPECT_NE(output().find("broken or unusable!"), std::string::npos);
+    my_refresh();
+    bool shown = false;
+    for (int waited = 0; waited < 3000 && !shown; waited += 20) {
+        shown = output().find("broken or unusable!") != std::string::npos;
+        if (!shown)
+            usleep(20000); // the terminal's reader catches up
+    }
+    EXPECT_TRUE(shown);
     inv_removeall(&player.inv, player.equip);
 }
 
