@@ -425,3 +425,31 @@ TEST(Melee, CreatureKilledWhileAnotherHasItAsTarget)
     EXPECT_EQ(monster_at(map.level, 4, 2), nullptr);
     monster_removeall(map.level);
 }
+
+// A blow whose damage the tactic takes away is a hit without damage.
+TEST(Melee, CowardlyBlowsDoNoDamage)
+{
+    TestMap map(arena());
+    full_body(player.hpslots, 20);
+    player.hp = 100;
+    player.stats[STAT_LUC] = {0, 0, 0, 0, 99};
+    _levmonster &m = orc(map);
+    map.at(4, 2).flags |= SQ_INVIEW;
+    m.tactic = 0;                           // DAM -4
+    m.stat[STAT_LUC] = {99, 0, 0, 0, 99};   // far above any roll: never a hard hit
+    skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_SWORDS, 100);
+    wield(&m.inv, m.equip, EQ_RIGHTHAND, weapon(CAT_ONEHANDED, WPN_SWORD, 1, 1));
+    for (int k = 0; k < 20; k++) {
+        m.energy = 1000;
+        monster_meleeattack(map.level, &m, nullptr);
+    }
+    EXPECT_EQ(player.hp, 100);
+    EXPECT_TRUE(said_prefix("The male orc hits your ")); // "... with no damage."
+    int nodamage = 0;
+    for (const _msgnode *n = msg.oldest(); n; n = n->next)
+        if (std::strstr(n->text, "with no damage."))
+            nodamage += n->times;
+    EXPECT_EQ(nodamage, 20);
+    skill_removeall(&m.skills);
+    inv_removeall(&m.inv, m.equip);
+}
