@@ -453,3 +453,39 @@ TEST(Melee, CowardlyBlowsDoNoDamage)
     skill_removeall(&m.skills);
     inv_removeall(&m.inv, m.equip);
 }
+
+// Finding a weakness doubles a blow after the tactic's bonus and teaches four marks.
+TEST(Melee, CriticalHitsDoubleTheDamage)
+{
+    TestMap map(arena());
+    _levmonster &m = orc(map);
+    full_body(m.hpslot, 3000);
+    player.stats[STAT_LUC] = {99, 0, 0, 0, 99}; // every blow hits
+    skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, 100);
+    _Sitemdata w = weapon(CAT_ONEHANDED, WPN_SWORD, 1, 1);
+    w.life = -1;
+    wield(&player.inv, player.equip, EQ_RIGHTHAND, w);
+    player.tactic = 4; // DAM +1: a blow of 2, a critical one of 4
+    int criticals = 0, plain = 0;
+    for (int k = 0; k < 200; k++) {
+        const int before = calculate_totalhp(m.hpslot);
+        player.timer = 1000;
+        msg.newmsg(k % 2 ? "-- odd blow" : "-- even blow", 7);
+        player_meleeattack(map.level, &m);
+        const int lost = before - calculate_totalhp(m.hpslot);
+        EXPECT_TRUE(lost == 2 || lost == 4) << lost;
+        (lost == 4 ? criticals : plain)++;
+        bool said = false; // since this blow's marker
+        for (const _msgnode *n = msg.oldest(); n; n = n->next) {
+            if (std::strncmp(n->text, "-- ", 3) == 0)
+                said = false;
+            else if (std::strcmp(n->text, "That was a critical hit(2xDAM)!") == 0)
+                said = true;
+        }
+        EXPECT_EQ(said, lost == 4) << k;
+    }
+    EXPECT_GT(criticals, 20); // a quarter of the skill: 25 %
+    EXPECT_GT(plain, 100);
+    skill_removeall(&player.skills);
+    inv_removeall(&player.inv, player.equip);
+}
