@@ -6,6 +6,7 @@
 #include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
+#include "player/body.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "time/gametime.h"
@@ -28,7 +29,7 @@ void unfinished_once(bool &said, const char *what)
     }
 }
 
-bool said_items, said_body;
+bool said_items;
 
 // The sight pass draws the map window's top row, which a message shown earlier in a walk may
 // still hold: the message rows are put back over it.
@@ -114,8 +115,7 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     if (level && CONFIGVARS.EXTRALIGHT)
         clear_torchlight(level);
-    if (player.inv.first)
-        unfinished_once(said_items, "Upkeep of carried items");
+    player_handleitems();
     if (level)
         player_inroom(level);
 
@@ -127,7 +127,7 @@ void game_passturn(level_type *level, bool update, bool walking)
     worldtime.tick(ticks);
     weather.passtime(ticks, worldtime);
 
-    unfinished_once(said_body, "The player's body upkeep");
+    player_handlestatus(level, slices);
     if (level)
         handle_monsters(level, slices);
 
