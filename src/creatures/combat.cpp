@@ -7,12 +7,14 @@
 #include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/damage.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
+#include "player/experience.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -244,7 +246,7 @@ void player_killedmonster(_levmonster *creature)
     const long exp = static_cast<long>(creature->info.level) * (race ? static_cast<long>(race->exp) : 0);
     player.kills++;
     msg.vnewmsg(C_GREEN, "(%ld exp)!", exp);
-    unfinished("Gaining experience");
+    gain_experience(nullptr, nullptr, static_cast<uint32_t>(exp));
     if (player.quests)
         unfinished("Wanted kills");
     GAME_NOTIFYFLAGS |= NOTIFY_EXP;
@@ -361,6 +363,6 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
     }
     const int16_t d = static_cast<int16_t>(damage > INT16_MAX ? INT16_MAX : damage);
     if (damage_issue(level, defender, creature, DAMAGE_PLAIN, d, static_cast<uint16_t>(part), text) < 1)
-        unfinished("Creature experience");
+        monster_gainedexperience(level, creature, defender);
     return true;
 }

@@ -8,7 +8,7 @@
 
 #include "core/colour.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
@@ -260,8 +260,8 @@ int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, 
     const int hp = victim->hp;
     if (hp > 0) {
         if (attacker || monster_seen(level, victim))
-            unfinished("Angry creatures");
-        unfinished("Fleeing creatures");
+            monster_getangry(level, victim, attacker);
+        monster_shouldflee(level, victim);
     }
     return hp;
 }

@@ -17,6 +17,7 @@
 #include "items/item.h"
 #include "items/itemlist.h"
 #include "player/body.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
@@ -425,7 +426,7 @@ void player_equip()
         clearline(SCREEN_LINES);
         my_cputs(SCREEN_LINES, equip_resulttext(code, item, buffer, sizeof buffer));
     }
-    unfinished("Equipment bonuses");
+    calculate_itembonus(nullptr);
 }
 
 // ---- Neighbouring squares ---------------------------------------------------------
@@ -509,35 +510,53 @@ void player_closedoor()
     door_action("Close door -", "Close your mouth.", false);
 }
 
+namespace {
+
+// The keypad direction of a key in the look command, 0 for a key that moves nothing.
+int look_direction(int key)
+{
+    if (key >= '1' && key <= '9')
+        return key - '0';
+    if (key == MKEY_DOWN)
+        return 2;
+    if (key == MKEY_UP)
+        return 8;
+    if (key == MKEY_LEFT)
+        return 4;
+    if (key == MKEY_RIGHT)
+        return 6;
+    return 0;
+}
+
+void post_lookhelp()
+{
+    clearline(MSG_ROW1);
+    msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
+    clearline(MSG_ROW2);
+}
+
+} // namespace
+
 void player_locationselect(level_type *level)
 {
     if (!level)
         return;
     int cx = player.scrx, cy = player.scry;
-    clearline(MSG_ROW1);
-    msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
-    clearline(MSG_ROW2);
+    post_lookhelp();
     _levmonster *described = nullptr;
     int key = '5';
     for (;;) {
         if (key == '\n' || key == 27 || is_enter_key(key))
             break;
+        // Each square gets the message rows to itself; piling the texts up would stop the
+        // cursor with a (more) that eats the next key.
+        msg.update();
         if (key == ' ' && described) {
             monster_showdesc(described);
             do_redraw(level);
-            msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
+            post_lookhelp();
         }
-        int dir = 0;
-        if (key >= '1' && key <= '9')
-            dir = key - '0';
-        else if (key == MKEY_DOWN)
-            dir = 2;
-        else if (key == MKEY_UP)
-            dir = 8;
-        else if (key == MKEY_LEFT)
-            dir = 4;
-        else if (key == MKEY_RIGHT)
-            dir = 6;
+        const int dir = look_direction(key);
         const int nx = cx + move_dx[dir], ny = cy + move_dy[dir];
         if (nx >= 1 && nx <= MAPWIN_SIZEX && ny >= 1 && ny <= MAPWIN_SIZEY) {
             const int mx = nx - player.scrx + player.x, my = ny - player.scry + player.y;
@@ -581,7 +600,15 @@ void player_locationselect(level_type *level)
         if (onscreen)
             my_gotoxy(col, row);
         key = my_getch();
+        // The cursor leaves the square as it was; the redraw of the player covers only what
+        // is in sight.
+        if (onscreen && sq) {
+            my_gotoxy(col, row);
+            output_type(sq->type, sq->flags);
+        }
     }
+    msg.update();
+    showplayer(level);
 }
 
 void player_lookdir()

@@ -152,8 +152,7 @@ int burden_condition(uint32_t weight, uint32_t cap)
 
 uint32_t player_carrycapacity()
 {
-    unfinished("Carrying capacity");
-    return UINT32_MAX;
+    return calc_carryweight(player.stats, player.carrybase);
 }
 
 void player_resetburden()

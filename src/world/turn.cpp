@@ -3,7 +3,6 @@
 #include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "player/body.h"
@@ -19,17 +18,6 @@
 #include "world/vision.h"
 
 namespace {
-
-// These run every turn; a missing one says so once rather than on every step.
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
-
-bool said_items;
 
 // The sight pass draws the map window's top row, which a message shown earlier in a walk may
 // still hold: the message rows are put back over it.

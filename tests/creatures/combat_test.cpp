@@ -13,6 +13,7 @@
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
+#include "player/experience.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"
@@ -26,7 +27,7 @@ namespace {
 using testmap::TestMap;
 
 // How the fixed-seed fight below ends; a change in the order of the dice changes it.
-constexpr int FIGHT_ROUNDS = 11, FIGHT_PLAYER_ALIVE = 1, FIGHT_PLAYER_HP = 49, FIGHT_ORC_ALIVE = 0;
+constexpr int FIGHT_ROUNDS = 18, FIGHT_PLAYER_ALIVE = 1, FIGHT_PLAYER_HP = 31, FIGHT_ORC_ALIVE = 0;
 
 int times_said(const char *text)
 {
@@ -362,7 +363,8 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     full_body(m.hpslot, 14);
     m.hp = calculate_totalhp(m.hpslot);
     map.at(4, 2).flags |= SQ_INVIEW;
-    RC4RandomSetSeed(1234);
+    init_exptable(); // the kill's experience is weighed against the level table
+    RC4RandomSetSeed(29);
     int rounds = 0;
     while (m.hp > 0 && player.alive && rounds < 100) {
         player.timer = 1000;
@@ -378,6 +380,7 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     EXPECT_EQ(player.hp, FIGHT_PLAYER_HP);
     EXPECT_EQ(m.hp > 0 ? 1 : 0, FIGHT_ORC_ALIVE);
     EXPECT_EQ(player.kills, FIGHT_ORC_ALIVE ? 0 : 1);
+    EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[9].exp) << "the orc's level times its race's worth";
     EXPECT_GT(times_said("You miss."), 0);
     EXPECT_TRUE(said_prefix("The male orc hits you."));
     EXPECT_TRUE(said_prefix("His body is very badly injured!"));

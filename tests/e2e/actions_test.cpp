@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 
 #include "e2e/harness.h"
 
@@ -74,22 +75,31 @@ TEST(PlayerBody, StarvingToDeathEndsTheGame)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
+    // Creation names the character; the last words name it too.
+    std::smatch named;
+    const std::string first = game.screen();
+    ASSERT_TRUE(std::regex_search(first, named, std::regex("\\n(\\S+) the adventurer \\(lvl"))) << first;
+    const std::string name = named[1];
     bool hungry = false, dead = false;
     const auto start = std::chrono::steady_clock::now();
     while (!dead && std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
         for (int k = 0; k < 60; k++) {
             game.keys("5");
-            GameSession::pause(8);
+            GameSession::pause(2);
         }
         const std::string s = game.screen();
         hungry = hungry || s.find("Hungry") != std::string::npos;
         dead = s.find("you were killed by") != std::string::npos;
-        if (!dead && s.find("(more") != std::string::npos)
+        // The end of the game asks about the pack before it names the cause; a rest key
+        // is no answer and would wait there for ever.
+        if (!dead && s.find("Do you want to see your stuff") != std::string::npos)
+            game.type("n");
+        else if (!dead && s.find("(more") != std::string::npos)
             game.keys("Space");
     }
     ASSERT_TRUE(dead) << game.screen();
     EXPECT_TRUE(hungry);
-    EXPECT_TRUE(game.wait_for("Mirelund, you were killed by Starved to death!")) << game.screen();
+    EXPECT_TRUE(game.wait_for(name + ", you were killed by Starved to death!")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_exit()) << game.screen();
     EXPECT_EQ(game.exit_status(), 0) << game.stderr_text();

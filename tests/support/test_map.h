@@ -78,6 +78,7 @@ inline void reset_player(int x, int y)
     player.pcolor = 9;
     player.level = 1;
     player.alive = 1;
+    player.carrybase = 75000; // what a new character can carry
 }
 
 struct TestMap {
