@@ -137,8 +137,9 @@ void player_getitem()
         inv_listitems_multi(&level->items, "Select items to get!", -1, true, player.x, player.y);
     if (!list)
         return;
+    // The list holds the chosen nodes only.
     for (_playerptrlistdef *p = list; p->node; p++)
-        if (p->selected && player_getitem_inner(level, p->node) < 0)
+        if (player_getitem_inner(level, p->node) < 0)
             break;
     inv_freemultilist(&list);
 }
@@ -215,7 +216,7 @@ void player_dropitem()
     if (!list)
         return;
     for (_playerptrlistdef *p = list; p->node; p++)
-        if (p->selected && !player_dropitem_inner(p->node))
+        if (!player_dropitem_inner(p->node))
             break;
     inv_freemultilist(&list);
 }

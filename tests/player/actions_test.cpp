@@ -446,3 +446,24 @@ TEST_F(PlayerActions, LookingAtSquaresAndACreature)
     EXPECT_TRUE(said_prefix("Wall."));
     EXPECT_TRUE(said_prefix("Floor."));
 }
+
+TEST_F(PlayerActions, MarkedItemsAreDroppedAndTakenTogether)
+{
+    TestMap map(room());
+    CONFIGVARS.DROPPILES = 1;
+    CONFIGVARS.GETALLMONEY = 1;
+    carry(thing("club", CAT_ONEHANDED, WPN_BLUNT, 1000), 1);
+    carry(thing("plank", CAT_ROCK, 0, 2000), 1);
+    carry(thing("stick", CAT_ROCK, 0, 3000), 1);
+    msg.update();
+    keys({'A', 'C', '\n'});
+    player_dropitem();
+    EXPECT_EQ(count_pack(), 1);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 2);
+    msg.update();
+    keys({'A', 'B', '\n'});
+    player_getitem();
+    EXPECT_EQ(count_pack(), 3);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 0);
+    inv_removeall(&player.inv, player.equip);
+}
