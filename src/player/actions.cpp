@@ -244,7 +244,7 @@ bool player_dropitem_inner(invnode *node)
             n = node->count;
         }
     }
-    clearline(MSG_ROW1);
+    msg.update(); // the prompt goes, and the message line knows it
     invnode *dropped = inv_transfer2inv(level, &player.inv, player.equip, &level->items, node, n, player.x, player.y);
     if (!dropped) {
         msg.newmsg("You kept the item.", C_WHITE);
@@ -515,9 +515,8 @@ void player_locationselect(level_type *level)
     if (!level)
         return;
     int cx = player.scrx, cy = player.scry;
-    clearline(MSG_ROW1);
+    msg.update();
     msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
-    clearline(MSG_ROW2);
     _levmonster *described = nullptr;
     int key = '5';
     for (;;) {
