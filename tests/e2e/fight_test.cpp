@@ -11,7 +11,8 @@ using e2e::GameSession;
 namespace {
 
 // The way from the start to the knight's square with MORVANE_SEED=1; the last step is the
-// attack.
+// attack. It follows the town as it is made today: a change in the town's making (shops,
+// more townsfolk) moves the knight and asks for a new way.
 const char ROUTE[] = "111311444714111111122211111141114774444444477777";
 
 int moves(GameSession &game)
