@@ -13,7 +13,7 @@ void fwd_player_equip() { player_equip(); }
 void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { unfinished("Character information"); }
 void fwd_player_changetactics() { player_changetactics(); }
-void fwd_player_lookdir() { player_lookdir(); }
+void fwd_player_lookdir() { unfinished("Looking"); }
 void fwd_player_chat() { player_chat(); }
 void fwd_player_readscroll() { unfinished("Reading"); }
 void fwd_player_opendoor() { player_opendoor(); }

@@ -23,14 +23,11 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/display.h"
 #include "world/doors.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
 #include "world/movement.h"
 #include "world/turn.h"
-#include "world/vision.h"
-#include "world/vision_terrain.h"
 
 const char *const item_unpaymsg[5] = {"But you have not paid for that!", "That's not yours yet.",
                                       "Maybe you should pay for it first?", "The shopkeeper would not like that!",
@@ -508,85 +505,6 @@ void player_opendoor()
 void player_closedoor()
 {
     door_action("Close door -", "Close your mouth.", false);
-}
-
-void player_locationselect(level_type *level)
-{
-    if (!level)
-        return;
-    int cx = player.scrx, cy = player.scry;
-    msg.update();
-    msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
-    _levmonster *described = nullptr;
-    int key = '5';
-    for (;;) {
-        if (key == '\n' || key == 27 || is_enter_key(key))
-            break;
-        if (key == ' ' && described) {
-            monster_showdesc(described);
-            do_redraw(level);
-            msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
-        }
-        int dir = 0;
-        if (key >= '1' && key <= '9')
-            dir = key - '0';
-        else if (key == MKEY_DOWN)
-            dir = 2;
-        else if (key == MKEY_UP)
-            dir = 8;
-        else if (key == MKEY_LEFT)
-            dir = 4;
-        else if (key == MKEY_RIGHT)
-            dir = 6;
-        const int nx = cx + move_dx[dir], ny = cy + move_dy[dir];
-        if (nx >= 1 && nx <= MAPWIN_SIZEX && ny >= 1 && ny <= MAPWIN_SIZEY) {
-            const int mx = nx - player.scrx + player.x, my = ny - player.scry + player.y;
-            const levelsquare *sq = level_square(level, mx, my);
-            if (sq && (sq->flags & SQ_KNOWN)) {
-                cx = nx;
-                cy = ny;
-            }
-        }
-        showplayer(level);
-        const int x = cx - player.scrx + player.x, y = cy - player.scry + player.y;
-        int col, row;
-        const bool onscreen = map_to_screen(x, y, &col, &row);
-        if (onscreen) {
-            my_gotoxy(col, row);
-            my_cputch('*', C_LRED);
-        }
-        described = nullptr;
-        const levelsquare *sq = level_square(level, x, y);
-        _levmonster *m = (x == player.x && y == player.y) ? nullptr : istheremonster(level, x, y);
-        if (m && monster_seen(level, m)) {
-            char name[MONSTER_NAMESIZE];
-            monster_sprintf(name, sizeof name, m, true, false);
-            msg.vnewmsg(C_RED, "%s. (More info with SPACE)", name);
-            described = m;
-        } else if (sq) {
-            const long n = inv_countitems(&level->items, -1, x, y, false);
-            if (n == 0) {
-                msg.vnewmsg(C_WHITE, "%s.", terrain_name(sq->type));
-            } else if (n == 1) {
-                invnode *node = first_at(&level->items, x, y);
-                if (node)
-                    item_printinfo(&node->item, node->item.weight, node->count, "It's");
-            } else {
-                msg.newmsg("A pile of items.", C_WHITE);
-            }
-            if (sq->trap && (sq->flags & SQ_TRAPSEEN))
-                unfinished("The trap table");
-        }
-        msg.notice();
-        if (onscreen)
-            my_gotoxy(col, row);
-        key = my_getch();
-    }
-}
-
-void player_lookdir()
-{
-    player_locationselect(c_level);
 }
 
 // ---- The shop bill and tactics -----------------------------------------------------

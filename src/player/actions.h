@@ -1,6 +1,6 @@
 #pragma once
 // What the player does with commands besides moving and fighting: taking and dropping,
-// equipment, pushing, doors, looking, tactics, talking and paying.
+// equipment, pushing, doors, tactics, talking and paying.
 struct level_type;
 struct invnode;
 struct _Sitemdata;
@@ -43,7 +43,5 @@ bool player_push(level_type *level, int dir);
 void player_chat();
 void player_opendoor();
 void player_closedoor();
-void player_locationselect(level_type *level);
-void player_lookdir();
 void player_paybill();
 void player_changetactics();

@@ -427,26 +427,6 @@ TEST(Equip, ResultTexts)
     EXPECT_TRUE(known);
 }
 
-TEST_F(PlayerActions, LookingAtSquaresAndACreature)
-{
-    TestMap map(room());
-    for (int y = 0; y < 5; y++)
-        for (int x = 0; x < 7; x++)
-            map.at(x, y).flags |= SQ_KNOWN;
-    player.light = 3; // the sight pass of every redraw sees by it
-    _levmonster &m = map.creature(player.x + 1, player.y, 9);
-    std::strcpy(m.info.name, "orc");
-    m.info.gender = GENDER_MALE;
-    on_floor(map.level, thing("stick", CAT_ROCK), 1, player.x, player.y - 1);
-    keys({'8', '3', ' ', ' ', '6', '6', 27});
-    player_locationselect(map.level);
-    EXPECT_TRUE(said_prefix("Use movement keys for location, quit with ESC or ENTER."));
-    EXPECT_TRUE(said_prefix("It's"));
-    EXPECT_TRUE(said_prefix("The male orc. (More info with SPACE)"));
-    EXPECT_TRUE(said_prefix("Wall."));
-    EXPECT_TRUE(said_prefix("Floor."));
-}
-
 TEST_F(PlayerActions, MarkedItemsAreDroppedAndTakenTogether)
 {
     TestMap map(room());
