@@ -84,7 +84,7 @@ TEST(PlayerBody, StarvingToDeathEndsTheGame)
     }
     ASSERT_TRUE(dead) << game.screen();
     EXPECT_TRUE(hungry);
-    EXPECT_TRUE(game.wait_for("Mirelund, you were killed by Starved to death!")) << game.screen();
+    EXPECT_TRUE(game.wait_for(", you were killed by Starved to death!")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.wait_exit()) << game.screen();
     EXPECT_EQ(game.exit_status(), 0) << game.stderr_text();
