@@ -138,8 +138,9 @@ void player_getitem()
         inv_listitems_multi(&level->items, "Select items to get!", -1, true, player.x, player.y);
     if (!list)
         return;
+    // The list holds the chosen nodes only.
     for (_playerptrlistdef *p = list; p->node; p++)
-        if (p->selected && player_getitem_inner(level, p->node) < 0)
+        if (player_getitem_inner(level, p->node) < 0)
             break;
     inv_freemultilist(&list);
 }
@@ -216,7 +217,7 @@ void player_dropitem()
     if (!list)
         return;
     for (_playerptrlistdef *p = list; p->node; p++)
-        if (p->selected && !player_dropitem_inner(p->node))
+        if (!player_dropitem_inner(p->node))
             break;
     inv_freemultilist(&list);
 }
@@ -244,7 +245,7 @@ bool player_dropitem_inner(invnode *node)
             n = node->count;
         }
     }
-    clearline(MSG_ROW1);
+    msg.update(); // the prompt goes, and the message line knows it
     invnode *dropped = inv_transfer2inv(level, &player.inv, player.equip, &level->items, node, n, player.x, player.y);
     if (!dropped) {
         msg.newmsg("You kept the item.", C_WHITE);

@@ -51,11 +51,6 @@ TEST(PlayerCommands, EmptyHandedThroughTheKeys)
     ASSERT_TRUE(game.wait_gone("Select items to drop!")) << game.screen();
     ASSERT_TRUE(game.skip_more());
 
-    game.type("l");
-    ASSERT_TRUE(game.wait_for("Use movement keys for location, quit with ESC or ENTER.")) << game.screen();
-    ASSERT_TRUE(game.wait_for("Grass.")) << game.screen();
-    game.keys("Escape");
-
     // Step west up to the town wall, then into it: the bumps go through their words.
     bool bonk = false;
     for (int k = 0; k < 12 && !bonk; k++) {

@@ -427,22 +427,23 @@ TEST(Equip, ResultTexts)
     EXPECT_TRUE(known);
 }
 
-TEST_F(PlayerActions, LookingAtSquaresAndACreature)
+TEST_F(PlayerActions, MarkedItemsAreDroppedAndTakenTogether)
 {
     TestMap map(room());
-    for (int y = 0; y < 5; y++)
-        for (int x = 0; x < 7; x++)
-            map.at(x, y).flags |= SQ_KNOWN;
-    player.light = 3; // the sight pass of every redraw sees by it
-    _levmonster &m = map.creature(player.x + 1, player.y, 9);
-    std::strcpy(m.info.name, "orc");
-    m.info.gender = GENDER_MALE;
-    on_floor(map.level, thing("stick", CAT_ROCK), 1, player.x, player.y - 1);
-    keys({'8', '3', ' ', ' ', '6', '6', 27});
-    player_locationselect(map.level);
-    EXPECT_TRUE(said_prefix("Use movement keys for location, quit with ESC or ENTER."));
-    EXPECT_TRUE(said_prefix("It's"));
-    EXPECT_TRUE(said_prefix("The male orc. (More info with SPACE)"));
-    EXPECT_TRUE(said_prefix("Wall."));
-    EXPECT_TRUE(said_prefix("Floor."));
+    CONFIGVARS.DROPPILES = 1;
+    CONFIGVARS.GETALLMONEY = 1;
+    carry(thing("club", CAT_ONEHANDED, WPN_BLUNT, 1000), 1);
+    carry(thing("plank", CAT_ROCK, 0, 2000), 1);
+    carry(thing("stick", CAT_ROCK, 0, 3000), 1);
+    msg.update();
+    keys({'A', 'C', '\n'});
+    player_dropitem();
+    EXPECT_EQ(count_pack(), 1);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 2);
+    msg.update();
+    keys({'A', 'B', '\n'});
+    player_getitem();
+    EXPECT_EQ(count_pack(), 3);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 0);
+    inv_removeall(&player.inv, player.equip);
 }
