@@ -248,7 +248,12 @@ TEST_F(WildernessTour, FromTheTownToEveryEntranceAndBack)
         ASSERT_FALSE(HasFatalFailure());
 
         player.arrival = c_level->loc[player.y][player.x].state;
+        // A new level's messages (a fortunate find among its items, say) can fill the line:
+        // its (more) gets the keys it waits for.
+        clear_message_line();
+        type("          ");
         player_go_down(&c_level);
+        flushinp();
         EXPECT_TRUE(said(std::string("Entering ") + stop.name + "!"));
         EXPECT_TRUE(said(e.desc));
         EXPECT_EQ(player.dungeon, static_cast<int16_t>(stop.entrance));
