@@ -62,7 +62,7 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
 {
     // The start-up messages fill more than two rows: "?" shows them with a (more) first.
     GameSession game;
-    game.seed = "3";
+    game.seed = "4";
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]"));
     game.keys("Space");
