@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
+#include "player/look.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"
@@ -95,7 +96,7 @@ Tcmd cmdtable[] = {
     {.text = "Push", .keys = {'p'}, .func = cmd_push},
     {.text = "Search", .keys = {'s'}, .func = cmd_search},
     {.text = "Toggle search mode", .keys = {':', 's'}, .func = cmd_searchmode},
-    {.text = "Examine/Look", .keys = {'l'}, .func = fwd_player_lookdir},
+    {.text = "Examine/Look", .keys = {'l'}, .func = player_lookdir},
     {.text = "Talk with someone", .keys = {'C'}, .func = fwd_player_chat},
     {.text = "Read", .keys = {'r'}, .func = fwd_player_readscroll},
     {.text = "Redraw screen", .keys = {ctrl('r')}, .func = cmd_redraw},

@@ -82,7 +82,6 @@ void fwd_player_equip();
 void fwd_player_showinv();
 void fwd_player_showstatus();
 void fwd_player_changetactics();
-void fwd_player_lookdir();
 void fwd_player_chat();
 void fwd_player_readscroll();
 void fwd_player_opendoor();

@@ -10,7 +10,6 @@ void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { player_showstatus(); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
-void fwd_player_lookdir() { unfinished("Looking"); }
 void fwd_player_chat() { unfinished("Talking"); }
 void fwd_player_readscroll() { unfinished("Reading"); }
 void fwd_player_opendoor() { unfinished("Opening doors"); }

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
@@ -125,10 +126,10 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
     const int cls = creature->info.cls;
     if (cls > 0 && cls < CLASS_COUNT && classes[cls].init)
         classes[cls].init(&creature->skills, &creature->inv, creature->stat, creature->hpslot);
-    // Choosing weapons and adding up what is worn start from the inventory; an empty one
-    // changes nothing.
+    monster_useitems(level, creature);
+    // Adding up what is worn starts from the inventory; an empty one changes nothing.
     if (creature->inv.first)
-        said_once(said_equipment, "Creature equipment");
+        said_once(said_equipment, "Equipment bonuses");
 }
 
 _levmonster *monster_add(level_type *level, int x, int y, char symbol)

@@ -3,6 +3,7 @@
 #include "core/colour.h"
 #include "core/memory.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "player/player.h"
@@ -237,7 +238,7 @@ int door_close(level_type *level, int x, int y, _levmonster *who)
             if (!confirm_yn(prompt, false, true))
                 return DOOR_FAILED;
             msg.newmsg("You slam the door.", C_CYAN);
-            unfinished("Angry creatures");
+            monster_getangry(level, there, nullptr);
         }
     }
     if (!who) {

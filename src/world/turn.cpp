@@ -4,6 +4,7 @@
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -27,7 +28,7 @@ void unfinished_once(bool &said, const char *what)
     }
 }
 
-bool said_items, said_body, said_monsters;
+bool said_items, said_body;
 
 void clear_torchlight(level_type *level)
 {
@@ -106,8 +107,8 @@ void game_passturn(level_type *level, bool update, bool walking)
     weather.passtime(ticks, worldtime);
 
     unfinished_once(said_body, "The player's body upkeep");
-    if (level && level->monsters)
-        unfinished_once(said_monsters, "Monster upkeep");
+    if (level)
+        handle_monsters(level, slices);
 
     game_noticeevents(level);
     if (update)

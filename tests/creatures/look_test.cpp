@@ -144,5 +144,5 @@ TEST_F(CreatureScreen, LookScreenOfASpecialCharacterOutOfView)
     const std::string text = screen_text();
     EXPECT_EQ("something", row(1)); // even here, out of view it has no name
     EXPECT_NE(std::string::npos, text.find("Humans are")) << text;
-    EXPECT_NE(std::string::npos, text.find("he is not using anything")) << text;
+    EXPECT_NE(std::string::npos, text.find("It can hit.")) << text;
 }

@@ -6,7 +6,9 @@
 //                "#####"});   // '@' is a floor square and places the player there
 //   map.town();                // a dungeon level at first; .town() / .wilderness() are outdoors
 //                              // and lit by day, which it is until .night()
-//   _levmonster &rat = map.creature(3, 1);  // on the level's list, after those added before
+//   _levmonster &rat = map.creature(3, 1);  // on the level's list, after those added before;
+//                                           // alive (hit points from a base of 20) but Speed 0,
+//                                           // so it never acts unless a test gives it speed
 //   map.room("a dull looking room", 3, 0, 7, 2); // the next room record, corners included
 //
 // Legend: '#' wall, '.' floor, ',' dark-room floor (unmapped), ':' passage, '+' closed door,
@@ -15,7 +17,8 @@
 //
 // Building a map starts the game over (reset_game_state), makes the map the current level
 // and puts the known player of reset_player on '@' (or 0, 0). The map owns its level and its
-// creatures and takes both away again.
+// creatures and takes both away again; a creature the game removes (one that dies) is gone
+// at once, as on a real level.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +28,8 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "creatures/creature.h"
+#include "creatures/monster.h"
+#include "player/hitpoints.h"
 #include "player/player.h"
 #include "support/game_state.h"
 #include "time/gametime.h"
@@ -111,7 +116,12 @@ struct TestMap {
     {
         if (c_level == level)
             c_level = nullptr;
-        level->monsters = nullptr; // the creatures go with the map, not with the level
+        for (_levmonster *c : cleared)
+            if (!on_list(c)) {
+                monster_cleanmeup(c);
+                std::free(c);
+            }
+        monster_removeall(level);
         freelevel(level);
         std::free(level);
     }
@@ -138,14 +148,17 @@ struct TestMap {
     }
     void night() { worldtime.set(1250, 5, 10, 23, 0); }
 
-    // A creature of the given race at (x, y), everything else zero, last on the level's list.
+    // A creature of the given race at (x, y), last on the level's list: hit points from a base
+    // of 20 on the parts the race has, everything else zero.
     _levmonster &creature(int x, int y, uint8_t race = 0)
     {
-        creatures.push_back(std::make_unique<_levmonster>());
-        _levmonster &c = *creatures.back();
+        auto *made = static_cast<_levmonster *>(std::calloc(1, sizeof(_levmonster)));
+        _levmonster &c = *made;
         c.x = static_cast<int16_t>(x);
         c.y = static_cast<int16_t>(y);
         c.info.race = race;
+        calculate_hp(c.hpslot, 20, race);
+        c.hp = c.maxhp = calculate_totalhp(c.hpslot);
         _levmonster **end = &level->monsters;
         while (*end)
             end = &(*end)->next;
@@ -153,7 +166,12 @@ struct TestMap {
         return c;
     }
     // Takes every creature off the level's list (they stay valid until the map goes).
-    void clear_creatures() { level->monsters = nullptr; }
+    void clear_creatures()
+    {
+        for (_levmonster *c = level->monsters; c; c = c->next)
+            cleared.push_back(c);
+        level->monsters = nullptr;
+    }
 
     // The next room record, counted; everything but its name, kind and corners is zero.
     _roomdef &room(const char *name, int x1, int y1, int x2, int y2, uint8_t kind = ROOM_ORDINARY)
@@ -174,7 +192,14 @@ struct TestMap {
     bool known(int x, int y) { return at(x, y).flags & SQ_KNOWN; }
 
 private:
-    std::vector<std::unique_ptr<_levmonster>> creatures;
+    bool on_list(const _levmonster *c) const
+    {
+        for (const _levmonster *m = level->monsters; m; m = m->next)
+            if (m == c)
+                return true;
+        return false;
+    }
+    std::vector<_levmonster *> cleared;
 };
 
 } // namespace testmap

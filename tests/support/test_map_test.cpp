@@ -94,7 +94,8 @@ TEST(TestMapCreatures, JoinTheListInTheOrderAddedAndLeaveWithTheMap)
         EXPECT_EQ(first.x, 1);
         EXPECT_EQ(first.info.race, 7);
         EXPECT_EQ(second.x, 3);
-        EXPECT_EQ(second.hp, 0);
+        EXPECT_EQ(second.hp, 20 + 10 + 3 * 15) << "alive, with every part a human has";
+        EXPECT_EQ(second.stat[STAT_SPD].initial, 0) << "and never acting by itself";
         map.clear_creatures();
         EXPECT_EQ(map.level->monsters, nullptr);
         map.creature(2, 0);

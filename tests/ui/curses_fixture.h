@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,16 @@ protected:
 
     std::string output()
     {
+        // The reader thread collects asynchronously: wait until the terminal has nothing
+        // left for it, then one more of its polls, so what was drawn is all there.
+        std::fflush(term);
+        for (int k = 0; k < 1000; k++) {
+            int queued = 0;
+            if (ioctl(fileno(term), TIOCOUTQ, &queued) != 0 || queued == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         std::lock_guard<std::mutex> lock(output_mutex);
         return written;
     }

@@ -277,7 +277,7 @@ TEST_F(DoorPromptTest, PlayerDeclinesToForce)
 TEST_F(DoorPromptTest, SlammingOnACreatureNeedsAYes)
 {
     door_closed2open(&level, 10, 10);
-    map.creature(10, 10);
+    _levmonster &inway = map.creature(10, 10);
     keys({'\n'}); // the default is no
     EXPECT_EQ(door_close(&level, 10, 10, nullptr), DOOR_FAILED);
     EXPECT_EQ(door().type, TER_OPENDOOR);
@@ -288,4 +288,6 @@ TEST_F(DoorPromptTest, SlammingOnACreatureNeedsAYes)
     for (const _msgnode *n = msg.oldest(); n; n = n->next)
         slammed |= std::strcmp(n->text, "You slam the door.") == 0;
     EXPECT_TRUE(slammed);
+    EXPECT_TRUE(inway.info.status & ST_HOSTILE) << "the creature in the doorway takes it badly";
+    EXPECT_EQ(inway.target, nullptr);
 }

@@ -1,0 +1,65 @@
+// The look command in the town: a star for a cursor, the ground named, Escape to leave.
+#include "e2e/storage_session.h"
+
+using e2e::GameSession;
+
+namespace {
+
+// The screen column (1-based) of the first c on a row, 0 when none is there.
+int column_of(GameSession &game, int row, char c)
+{
+    const std::string r = game.row(row);
+    const std::size_t at = r.find(c, 19);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// The screen row of the player on the map window, 0 when not found.
+int player_row(GameSession &game)
+{
+    for (int r = 3; r <= 21; r++)
+        if (column_of(game, r, '@'))
+            return r;
+    return 0;
+}
+
+TEST(Look, TheCursorWalksOverTheTownAndEscapeEndsIt)
+{
+    GameSession game;
+    game.seed = "3";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    const int row = player_row(game);
+    ASSERT_GT(row, 0) << game.screen();
+    const int col = column_of(game, row, '@');
+
+    game.type("l");
+    ASSERT_TRUE(e2e::wait_output(game, "Use movement keys for location, quit with ESC or ENTER.", 0))
+        << game.screen();
+    game.type("4");
+    bool star = false;
+    for (int waited = 0; waited < 3000 && !star; waited += 100) {
+        star = column_of(game, row, '*') == col - 1;
+        GameSession::pause(100);
+    }
+    ASSERT_TRUE(star) << game.screen();
+    EXPECT_NE(e2e::message_rows(game).find("."), std::string::npos) << "the square under it is named";
+
+    game.keys("Escape");
+    bool gone = false;
+    for (int waited = 0; waited < 3000 && !gone; waited += 100) {
+        gone = column_of(game, row, '*') == 0 && column_of(game, row, '@') == col;
+        GameSession::pause(100);
+    }
+    EXPECT_TRUE(gone) << game.screen();
+
+    // The game goes on: a rest passes a turn.
+    game.type(".");
+    bool rested = false;
+    for (int waited = 0; waited < 5000 && !rested; waited += 100) {
+        rested = game.screen().find("Moves: 1 ") != std::string::npos;
+        GameSession::pause(100);
+    }
+    EXPECT_TRUE(rested) << game.screen();
+    EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
+}
+
+} // namespace

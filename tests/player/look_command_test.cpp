@@ -1,0 +1,64 @@
+// The look command: a cursor over known squares names what is there; space shows a creature.
+#include <gtest/gtest.h>
+
+#include "ui/curses_fixture.h"
+
+#include <cstring>
+
+#include "core/globals.h"
+#include "creatures/races.h"
+#include "player/look.h"
+#include "support/test_map.h"
+#include "world/display.h"
+#include "world/vision.h"
+
+namespace {
+
+using testmap::TestMap;
+
+bool said(const char *text)
+{
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            return true;
+    return false;
+}
+
+class LookCommandTest : public CursesTest {};
+
+TEST_F(LookCommandTest, TheCursorNamesSquaresAndSpaceDescribesTheCreature)
+{
+    init_creaturetables();
+    TestMap map({"#######",
+                 "#@....#",
+                 "#######"});
+    player.light = 10;
+    _levmonster &orc = map.creature(3, 1, 9);
+    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+    orc.info.gender = GENDER_MALE;
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // Right: the floor; right again: the orc; space: its description (three keys to leave);
+    // up: no known square there, the cursor stays; escape.
+    keys({'6', '6', ' ', ' ', ' ', ' ', MKEY_UP, 27});
+    player_lookdir();
+    EXPECT_TRUE(said("Use movement keys for location, quit with ESC or ENTER."));
+    EXPECT_TRUE(said("Floor."));
+    EXPECT_TRUE(said("The male orc. (More info with SPACE)"));
+    EXPECT_NE(output().find("is in exellent condition"), std::string::npos) << "the description screen";
+    EXPECT_EQ(text_at(20 + 1, 3, 3), "@.o") << "the map is back and the cursor gone";
+}
+
+TEST_F(LookCommandTest, EnterEndsAtOnceAndSpaceWithoutACreatureDoesNothing)
+{
+    TestMap map({"#####", "#@..#", "#####"});
+    player.light = 10;
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    keys({' ', '\n'});
+    player_lookdir();
+    EXPECT_EQ(output().find("condition"), std::string::npos);
+    EXPECT_EQ(text_at(20 + 1, 3, 1), "@");
+}
+
+} // namespace
