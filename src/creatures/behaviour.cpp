@@ -22,6 +22,8 @@
 #include "world/doors.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
+#include "world/shop.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision.h"
 
@@ -35,7 +37,7 @@ constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
 constexpr uint8_t SLOT_DISABLED = 10;       // a body part put out of use by damage
 
 // These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting, said_keepers, said_traps, said_bodyparts, said_skills;
+bool said_specials, said_shooting, said_bodyparts, said_skills;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -148,7 +150,7 @@ void die(level_type *level, _levmonster *m)
     if (m->inv.first)
         inv_dropall(&m->inv, m->equip, level, m->x, m->y);
     if (m->info.status & ST_SHOPKEEPER)
-        unfinished("Shopkeepers");
+        shopkeeper_clean(level, m);
     if (player.quests)
         unfinished("Quests");
     level_removemonster(level, m);
@@ -179,7 +181,7 @@ void handle_monsters(level_type *level, int slices)
                 monster_torchlos(level, m);
             const levelsquare *sq = level_square(level, m->x, m->y);
             if (sq && sq->trap)
-                unfinished_once(said_traps, "Traps");
+                handletrap(level, m->x, m->y, m);
         }
         next = m->next;
         monster_checkstat(m, level);
@@ -202,7 +204,7 @@ void monster_checkturn(_levmonster *m, level_type *level)
     int t = ranged_attack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)
-            unfinished_once(said_keepers, "Shopkeepers");
+            t = shopkeeper_move(level, m);
         else
             t = move_monster(m, level);
     }

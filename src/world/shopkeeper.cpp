@@ -5,7 +5,7 @@
 
 #include "core/colour.h"
 #include "core/direction.h"
-#include "core/unfinished.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
@@ -108,22 +108,6 @@ void step_towards(level_type *level, _levmonster *k, int tx, int ty)
     }
 }
 
-// The way home when the keeper's behaviour is not there to walk it: one square of the path.
-void follow_path(level_type *level, _levmonster *k)
-{
-    const _pathnode *next = k->path;
-    if (!next)
-        return;
-    if (!keeper_canenter(level, k, next->pos.x, next->pos.y))
-        return; // someone in the way: the same square next time
-    const levelsquare *sq = level_square(level, next->pos.x, next->pos.y);
-    if (sq && sq->type == TER_DOOR) {
-        door_open(level, next->pos.x, next->pos.y, k);
-        return;
-    }
-    path_movealong(&k->path, &k->x, &k->y);
-}
-
 void tidy_target(level_type *level, _levmonster *k, int doorx, int doory)
 {
     if (k->itemx != 0 || k->itemy != 0)
@@ -179,12 +163,7 @@ int shopkeeper_move(level_type *level, _levmonster *keeper)
         if (keeper->x == doorx && keeper->y == doory)
             path_clear(&keeper->path);
         keeper->itemx = keeper->itemy = 0;
-        if (keeper->info.status & ST_HOSTILE) {
-            unfinished("Creature behaviour");
-            return cost;
-        }
-        follow_path(level, keeper);
-        return cost;
+        return move_monster(keeper, level);
     }
 
     tidy_target(level, keeper, doorx, doory);
