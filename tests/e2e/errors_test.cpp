@@ -63,7 +63,7 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
 {
     // The start-up messages fill more than two rows: the first screen shows them with a (more).
     GameSession game;
-    game.seed = "4";
+    game.seed = "3";
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]"));
     game.keys("Space");
