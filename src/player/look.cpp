@@ -3,7 +3,6 @@
 
 #include "core/colour.h"
 #include "core/direction.h"
-#include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "items/inventory.h"
@@ -14,6 +13,7 @@
 #include "world/display.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision.h"
 #include "world/vision_terrain.h"
@@ -76,7 +76,7 @@ bool describe(level_type *level, int x, int y)
         msg.newmsg("A pile of items.", C_WHITE);
     }
     if (sq->trap && (sq->flags & SQ_TRAPSEEN))
-        unfinished("The trap table");
+        msg.vnewmsg(C_LRED, "A %s trap.", trap_kind(sq->trap).name);
     return false;
 }
 
