@@ -8,6 +8,7 @@
 #include "core/commands.h"
 #include "core/globals.h"
 #include "core/memory.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
@@ -576,4 +577,28 @@ TEST_F(ShopTest, TheBillCommandTellsTheDebtInCoins)
     player.debt = 137;
     cmd_checkbill();
     EXPECT_EQ(last_message(), "Your current bill: 13 gold, 1 silver and 2 copper!");
+}
+
+TEST_F(ShopTest, TheKeeperTakesItsTurnsAmongTheCreaturesAndItsDeathFreesTheShop)
+{
+    add_keeper();
+    shop_equip(&level, 0);
+    put_player(7, 2);
+    player.debt = 30;
+    for (int turn = 0; turn < 80; turn++)
+        handle_monsters(&level, 1);
+    EXPECT_TRUE(shop().roomflags & ROOM_PLAYERINSHOP) << "greeted on its own turn";
+    EXPECT_EQ(keeper->x, 4);
+    EXPECT_EQ(keeper->y, 4) << "it went to stand in the doorway";
+    const long items = all_items(&level);
+    for (_hpslot &part : keeper->hpslot)
+        part.cur = 0;
+    keeper->hp = 0; // as a killing blow leaves it
+    handle_monsters(&level, 1);
+    EXPECT_EQ(shop().keeper, nullptr);
+    EXPECT_EQ(level.monsters, nullptr) << "the keeper is gone";
+    EXPECT_EQ(player.debt, 0u);
+    EXPECT_EQ(all_items(&level), items) << "its pack lies in the doorway, the goods are free";
+    for (invnode *n = level.items.first; n; n = n->next)
+        EXPECT_FALSE(n->item.flags & ITEM_UNPAID);
 }
