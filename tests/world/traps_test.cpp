@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/memory.h"
+#include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "items/inventory.h"
 #include "items/item.h"
@@ -519,4 +520,21 @@ TEST_F(TrapDrawTest, FoundTrapsAreDrawnByTheirKind)
         EXPECT_EQ(text_at(5, 5, 1), c.text) << c.kind;
         EXPECT_EQ(colour_at(5, 5), c.colour) << c.kind;
     }
+}
+
+TEST(Handletrap, ACreatureSetsOffTheTrapItStandsOnInItsTurn)
+{
+    TestMap map({"#####",
+                 "#.#.#",
+                 "#####"});
+    all_in_view(map, false);
+    map.at(1, 1).flags |= SQ_INVIEW;
+    _levmonster &orc = named_creature(map, 1, 1);
+    orc.hp = 10;
+    orc.stat[STAT_SPD] = {100, 0, 0, 0, 180};
+    give_trap(map, 1, 1, TRAP_ESHOCK);
+    handle_monsters(map.level, 1);
+    EXPECT_TRUE(said("The male orc triggers a trap.") || said("Something triggers a trap.")) << last_message();
+    EXPECT_EQ(map.at(1, 1).trap, TRAP_ESHOCK);
+    EXPECT_TRUE(map.at(1, 1).flags & SQ_TRAPSEEN) << "a shock trap that went off is known";
 }
