@@ -291,7 +291,7 @@ TEST(Boulder, ACreatureInItsWayIsCrushedInSight)
     player.x = 1; // diagonally below the door: the boulder comes straight down all the same
     RC4RandomSetSeed(2);
     EXPECT_TRUE(trap_boulder(map.level, 2, 2, 1, 3));
-    EXPECT_TRUE(said("Something is crushed by rolling boulder.") || said("The male orc is crushed by rolling boulder."))
+    EXPECT_TRUE(said("The male orc is crushed by rolling boulder."))
         << last_message();
 }
 
@@ -316,7 +316,7 @@ TEST(Bomb, BlastsItsBlockOpenButNeverTheLevelsEdge)
     EXPECT_FALSE(map.at(1, 2).flags & SQ_TRAPSEEN);
     EXPECT_TRUE(said("You're burned by the soaring flames.."));
     EXPECT_STREQ(player_killer, "Roasted by a fire trap.");
-    EXPECT_TRUE(said("The male orc is burned by the flames.") || said("Something is burned by the flames."));
+    EXPECT_TRUE(said("The male orc is burned by the flames."));
 }
 
 TEST(Bomb, OnADoorItTakesTheDoorWithIt)
@@ -351,7 +351,7 @@ TEST(Eshock, ZapsWhoStandsOnItInSightAndStays)
     player.x = 1;
     named_creature(map, 2, 1);
     EXPECT_TRUE(handletrap(map.level, 2, 1, map.level->monsters));
-    EXPECT_TRUE(said("The male orc got zapped.") || said("Something got zapped.")) << last_message();
+    EXPECT_TRUE(said("The male orc got zapped.")) << last_message();
     all_in_view(map, false);
     const _msgnode *before = msg.newest();
     EXPECT_TRUE(trap_eshock(map.level, 2, 1));
@@ -534,7 +534,7 @@ TEST(Handletrap, ACreatureSetsOffTheTrapItStandsOnInItsTurn)
     orc.stat[STAT_SPD] = {100, 0, 0, 0, 180};
     give_trap(map, 1, 1, TRAP_ESHOCK);
     handle_monsters(map.level, 1);
-    EXPECT_TRUE(said("The male orc triggers a trap.") || said("Something triggers a trap.")) << last_message();
+    EXPECT_TRUE(said("The male orc triggers a trap.")) << last_message();
     EXPECT_EQ(map.at(1, 1).trap, TRAP_ESHOCK);
     EXPECT_TRUE(map.at(1, 1).flags & SQ_TRAPSEEN) << "a shock trap that went off is known";
 }
