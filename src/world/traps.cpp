@@ -9,7 +9,7 @@
 #include "core/direction.h"
 #include "core/globals.h"
 #include "core/memory.h"
-#include "core/unfinished.h"
+#include "creatures/damage.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "items/inventory.h"
@@ -57,12 +57,7 @@ void trap_drawat(int x, int y, int ch, int colour)
 
 void trap_hurt(level_type *level, _levmonster *victim, uint8_t kind, int amount, uint16_t part)
 {
-    (void)level;
-    (void)victim;
-    (void)kind;
-    (void)amount;
-    (void)part;
-    unfinished("Damage");
+    damage_issue(level, victim, nullptr, kind, static_cast<int16_t>(amount), part, nullptr);
 }
 
 // Doors, and secret doors that only look like wall, carry door traps.

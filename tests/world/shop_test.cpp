@@ -598,7 +598,11 @@ TEST_F(ShopTest, TheKeeperTakesItsTurnsAmongTheCreaturesAndItsDeathFreesTheShop)
     EXPECT_EQ(shop().keeper, nullptr);
     EXPECT_EQ(level.monsters, nullptr) << "the keeper is gone";
     EXPECT_EQ(player.debt, 0u);
-    EXPECT_EQ(all_items(&level), items) << "its pack lies in the doorway, the goods are free";
+    // Its pack lies in the doorway, beside the corpse it may have left.
+    long corpses = 0;
+    for (invnode *n = level.items.first; n; n = n->next)
+        corpses += n->item.category == CAT_FOOD && n->item.type == FOOD_CORPSE;
+    EXPECT_EQ(all_items(&level) - corpses * 1000000000L, items);
     for (invnode *n = level.items.first; n; n = n->next)
         EXPECT_FALSE(n->item.flags & ITEM_UNPAID);
 }
