@@ -21,6 +21,7 @@
 #include "ui/viewer.h"
 #include "world/display.h"
 #include "world/level.h"
+#include "world/shop.h"
 
 void cmd_quit()
 {
@@ -128,7 +129,10 @@ void cmd_checkbill()
         msg.newmsg("You don't have any debts!", C_WHITE);
         return;
     }
-    unfinished("The shop bill");
+    uint32_t gold, silver, copper;
+    shopkeeper_coppervalue(player.debt, gold, silver, copper);
+    msg.vnewmsg(C_WHITE, "Your current bill: %ld gold, %ld silver and %ld copper!", static_cast<long>(gold),
+                static_cast<long>(silver), static_cast<long>(copper));
 }
 
 void cmd_help()

@@ -25,6 +25,8 @@
 #include "world/doors.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
+#include "world/shop.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision.h"
 
@@ -37,7 +39,7 @@ constexpr uint8_t TORCH_RADIUS = 4;
 constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
 
 // These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting, said_keepers, said_traps;
+bool said_specials, said_shooting;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -121,7 +123,7 @@ void die(level_type *level, _levmonster *m)
     if (m->inv.first)
         inv_dropall(&m->inv, m->equip, level, m->x, m->y);
     if (m->info.status & ST_SHOPKEEPER)
-        unfinished("Shopkeepers");
+        shopkeeper_clean(level, m);
     if (player.quests)
         unfinished("Quests");
     level_removemonster(level, m);
@@ -152,7 +154,7 @@ void handle_monsters(level_type *level, int slices)
                 monster_torchlos(level, m);
             const levelsquare *sq = level_square(level, m->x, m->y);
             if (sq && sq->trap)
-                unfinished_once(said_traps, "Traps");
+                handletrap(level, m->x, m->y, m);
         }
         next = m->next;
         monster_checkstat(m, level);
@@ -175,7 +177,7 @@ void monster_checkturn(_levmonster *m, level_type *level)
     int t = ranged_attack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)
-            unfinished_once(said_keepers, "Shopkeepers");
+            t = shopkeeper_move(level, m);
         else
             t = move_monster(m, level);
     }

@@ -16,6 +16,7 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
+#include "world/traps.h"
 
 const char txt_listinstru[] = "\x07To browse, use \x02UP/DOWN \x07or \x02" "A/Z \x07keys. Press \x02?\x07 to get skill "
                               "description. Pressing \x02" "ENTER \x07or \x02SPACE \x07 selects the highlighted skill.\n";
@@ -279,7 +280,7 @@ bool cast_spell(int spell)
 
 } // namespace
 
-bool player_useskill(level_type *, int group, int skill)
+bool player_useskill(level_type *level, int group, int skill)
 {
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), 800, TACTIC_NORMAL));
     if (group >= SKILLGROUPS)
@@ -296,9 +297,9 @@ bool player_useskill(level_type *, int group, int skill)
     case SKILLGROUP_MAGIC: return cast_spell(skill);
     case SKILLGROUP_GENERIC:
         if (skill == SKG_SEARCHING)
-            unfinished("Searching");
+            search_surroundings(level, nullptr, false);
         else if (skill == SKG_DISARMTRAP)
-            unfinished("Disarming traps");
+            skill_disarmtrap(level, nullptr);
         return true;
     default: msg.newmsg("Function not yet implemented.", C_RED); return true;
     }

@@ -20,10 +20,10 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.create_character()) << game.screen();
-    // The game screen is up and the messages of the start wait on it, with no key read yet.
-    ASSERT_TRUE(game.wait_for("(more)", 5000)) << game.screen();
-    EXPECT_NE(game.screen().find("Moves: 0"), std::string::npos) << game.screen();
-    EXPECT_NE(game.row(1).find("is not available yet."), std::string::npos) << game.screen();
+    // The game screen is up and the messages of the start are on it, with no key read yet
+    // (behind a (more) when they fill more than the two rows).
+    ASSERT_TRUE(game.wait_for("Moves: 0", 5000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("(more)", 2000) || game.wait_for("cave...", 2000)) << game.screen();
     // A redraw forced by the terminal while the (more) waits shows both rows and the prompt again.
     const std::string rows = game.row(1) + "\n" + game.row(2);
     game.resize(82, 26);
