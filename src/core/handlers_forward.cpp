@@ -3,6 +3,7 @@
 #include "core/commands.h"
 
 #include "core/unfinished.h"
+#include "creatures/missile.h"
 #include "items/itemlist.h"
 #include "player/showstatus.h"
 
@@ -17,5 +18,5 @@ void fwd_player_closedoor() { unfinished("Closing doors"); }
 void fwd_player_getitem() { unfinished("Picking up items"); }
 void fwd_player_dropitem() { unfinished("Dropping items"); }
 void fwd_player_eat() { unfinished("Eating"); }
-void fwd_player_rangedattack() { unfinished("Throwing and shooting"); }
+void fwd_player_rangedattack() { player_rangedattack(); }
 void fwd_player_paybill() { unfinished("Paying bills"); }

@@ -11,6 +11,7 @@
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
+#include "creatures/missile.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
@@ -35,7 +36,7 @@ constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
 constexpr uint8_t SLOT_DISABLED = 10;       // a body part put out of use by damage
 
 // These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting, said_keepers, said_traps, said_bodyparts, said_skills;
+bool said_specials, said_keepers, said_traps, said_bodyparts, said_skills;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -107,16 +108,6 @@ void attack(level_type *level, _levmonster *m, _levmonster *victim)
     (void)m;
     (void)victim;
     unfinished("Melee combat");
-}
-
-// The ranged attack: only a hostile creature with a missile readied shoots at the player.
-int ranged_attack(level_type *level, _levmonster *m)
-{
-    (void)level;
-    if (!(m->info.status & ST_HOSTILE) || m->target || !m->equip[EQ_MISSILES].item)
-        return 0;
-    unfinished_once(said_shooting, "Creatures shooting");
-    return 0;
 }
 
 void wander(level_type *level, _levmonster *m, int16_t *nx, int16_t *ny)
@@ -199,7 +190,7 @@ void monster_checkturn(_levmonster *m, level_type *level)
     monster_noticestuff(m, level);
     if (m->special)
         unfinished_once(said_specials, "Special characters");
-    int t = ranged_attack(level, m);
+    int t = monster_rangedattack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)
             unfinished_once(said_keepers, "Shopkeepers");
