@@ -149,6 +149,39 @@ uint16_t table_code(int key)
     return (key > 0 && key < 0xFFFF) ? static_cast<uint16_t>(key) : (key == 0 ? 0 : 0xFFFF);
 }
 
+// The cursor keys and the numeric keypad (with its number lock off) stand for the direction
+// digits, where the table has no row of their own.
+struct key_alias {
+    const int *key;
+    uint16_t digit;
+    const char *name;
+};
+const key_alias key_aliases[] = {
+    {&MKEY_UP, '8', "UP"},     {&MKEY_DOWN, '2', "DOWN"},  {&MKEY_LEFT, '4', "LEFT"},
+    {&MKEY_RIGHT, '6', "RIGHT"}, {&MKEY_HOME, '7', "HOME"}, {&MKEY_PPAGE, '9', "PGUP"},
+    {&MKEY_END, '1', "END"},   {&MKEY_NPAGE, '3', "PGDN"}, {&MKEY_A1, '7', "KP-7"},
+    {&MKEY_A3, '9', "KP-9"},   {&MKEY_B2, '5', "KP-5"},    {&MKEY_C1, '1', "KP-1"},
+    {&MKEY_C3, '3', "KP-3"},
+};
+
+// Whether some row takes this key in place n after the keys typed before it.
+bool key_has_row(int key, int n)
+{
+    uint16_t keys[CMD_MAXKEYS];
+    for (int j = 0; j < n; j++)
+        keys[j] = cmdline[j];
+    keys[n] = table_code(key);
+    return check_cmdtable(keys, n) != -1;
+}
+
+int alias_key(int key, int n)
+{
+    for (const key_alias &a : key_aliases)
+        if (*a.key == key && !key_has_row(key, n))
+            return a.digit;
+    return key;
+}
+
 } // namespace
 
 int check_cmdtable(const uint16_t *keys, int n)
@@ -172,7 +205,9 @@ void read_cmd()
     txt_cmdline[0] = 0;
     int n = 0;
     for (;;) {
-        int key = my_getch();
+        // Only the first key of a command drops what was typed ahead; the keys of a sequence
+        // that is still being matched may arrive together with it.
+        int key = alias_key(n == 0 ? my_getch() : my_getch_next(), n);
         msg.update();
         my_strcat(txt_cmdline, my_keyname(key), sizeof txt_cmdline);
         cmdline[n] = table_code(key);
@@ -250,6 +285,15 @@ void cmd_showkeys()
         for (int j = 0; j < 4 && cmdtable[row].keys[j]; j++)
             my_strcat(tempstr, my_keyname(cmdtable[row].keys[j]), sizeof tempstr);
         std::fprintf(f, "\x02%-9s \x07%s\n", tempstr, cmdtable[row].text);
+    }
+    bool heading = false;
+    for (const key_alias &a : key_aliases) {
+        if (key_has_row(*a.key, 0))
+            continue;
+        if (!heading)
+            std::fputs("\nThe cursor keys and the keys of the numeric keypad work as the digits:\n", f);
+        heading = true;
+        std::fprintf(f, "\x02%-9s \x07same as %c\n", a.name, a.digit);
     }
     std::fputs("\nCommands are case sensitive.\n\n", f);
     // A full disk shows only here: the page is not shown half written.

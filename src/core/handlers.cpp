@@ -131,7 +131,10 @@ void cmd_checkbill()
 void cmd_help()
 {
     msg.add("Which help [M]anual, [K]eybindings or [V]ariables?", C_LWHITE);
-    switch (my_getch()) {
+    const int key = my_getch();
+    // Answered: the question must not come back with the next redraw.
+    msg.update();
+    switch (key) {
     case 'K':
     case 'k':
         cmd_showkeys();
@@ -145,7 +148,6 @@ void cmd_help()
         config_listvars();
         break;
     default:
-        msg.update();
         break;
     }
 }

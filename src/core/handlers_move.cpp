@@ -6,6 +6,7 @@
 #include "core/unfinished.h"
 #include "player/player.h"
 #include "player/skills.h"
+#include "player/travel.h"
 #include "ui/message.h"
 #include "world/level.h"
 #include "world/movement.h"
@@ -69,7 +70,7 @@ void cmd_downstair()
     }
     // On the wilderness map the entrance is found from the player's position.
     player.arrival = sq ? sq->state : 0;
-    unfinished("Dungeon travel");
+    player_go_down(&c_level);
 }
 
 void cmd_upstair()
@@ -80,7 +81,7 @@ void cmd_upstair()
         return;
     }
     player.arrival = sq->state;
-    unfinished("Dungeon travel");
+    player_go_up(&c_level);
 }
 
 void cmd_search()

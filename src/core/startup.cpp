@@ -32,6 +32,7 @@
 #include "world/generate.h"
 #include "world/level.h"
 #include "world/turn.h"
+#include "world/vision.h"
 
 namespace {
 
@@ -100,6 +101,13 @@ void redraw_game_screen()
         do_redraw(c_level);
 }
 
+// What the message line's second row covered, once it is free again.
+void redraw_under_messages()
+{
+    if (c_level && c_level->loc[0])
+        show_under_messages(c_level);
+}
+
 // What the lower layers ask of the game: whether the player sees a square or stands
 // under the sky, the interrupt question, the work directory and the random numbers.
 bool player_sees_square(const level_type *level, int x, int y)
@@ -156,6 +164,7 @@ bool stage_level()
     c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
     if (!c_level) {
         my_cputs_init(C_LRED, false, "Error! No memory for level data!");
+        screen_stop_reason("Error! No memory for level data!");
         return false;
     }
     mem_clear(c_level, sizeof(level_type));
@@ -334,7 +343,10 @@ int morvane_main(int argc, char **argv)
     }
 
     my_initscr();
+    // The title starts on a clean screen, also after the colour test of debug mode.
+    my_clrscr();
     screen_redraw_hook = redraw_game_screen;
+    msg_row2_hook = redraw_under_messages;
     if (animated)
         show_logo();
     else
@@ -369,6 +381,12 @@ int morvane_main(int argc, char **argv)
     worldtime.set_events(weather_outdoors());
     my_setcolor(C_WHITE);
     do_redraw(c_level);
+    // The messages of the start greet the player on the first screen; their (more) keys
+    // only page through them.
+    msg.notice();
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
 
     drawmode = false;
     editmode = false;

@@ -216,9 +216,18 @@ void config_change(const _Tcfginfo *row, const char *text)
         int16_t *v = static_cast<int16_t *>(row->var);
         if (asked) {
             msg.vadd(C_WHITE, "Give a value for var %s (%d..%d)?", row->name, row->min, row->max);
-            // A lost line (hang-up, closed input) is no answer: the value stays.
-            if (my_gets(tempstr, sizeof tempstr - 1) < 0)
-                break;
+            // Escape or a lost line (hang-up, closed input) is no answer: nothing changes.
+            const bool answered = my_gets(tempstr, sizeof tempstr - 1) >= 0;
+            msg.update();
+            if (!answered)
+                return;
+            // Only a number is a value; an empty line or a word would otherwise store 0.
+            char *end = nullptr;
+            std::strtol(tempstr, &end, 10);
+            if (end == tempstr) {
+                msg.vnewmsg(C_GREEN, "No number given, variable %s stays %d", row->name, *v);
+                return;
+            }
             text = tempstr;
         }
         int16_t value = low16(text);
@@ -247,8 +256,12 @@ void config_change(const _Tcfginfo *row, const char *text)
             char old[sizeof CONFIGVARS.PICKUPTYPES];
             my_strcpy(old, v, sizeof old);
             msg.vadd(C_WHITE, "Give a string for %s?", row->name);
-            if (my_gets(v, row->max) < 0)
+            const bool answered = my_gets(v, row->max) >= 0;
+            msg.update();
+            if (!answered) {
                 my_strcpy(v, old, row->max + 1);
+                return;
+            }
             v[row->max] = 0;
         }
         break;
@@ -450,6 +463,8 @@ void game_config()
     if (my_gets(nametemp, sizeof nametemp - 1) < 0)
         nametemp[0] = 0;
     nametemp[sizeof nametemp - 1] = 0;
+    // The question has been answered: it must not stay on the line as if still waiting.
+    msg.update();
     if (!nametemp[0])
         return;
     if (my_stricmp(nametemp, "list") == 0 || my_stricmp(nametemp, "?") == 0) {

@@ -151,27 +151,38 @@ bool clean_tmpfiles()
     return clean_tempdir();
 }
 
+namespace {
+
+// A start that cannot go on: said on the screen, and again once the screen has closed.
+void refuse_start(const char *text)
+{
+    my_cputs_init(C_LRED, false, text);
+    screen_stop_reason(text);
+}
+
+} // namespace
+
 bool init_directories()
 {
     char cwd[sizeof FILE_STARTDIR];
     if (!::getcwd(cwd, sizeof cwd)) {
-        my_cputs_init(C_LRED, false, "Can't get the working directory!");
+        refuse_start("Can't get the working directory!");
         return false;
     }
     my_strcpy(FILE_STARTDIR, cwd, sizeof FILE_STARTDIR);
     my_strcpy(FILE_HOMEDIR, FILE_STARTDIR, sizeof FILE_HOMEDIR);
 
     if (!testfile("outworld.map")) {
-        my_cputs_init(C_LRED, false, "You've no access to Morvane datafiles!");
+        refuse_start("You've no access to Morvane datafiles!");
         return false;
     }
     if (!changedir(FILE_HOMEDIR)) {
-        my_cputs_init(C_LRED, false, "Can't enter your home directory!");
+        refuse_start("Can't enter your home directory!");
         return false;
     }
     bool tempok = changedir(TEMPDIR) ? changedir(FILE_HOMEDIR) : makedir(TEMPDIR);
     if (!tempok) {
-        my_cputs_init(C_LRED, false, "Can't create temporary directory!");
+        refuse_start("Can't create temporary directory!");
         return false;
     }
 
@@ -186,8 +197,16 @@ bool init_directories()
                       "playing it then the game might have\ncrashed while you were playing it. In "
                       "that case you\nshould delete the file \"%s\" by yourself.\n\n",
                       LOCKFILE);
+            char reason[400];
+            std::snprintf(reason, sizeof reason,
+                          "In the Morvane directory there's a file \"%s\", which indicates that you're "
+                          "already playing the game.\nIf you're not playing it then the game might have "
+                          "crashed while you were playing it. In that case you should delete the file "
+                          "\"%s\" by yourself.",
+                          LOCKFILE, LOCKFILE);
+            screen_stop_reason(reason);
         } else {
-            my_cputs_init(C_LRED, false, "Can't create the lock file!");
+            refuse_start("Can't create the lock file!");
         }
         return false;
     }

@@ -1,8 +1,11 @@
 #include "storage/levelfile.h"
 
+#include <vector>
+
 #include "core/colour.h"
 #include "core/memory.h"
 #include "core/record_codec.h"
+#include "storage/recstream.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/level.h"
@@ -173,40 +176,72 @@ bool decode_levelrecord(const uint8_t *in, level_type &level)
     return rec_complete(r);
 }
 
-bool save_leveldata(const level_type *level, int fd)
+namespace {
+
+bool level_sizesok(const level_type *level)
 {
-    if (fd < 0 || !level)
+    return level->sizex >= 0 && level->sizex <= LEVEL_MAXX && level->sizey >= 0 &&
+           level->sizey <= LEVEL_MAXY;
+}
+
+std::size_t rows_size(const level_type *level)
+{
+    return static_cast<std::size_t>(level->sizex) * level->sizey * SQUARE_SIZE;
+}
+
+// The record and its rows, without the header.
+bool put_level(const level_type *level, uint8_t *out)
+{
+    if (!encode_levelrecord(*level, out))
         return false;
-    if (level->sizex < 0 || level->sizex > LEVEL_MAXX || level->sizey < 0 ||
-        level->sizey > LEVEL_MAXY)
-        return false;
-    if (!write_header(REC_LEVEL, fd)) {
-        msg.newmsg("Failed writing the map header!", C_LRED_BLINK);
-        return false;
-    }
-    uint8_t record[LEVELRECORD_SIZE];
-    if (!encode_levelrecord(*level, record) || !rec_writeall(fd, record, sizeof record))
-        return false;
-    uint8_t row[LEVEL_MAXX * SQUARE_SIZE];
     const std::size_t rowbytes = static_cast<std::size_t>(level->sizex) * SQUARE_SIZE;
     for (int y = 0; y < level->sizey; y++) {
         if (!level->loc[y])
             return false;
-        rec_writer w = rec_writer_on(row, rowbytes);
+        rec_writer w = rec_writer_on(out + LEVELRECORD_SIZE + y * rowbytes, rowbytes);
         for (int x = 0; x < level->sizex; x++)
             put_square(w, level->loc[y][x]);
-        if (!rec_complete(w) || !rec_writeall(fd, row, rowbytes))
+        if (!rec_complete(w))
             return false;
     }
     return true;
 }
 
-bool load_leveldata(level_type *level, int fd)
+} // namespace
+
+bool save_leveldata(const level_type *level, rec_stream &out)
+{
+    if (!level || !level_sizesok(level))
+        return false;
+    const std::size_t at = out.bytes.size();
+    uint8_t *payload = rec_add(out, REC_LEVEL, LEVELRECORD_SIZE + rows_size(level));
+    if (!put_level(level, payload)) {
+        out.bytes.resize(at);
+        return false;
+    }
+    return true;
+}
+
+bool save_leveldata(const level_type *level, int fd)
 {
     if (fd < 0 || !level)
         return false;
-    uint8_t record[LEVELRECORD_SIZE];
-    if (rec_readall(fd, record, sizeof record) != sizeof record)
+    if (!level_sizesok(level))
+        return false;
+    if (!write_header(REC_LEVEL, fd)) {
+        msg.newmsg("Failed writing the map header!", C_LRED_BLINK);
+        return false;
+    }
+    std::vector<uint8_t> image(LEVELRECORD_SIZE + rows_size(level));
+    return put_level(level, image.data()) && rec_writeall(fd, image.data(), image.size());
+}
+
+bool load_leveldata(level_type *level, rec_source &in)
+{
+    if (!level)
+        return false;
+    const uint8_t *record = rec_take(in, LEVELRECORD_SIZE);
+    if (!record)
         return false;
     level_type fresh;
     mem_clear(&fresh, sizeof fresh);
@@ -218,7 +253,6 @@ bool load_leveldata(level_type *level, int fd)
         fresh.sizey > LEVEL_MAXY || fresh.roomcount > LEVEL_MAXROOMS)
         return corrupted();
 
-    uint8_t row[LEVEL_MAXX * SQUARE_SIZE];
     const std::size_t rowbytes = static_cast<std::size_t>(fresh.sizex) * SQUARE_SIZE;
     for (int y = 0; y < fresh.sizey; y++) {
         levelsquare *squares = level_allocrow(fresh.sizex);
@@ -228,7 +262,8 @@ bool load_leveldata(level_type *level, int fd)
             return false;
         }
         fresh.loc[y] = squares;
-        if (rec_readall(fd, row, rowbytes) != rowbytes) {
+        const uint8_t *row = rec_take(in, rowbytes);
+        if (!row) {
             free_rows(fresh);
             return false;
         }
@@ -248,4 +283,25 @@ bool load_leveldata(level_type *level, int fd)
     freelevel(level);
     *level = fresh;
     return true;
+}
+
+bool load_leveldata(level_type *level, int fd)
+{
+    if (fd < 0 || !level)
+        return false;
+    std::vector<uint8_t> image(LEVELRECORD_SIZE);
+    if (rec_readall(fd, image.data(), LEVELRECORD_SIZE) != LEVELRECORD_SIZE)
+        return false;
+    rec_reader r = rec_reader_on(image.data(), LEVELRECORD_SIZE);
+    const int sizex = rec_gets16(r);
+    const int sizey = rec_gets16(r);
+    // Rows are read only for sizes the loader below accepts.
+    if (sizex >= 1 && sizex <= LEVEL_MAXX && sizey >= 1 && sizey <= LEVEL_MAXY) {
+        const std::size_t rows = static_cast<std::size_t>(sizex) * sizey * SQUARE_SIZE;
+        image.resize(LEVELRECORD_SIZE + rows);
+        if (rec_readall(fd, image.data() + LEVELRECORD_SIZE, rows) != rows)
+            return false;
+    }
+    rec_source in = rec_source_on(image.data(), image.size());
+    return load_leveldata(level, in);
 }

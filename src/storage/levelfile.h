@@ -8,6 +8,8 @@
 struct level_type;
 struct levelsquare;
 struct _roomdef;
+struct rec_stream;
+struct rec_source;
 
 constexpr std::size_t LEVELRECORD_SIZE = 1616;
 constexpr std::size_t ROOMRECORD_SIZE = 64;
@@ -28,3 +30,6 @@ bool save_leveldata(const level_type *level, int fd);
 // Replaces `level` by the stored one only when the whole record and its rows were read
 // and make sense; otherwise `level` is left as it was.
 bool load_leveldata(level_type *level, int fd);
+// The same on a record stream in memory (the header is the caller's on reading).
+bool save_leveldata(const level_type *level, rec_stream &out);
+bool load_leveldata(level_type *level, rec_source &in);

@@ -13,6 +13,7 @@
 #include "ui/viewer.h"
 
 char mbuffer[1024];
+void (*msg_row2_hook)();
 bool (*message_inview_hook)(const level_type *level, int x, int y);
 bool (*message_tempdir_hook)();
 
@@ -50,7 +51,8 @@ void free_node(_msgnode *n)
 } // namespace
 
 Message::Message()
-    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1), showing(0)
+    : first(nullptr), pending(nullptr), last(nullptr), count(0), delay(0), curx(1), cury(MSG_ROW1), in_more(false),
+      line_gen(0), more_gen(0), onrow2(false), showing(0)
 {
 }
 
@@ -194,13 +196,13 @@ void Message::notice()
     // shows messages itself. That inner call gets the message rows to itself; this one
     // then starts its rows again after the key that ends its (more).
     if (showing) {
-        clearline(1);
-        clearline(2);
-        curx = cury = 1;
+        clear_rows();
+        shown.clear();
+        line_gen++;
+        curx = 1;
+        cury = MSG_ROW1;
     }
     showing++;
-    // A word never grows past what fits before the (more) on the second row.
-    const int maxword = SCREEN_COLS > 8 ? SCREEN_COLS - 7 : 1;
 
     struct shown_text {
         std::size_t at; // offset in the copied texts
@@ -217,8 +219,7 @@ void Message::notice()
         }
         std::unique_ptr<shown_text[]> batch(new (std::nothrow) shown_text[n]);
         std::unique_ptr<char[]> texts(new (std::nothrow) char[bytes]);
-        std::unique_ptr<char[]> word(new (std::nothrow) char[maxword + 2]);
-        if (!batch || !texts || !word) {
+        if (!batch || !texts) {
             my_gotoxy(curx, cury);
             my_addstr("Error!! No memory in msg.notice()!\n");
             break;
@@ -233,35 +234,13 @@ void Message::notice()
         pending = nullptr;
 
         for (k = 0; k < n; k++) {
+            const char *text = texts.get() + batch[k].at;
             my_gotoxy(curx, cury);
-            const unsigned char *p = reinterpret_cast<const unsigned char *>(texts.get() + batch[k].at);
-            while (*p && is_ws(*p))
-                p++;
-            while (*p) {
-                int wlen = 0;
-                while (*p && !is_ws(*p) && wlen < maxword)
-                    word[wlen++] = static_cast<char>(shown_byte(*p++));
-                if (*p && is_ws(*p) && wlen < maxword)
-                    word[wlen++] = static_cast<char>(shown_byte(*p++));
-                word[wlen] = 0;
-
-                if (my_gety() == 1 && my_getx() + wlen > SCREEN_COLS) {
-                    my_addch('\n');
-                    clearline(2);
-                }
-                if (my_gety() == 2 && my_getx() + wlen > SCREEN_COLS - 6) {
-                    const int kept = screen_keep_rows(2);
-                    showmore(false, true);
-                    screen_keep_rows(kept);
-                    clearline(1);
-                    clearline(2);
-                    my_gotoxy(1, 1);
-                }
-                my_setcolor(batch[k].colour);
-                my_addstr(word.get());
-            }
-
+            shown.push_back({text, 0, std::string::npos, batch[k].colour, false});
+            if (!put_words(text, batch[k].colour, 0, std::string::npos, true))
+                break;
             my_addch(' ');
+            note_row2();
             curx = static_cast<int16_t>(my_getx());
             cury = static_cast<int16_t>(my_gety());
             my_refresh();
@@ -274,15 +253,104 @@ void Message::notice()
     showing--;
 }
 
+// Lays out the words of a text from byte `from` up to byte `to` as notice does. Live, a full
+// second row asks (more) and starts again on row 1; a replay stops there instead.
+bool Message::put_words(const char *text, int colour, std::size_t from, std::size_t to, bool live)
+{
+    // A word never grows past what fits before the (more) on the second row.
+    const int maxword = SCREEN_COLS > 8 ? SCREEN_COLS - 7 : 1;
+    std::unique_ptr<char[]> word(new (std::nothrow) char[maxword + 2]);
+    if (!word) {
+        my_addstr("Error!! No memory in msg.notice()!\n");
+        return false;
+    }
+    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
+    std::size_t i = from;
+    while (t[i] && is_ws(t[i]))
+        i++;
+    while (t[i] && i < to) {
+        const std::size_t start = i;
+        int wlen = 0;
+        while (t[i] && !is_ws(t[i]) && wlen < maxword)
+            word[wlen++] = static_cast<char>(shown_byte(t[i++]));
+        if (t[i] && is_ws(t[i]) && wlen < maxword)
+            word[wlen++] = static_cast<char>(shown_byte(t[i++]));
+        word[wlen] = 0;
+
+        if (my_gety() == MSG_ROW1 && my_getx() + wlen > SCREEN_COLS) {
+            my_addch('\n');
+            clearline(MSG_ROW2);
+            onrow2 = true;
+        }
+        if (my_gety() == MSG_ROW2 && my_getx() + wlen > SCREEN_COLS - 6) {
+            if (!live)
+                return false;
+            // The line as it waits, for a redraw meanwhile; a (more) of an inner call keeps
+            // ours for after it.
+            if (!shown.empty())
+                shown.back().to = start;
+            std::vector<line_piece> outer_rows = std::move(more_rows);
+            const bool outer_more = in_more;
+            const unsigned outer_gen = more_gen;
+            more_rows = shown;
+            more_gen = line_gen;
+            in_more = true;
+            const int kept = screen_keep_rows(2);
+            showmore(false, true);
+            screen_keep_rows(kept);
+            in_more = outer_more;
+            more_gen = outer_gen;
+            more_rows = std::move(outer_rows);
+            clear_rows();
+            shown.clear();
+            shown.push_back({text, start, std::string::npos, colour, false});
+            my_gotoxy(1, MSG_ROW1);
+        }
+        my_setcolor(colour);
+        my_addstr(word.get());
+    }
+    return true;
+}
+
+// The blank after a message that ends one column before the edge takes the cursor to row 2:
+// the next message starts there, on a cleared row as after a line break.
+void Message::note_row2()
+{
+    if (!onrow2 && my_gety() == MSG_ROW2 && my_getx() == 1) {
+        clearline(MSG_ROW2);
+        onrow2 = true;
+    }
+}
+
+void Message::clear_rows()
+{
+    clearline(MSG_ROW1);
+    clearline(MSG_ROW2);
+    onrow2 = false;
+    if (msg_row2_hook)
+        screen_draw_keeping(msg_row2_hook);
+}
+
 void Message::update(bool force)
 {
     (void)force;
-    if (curx == 1 && cury == MSG_ROW1)
+    if (in_more) {
+        // Only a question asked during a (more) ends while it waits: the key reader gives
+        // the waiting rows back, and with them the line they hold.
+        clear_rows();
+        shown = more_rows;
+        line_gen = more_gen;
+        onrow2 = true;
+        curx = 1;
+        cury = MSG_ROW1;
+        return;
+    }
+    if (curx == 1 && cury == MSG_ROW1 && shown.empty())
         return;
     curx = 1;
     cury = MSG_ROW1;
-    clearline(MSG_ROW1);
-    clearline(MSG_ROW2);
+    shown.clear();
+    clear_rows();
 }
 
 void Message::showlast()
@@ -292,11 +360,34 @@ void Message::showlast()
 
 void Message::redraw()
 {
-    // Messages still waiting are shown by the next notice; showing one now would show it twice.
-    const _msgnode *shown = nullptr;
-    for (const _msgnode *n = first; n && n != pending; n = n->next)
-        shown = n;
-    show_node(shown);
+    onrow2 = false;
+    if (shown.empty() || !screen_isopen())
+        return;
+    my_gotoxy(1, MSG_ROW1);
+    bool room = true;
+    for (const line_piece &p : shown) {
+        if (p.raw) {
+            draw_raw(p.text.c_str(), p.colour);
+            continue;
+        }
+        room = put_words(p.text.c_str(), p.colour, p.from, p.to, false);
+        if (!room)
+            break;
+        if (p.to == std::string::npos) {
+            my_addch(' ');
+            note_row2();
+        }
+    }
+    if (room && in_more && line_gen == more_gen) {
+        // notice is waiting at its (more) inside the last message: the part shown so far and the prompt.
+        const int x = my_getx(), y = my_gety();
+        my_setcolor(C_WHITE);
+        my_addstr("(more)");
+        my_gotoxy(x, y);
+        return;
+    }
+    curx = static_cast<int16_t>(my_getx());
+    cury = static_cast<int16_t>(my_gety());
 }
 
 void Message::show_node(const _msgnode *node)
@@ -307,22 +398,31 @@ void Message::show_node(const _msgnode *node)
     if (!screen_isopen())
         return;
     my_gotoxy(1, MSG_ROW1);
-    my_setcolor(node->colour);
-    // The two message rows hold the text; the rest is cut rather than drawn over the map.
-    const int room = SCREEN_COLS * 2 - 1;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(node->text);
-    int i = 0;
-    for (; p[i] && i < room; i++)
-        my_addch(shown_byte(p[i]));
-    // A message shown next continues after a blank, as after notice.
-    if (i < room)
-        my_addch(' ');
+    draw_raw(node->text, node->colour);
+    shown.push_back({node->text, 0, std::string::npos, node->colour, true});
     // Remember the filled area so the next update clears it.
     curx = static_cast<int16_t>(my_getx());
     cury = static_cast<int16_t>(my_gety());
     if (curx == 1 && cury == MSG_ROW1)
         curx = 2;
     my_refresh();
+}
+
+// The whole text as it stands, in its own colour, cut to the two message rows.
+void Message::draw_raw(const char *text, int colour)
+{
+    my_setcolor(colour);
+    // The two message rows hold the text; the rest is cut rather than drawn over the map.
+    const int room = SCREEN_COLS * 2 - 1;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    int i = 0;
+    for (; p[i] && i < room; i++)
+        my_addch(shown_byte(p[i]));
+    // A message shown next continues after a blank, as after notice.
+    if (i < room)
+        my_addch(' ');
+    if (my_gety() >= MSG_ROW2)
+        onrow2 = true;
 }
 
 void Message::showall()

@@ -1,6 +1,9 @@
 #pragma once
 // The message line on the two top rows and the history of the 60 newest messages.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct level_type;
 
@@ -36,7 +39,8 @@ public:
     void notice();
     void update(bool force = false);
     void showlast();
-    // The message line as it was: the newest message already shown, if any.
+    // On a cleared screen: the message line exactly as the player had it (a dismissed line
+    // stays empty); messages still waiting are left to the next notice.
     void redraw();
     void showall();
     void setdelay(uint16_t ms);
@@ -47,9 +51,15 @@ public:
     const _msgnode *waiting() const { return pending; }
     uint8_t size() const { return count; }
     bool area_empty() const { return curx == 1 && cury == MSG_ROW1; }
+    // Whether a message (or its (more)) is on the second row, which the map window shares.
+    bool row2_used() const { return onrow2; }
 
 private:
     void show_node(const _msgnode *node);
+    void draw_raw(const char *text, int colour);
+    bool put_words(const char *text, int colour, std::size_t from, std::size_t to, bool live);
+    void clear_rows();
+    void note_row2();
 
     _msgnode *first;
     _msgnode *pending;
@@ -57,8 +67,28 @@ private:
     uint8_t count;
     uint16_t delay;
     int16_t curx, cury;
+    // What is on the line now, for redraw: each message's bytes from..to as notice laid
+    // them out, or whole as showlast draws it (raw). Copies: the history may drop a
+    // message while it is still on the line.
+    struct line_piece {
+        std::string text;
+        std::size_t from, to;
+        int colour;
+        bool raw;
+    };
+    std::vector<line_piece> shown;
+    // While a (more) waits: the line it waits on. An interrupt question asked meanwhile
+    // shows its own line (line_gen moves on); after a "no" the waiting line comes back.
+    std::vector<line_piece> more_rows;
+    bool in_more;
+    unsigned line_gen, more_gen;
+    bool onrow2;
     int showing; // notice calls under way: more than one when a question came during a (more)
 };
+
+// Draws again what the second message row covers once no message is on it (the map
+// window's top row and the terrain name); the game sets it. Attributes and cursor are kept.
+extern void (*msg_row2_hook)();
 
 extern char mbuffer[1024];
 extern Message msg;

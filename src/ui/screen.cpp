@@ -51,6 +51,7 @@ const int MKEY_DOWN = KEY_DOWN, MKEY_UP = KEY_UP, MKEY_LEFT = KEY_LEFT, MKEY_RIG
 const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY_PPAGE = KEY_PPAGE;
 // ncurses reports the keypad Enter as KEY_ENTER as well.
 const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
+const int MKEY_A1 = KEY_A1, MKEY_A3 = KEY_A3, MKEY_B2 = KEY_B2, MKEY_C1 = KEY_C1, MKEY_C3 = KEY_C3;
 
 void (*screen_redraw_hook)();
 void (*screen_interrupt_hook)();
@@ -59,6 +60,7 @@ void (*screen_hangup_hook)();
 namespace {
 
 bool screen_open;
+unsigned clears;
 bool keep_typeahead;
 bool too_small;
 bool in_interrupt;
@@ -104,6 +106,7 @@ void show_too_small()
 {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
+    clears++;
     char line[128];
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
@@ -123,6 +126,7 @@ void handle_resize()
     clearok(curscr, TRUE);
     if (screen_redraw_hook) {
         werase(stdscr);
+        clears++;
         screen_redraw_hook();
     }
     wrefresh(stdscr);
@@ -183,6 +187,25 @@ void check_terminal_gone()
     }
 }
 
+// In keypad mode the numeric keypad sends its own sequences. Terminal descriptions such as
+// those of tmux and screen leave them out, so curses would hand them over as Escape and
+// letters; they are taken as the keys they are where the description has nothing else.
+void define_keypad()
+{
+    static const struct {
+        const char *seq;
+        int code;
+    } pad[] = {
+        {"\033Ow", KEY_A1},   {"\033Ox", KEY_UP},   {"\033Oy", KEY_A3},
+        {"\033Ot", KEY_LEFT}, {"\033Ou", KEY_B2},   {"\033Ov", KEY_RIGHT},
+        {"\033Oq", KEY_C1},   {"\033Or", KEY_DOWN}, {"\033Os", KEY_C3},
+        {"\033OM", KEY_ENTER},
+    };
+    for (const auto &k : pad)
+        if (key_defined(k.seq) == 0)
+            define_key(k.seq, k.code);
+}
+
 void init_colors()
 {
     static const short ct[8] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
@@ -199,14 +222,25 @@ void init_colors()
     }
     if (!CONFIGVARS.DEBUGMODE)
         return;
+    // More lines than a screen holds: text that would leave no row for a (more) below it
+    // goes on the next page.
+    const auto make_room = [](int rows) {
+        if (my_gety() + rows <= SCREEN_LINES)
+            return;
+        showmore(false, false);
+        my_clrscr();
+    };
+    my_clrscr();
     my_setcolor(C_LWHITE);
     my_addstr("This text should be LIGHT WHITE and the rest colors should be:\n\n");
     for (int k = 0; k < C_COUNT; k++) {
+        make_room(1);
         my_setcolor(k);
         my_addstr("########## ");
         my_setcolor(k & 15);
         my_printw("%s\n", color_names[k]);
     }
+    make_room(2);
     my_setcolor(C_LWHITE);
     my_addstr("If any line differs from its name, please write to the authors by e-mail "
               "which ones and what terminal you use.\n");
@@ -273,9 +307,20 @@ void my_setupscr()
     notimeout(stdscr, FALSE);
     set_escdelay(ESCAPE_DELAY_MS);
     keypad(stdscr, TRUE);
+    define_keypad();
     wrefresh(stdscr);
     if (has_colors())
         init_colors();
+}
+
+namespace {
+char stop_reason[1024];
+} // namespace
+
+void screen_stop_reason(const char *text)
+{
+    if (text)
+        std::snprintf(stop_reason, sizeof stop_reason, "%s", text);
 }
 
 void my_endwin()
@@ -292,6 +337,10 @@ void my_endwin()
         tcsetattr(flow_fd, TCSANOW, &t);
     }
     flow_fd = -1;
+    if (stop_reason[0]) {
+        std::fprintf(stderr, "%s\n", stop_reason);
+        stop_reason[0] = 0;
+    }
 }
 
 void my_refresh()
@@ -308,7 +357,13 @@ void my_clrscr()
     clearok(stdscr, TRUE);
     wmove(stdscr, 0, 0);
     wclrtobot(stdscr);
+    clears++;
     wrefresh(stdscr);
+}
+
+unsigned screen_clears()
+{
+    return clears;
 }
 
 void my_clr2bot()
@@ -339,11 +394,13 @@ void my_gotoxy(int x, int y)
         wmove(stdscr, y - 1, x - 1);
 }
 
-int my_getch()
+namespace {
+
+int read_key(bool discard)
 {
     if (!screen_isopen())
         return 27;
-    if (!keep_typeahead)
+    if (discard && !keep_typeahead)
         flushinp();
     wrefresh(stdscr);
     wtimeout(stdscr, KEY_POLL_MS);
@@ -373,11 +430,37 @@ int my_getch()
     }
 }
 
+} // namespace
+
+int my_getch()
+{
+    return read_key(true);
+}
+
+int my_getch_next()
+{
+    return read_key(false);
+}
+
 int screen_keep_rows(int rows)
 {
     int old = keep_rows;
     keep_rows = rows > 0 ? rows : 0;
     return old;
+}
+
+void screen_draw_keeping(void (*draw)())
+{
+    if (!draw || !screen_isopen())
+        return;
+    int y, x;
+    getyx(stdscr, y, x);
+    attr_t attrs = 0;
+    short pair = 0;
+    wattr_get(stdscr, &attrs, &pair, nullptr);
+    draw();
+    wattr_set(stdscr, attrs, pair, nullptr);
+    wmove(stdscr, y, x);
 }
 
 void my_cputch(int ch, int colour)
@@ -545,7 +628,7 @@ void show_answer(const char *buf, int len, int y, int x, int last)
 
 bool is_erase_key(int key)
 {
-    return key == KEY_BACKSPACE || key == KEY_LEFT || key == 8 || key == 127 || key == erasechar();
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DC || key == 8 || key == 127 || key == erasechar();
 }
 
 } // namespace
@@ -564,6 +647,9 @@ int my_gets(char *buf, int maxlen)
     // A prompt on the message rows keeps its answer there; anywhere else on its own row.
     // Nothing below is ever written over.
     int last = y < 1 ? 1 : y;
+    // The question has just appeared: only what is typed from now on answers it.
+    if (!keep_typeahead)
+        flushinp();
     int len = 0;
     buf[0] = 0;
     show_answer(buf, len, y, x, last);
@@ -599,6 +685,12 @@ int my_gets(char *buf, int maxlen)
             continue;
         } else if (is_enter_key(key)) {
             break;
+        } else if (key == 27) {
+            // Escape abandons the question: no answer, as if it had never been asked.
+            show_answer(buf, 0, y, x, last);
+            wrefresh(stdscr);
+            buf[0] = 0;
+            return ERR;
         } else if (is_erase_key(key)) {
             if (len > 0)
                 buf[--len] = 0;

@@ -26,6 +26,8 @@ extern const char *const keyname_func[20];
 extern const int MKEY_DOWN, MKEY_UP, MKEY_LEFT, MKEY_RIGHT;
 extern const int MKEY_HOME, MKEY_END, MKEY_NPAGE, MKEY_PPAGE;
 extern const int MKEY_ENTER, MKEY_KPENTER, MKEY_RESIZE;
+// The keypad's corners and centre (7, 9, 5, 1, 3 on it).
+extern const int MKEY_A1, MKEY_A3, MKEY_B2, MKEY_C1, MKEY_C3;
 int MKEY_F(int n);
 bool is_enter_key(int key); // newline, return, Enter or keypad Enter
 
@@ -38,8 +40,13 @@ void my_setupscr();
 void screen_noflowcontrol(int fd);
 bool screen_isopen();
 void my_endwin();
+// The reason the game is about to stop for: my_endwin writes it to standard error once the
+// screen is closed, where it can still be read.
+void screen_stop_reason(const char *text);
 void my_refresh();
 void my_clrscr();
+// Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
+unsigned screen_clears();
 void my_clr2bot();
 void my_clr2eol();
 int my_getx();
@@ -47,10 +54,17 @@ int my_gety();
 void my_gotoxy(int x, int y);
 // Handles resizes and pending interrupts itself and only returns real keys.
 // Without an open screen it returns escape at once.
+// Keys typed ahead are thrown away first: a key pressed during an animation, a delay or
+// before a "(more)" or a question appeared never answers it by accident.
 int my_getch();
+// The same, keeping what was typed ahead: for the keys that go on with something already
+// begun (the rest of a key sequence, further keys of a question that is waiting).
+int my_getch_next();
 // The top rows an interrupt question asked during key reading gives back as they were,
 // for a prompt waiting there; 0 (the start) leaves them cleared. Returns the old value.
 int screen_keep_rows(int rows);
+// Runs draw, then puts the cursor and the drawing attributes back as they were.
+void screen_draw_keeping(void (*draw)());
 void my_cputch(int ch, int colour);
 void my_cputch_inverse(int ch, int colour); // the same in reverse video
 // n cells from column x, row y, each the character in its low byte and the colour above it;
@@ -75,8 +89,9 @@ void my_puts(int x, int y, const char *text);
 void my_cputs(int row, const char *text);
 // A line of at most maxlen printable characters (buf holds maxlen + 1 bytes), echoed by
 // the game itself within the room of its rows: up to the end of row 2 from a prompt on
-// the message rows, else to the end of its own row. An interrupt that does not quit
-// gives the line up: ERR and an empty buf.
+// the message rows, else to the end of its own row; Backspace and C-u edit it. Escape
+// abandons it, and so does an interrupt that does not quit: ERR and an empty buf, as for
+// a lost terminal.
 int my_gets(char *buf, int maxlen);
 const char *my_keyname(int key);
 void my_delay(int ms);

@@ -226,8 +226,9 @@ bool confirm_yn(const char *prompt, bool defaultyes, bool show)
         std::free(question);
     }
     bool answer = defaultyes;
-    for (;;) {
-        int key = my_getch();
+    // Keys typed before the question are dropped; those typed after it are its answer.
+    for (bool first = true;; first = false) {
+        int key = first ? my_getch() : my_getch_next();
         if (key == ' ' || key == '\n' || key == MKEY_ENTER || key == MKEY_KPENTER) {
             answer = defaultyes;
             break;
@@ -256,8 +257,8 @@ int get_response(const char *prompt, const char *choices)
     if (prompt)
         my_addstr(prompt);
     my_printw(" [%s] ?", choices);
-    for (;;) {
-        int key = my_getch();
+    for (bool first = true;; first = false) {
+        int key = first ? my_getch() : my_getch_next();
         if (key > 0 && key < 256) {
             const char *hit = std::strchr(choices, key);
             if (hit)

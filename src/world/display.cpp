@@ -13,6 +13,28 @@
 #include "world/vision.h"
 #include "world/vision_terrain.h"
 
+namespace {
+
+// The screen clear after which the game screen was last drawn whole.
+unsigned game_screen = ~0u;
+
+// The terrain under the player, in the status column on the message line's second row;
+// a message there keeps its place.
+void show_terrain_name(level_type *level)
+{
+    if (msg.row2_used())
+        return;
+    const char *name = "";
+    if (player.x >= 0 && player.y >= 0 && player.x < level->sizex && player.y < level->sizey &&
+        player.y < LEVEL_MAXY && level->loc[player.y])
+        name = terrain_name(level->loc[player.y][player.x].type);
+    my_setcolor(STATUS_COLOUR);
+    my_gotoxy(1, 2);
+    my_printw("%-15.15s", name);
+}
+
+} // namespace
+
 void printmaze(level_type *level, int vx, int vy)
 {
     if (!level)
@@ -73,13 +95,7 @@ void showplayer(level_type *level)
     if (!level)
         return;
     player_los(level);
-    const char *name = "";
-    if (player.x >= 0 && player.y >= 0 && player.x < level->sizex && player.y < level->sizey &&
-        player.y < LEVEL_MAXY && level->loc[player.y])
-        name = terrain_name(level->loc[player.y][player.x].type);
-    my_setcolor(STATUS_COLOUR);
-    my_gotoxy(1, 2);
-    my_printw("%-15.15s", name);
+    show_terrain_name(level);
     int col, row;
     if (map_to_screen(player.x, player.y, &col, &row)) {
         my_gotoxy(col, row);
@@ -93,11 +109,40 @@ void do_redraw(level_type *level)
 {
     GAME_NOTIFYFLAGS = NOTIFY_ALLSTATUS;
     my_clrscr();
-    msg.redraw();
+    game_screen = screen_clears();
     if (level) {
         printmaze(level, player.viewx, player.viewy);
         showplayer(level);
     }
     showstatus();
+    // Last, so that the map window does not cover a message's second row.
+    msg.redraw();
     GAME_NOTIFYFLAGS = 0;
+}
+
+void show_under_messages(level_type *level)
+{
+    // Only over the game screen: a page or question drawn over it since has the rows now.
+    if (!level || game_screen != screen_clears())
+        return;
+    const int sizex = level_cols(level), sizey = level_rows(level);
+    const int vx = player.viewx, vy = player.viewy;
+    if (vx >= 0 && vy >= 0 && vy < sizey && level->loc[vy]) {
+        // The map window's top row from memory and the sight bits of the last pass, as printmaze draws it.
+        uint16_t cells[LEVEL_MAXX];
+        const int width = std::min({sizex - vx, static_cast<int>(MAPWIN_SIZEX), LEVEL_MAXX});
+        const levelsquare *row = level->loc[vy];
+        for (int i = 0; i < width; i++)
+            cells[i] = output_cell(row[vx + i].type, row[vx + i].flags);
+        if (width > 0)
+            my_putcells(SCREEN_COLS - MAPWIN_SIZEX, 2, cells, width);
+    }
+    new_output_items(level);
+    new_output_monsters(level);
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row) && row == 2) {
+        my_gotoxy(col, row);
+        my_cputch('@', player.pcolor);
+    }
+    show_terrain_name(level);
 }

@@ -11,3 +11,6 @@ void do_redraw(level_type *level);
 void printmaze(level_type *level, int vx, int vy);
 // The sight pass, the terrain name under the player and the "@"; leaves the cursor there.
 void showplayer(level_type *level);
+// Once the message line's second row is free again: the map window's top row and the terrain
+// name, without a full redraw.
+void show_under_messages(level_type *level);

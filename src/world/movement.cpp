@@ -11,6 +11,7 @@
 #include "items/item.h"
 #include "player/player.h"
 #include "player/stats.h"
+#include "player/travel.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -137,7 +138,7 @@ bool moveplayer(int dir, level_type *level, bool quiet)
                       player.dlevdef->name ? player.dlevdef->name : "");
         if (confirm_yn(question, false, true)) {
             player.arrival = STAIR_OUT;
-            unfinished("Leaving for the wilderness");
+            player_go_up(&c_level);
         }
         return false;
     }

@@ -30,6 +30,22 @@ void unfinished_once(bool &said, const char *what)
 
 bool said_items, said_body;
 
+// The sight pass draws the map window's top row, which a message shown earlier in a walk may
+// still hold: the message rows are put back over it.
+void show_player_under_messages(level_type *level)
+{
+    showplayer(level);
+    if (msg.row2_used())
+        msg.redraw();
+}
+
+void put_cursor_on_player()
+{
+    int col, row;
+    if (map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
+}
+
 void clear_torchlight(level_type *level)
 {
     const int r = 2 * player.sight + 2;
@@ -59,8 +75,11 @@ _levmonster *istheremonster(level_type *level, int x, int y)
 
 int turn_slices(int spent, int speed, bool wilderness)
 {
+    // No speed at all (a corrupt or drained record) passes no slices: nothing may act for it.
+    if (speed <= 0)
+        return 0;
     int d = wilderness ? speed / 10 : speed;
-    // A speed too low to divide by would stop time; it counts as the slowest that still passes.
+    // Outside, a speed below 10 would divide by 0; it counts as the slowest that still passes.
     if (d < 1)
         d = 1;
     return spent / d;
@@ -84,10 +103,12 @@ void game_passturn(level_type *level, bool update, bool walking)
         msg.newmsg("You're starving!", C_LRED);
 
     if (player.timer >= PLAYER_TIMEBUDGET) {
+        // Messages come last, so nothing drawn for the map or the status covers them.
         game_noticeevents(level);
-        msg.notice();
         if (update)
-            showplayer(level);
+            show_player_under_messages(level);
+        msg.notice();
+        put_cursor_on_player();
         return;
     }
 
@@ -112,10 +133,8 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     game_noticeevents(level);
     if (update)
-        showplayer(level);
+        show_player_under_messages(level);
     msg.notice();
-    int col, row;
-    if (map_to_screen(player.x, player.y, &col, &row))
-        my_gotoxy(col, row);
+    put_cursor_on_player();
     player.timer = PLAYER_TIMEBUDGET;
 }

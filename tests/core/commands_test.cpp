@@ -231,16 +231,18 @@ TEST_F(CommandHandlers, Staircases)
         const char *text;
         int arrival;
     };
+    // Without a temporary directory a level cannot be left: the staircase was taken, though.
+    const char *const travel = "Unable to access temporary directory!";
     const Case cases[] = {
-        {cmd_downstair, 2, 2, 5, "Dungeon travel is not available yet.", STAIR_DOWN2},
+        {cmd_downstair, 2, 2, 5, travel, STAIR_DOWN2},
         {cmd_downstair, 4, 2, 5, "You start foolishly digging your way down...", 0},
         {cmd_downstair, 1, 1, 5, "You start foolishly digging your way down...", 0},
         // On the wilderness map every square may hold an entrance.
-        {cmd_downstair, 1, 1, 0, "Dungeon travel is not available yet.", 0},
+        {cmd_downstair, 1, 1, 0, travel, 0},
         {cmd_downstair, 50, 50, 5, "You start foolishly digging your way down...", 0},
-        {cmd_upstair, 4, 2, 5, "Dungeon travel is not available yet.", STAIR_UP},
+        {cmd_upstair, 4, 2, 5, travel, STAIR_UP},
         {cmd_upstair, 2, 2, 5, "You jump very hard...", 0},
-        {cmd_upstair, 4, 2, 0, "Dungeon travel is not available yet.", STAIR_UP},
+        {cmd_upstair, 4, 2, 0, travel, STAIR_UP},
         {cmd_upstair, -1, 2, 5, "You jump very hard...", 0},
     };
     for (const Case &c : cases) {

@@ -6,13 +6,14 @@ TEST(Interrupt, AnsweringNoGoesBackToTheGame)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
+    const std::string under = game.row(2);
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
-    // The message area is empty and the game still reads commands.
+    // The message area is empty (its second row shows the map again) and the game still reads commands.
     EXPECT_EQ(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
-    EXPECT_EQ(game.row(2).find_first_not_of(' '), std::string::npos) << game.screen();
+    EXPECT_EQ(game.row(2), under) << game.screen();
     game.type(":");
     ASSERT_TRUE(game.wait_for("Cmd \":\"")) << game.screen();
     game.type("x");
@@ -60,7 +61,7 @@ TEST(Interrupt, ASecondInterruptDuringTheQuestionIsTheSameQuestion)
 
 TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
 {
-    // The start-up messages fill more than two rows: "?" shows them with a (more) first.
+    // The start-up messages fill more than two rows: the first screen shows them with a (more).
     GameSession game;
     game.seed = "3";
     game.start();
@@ -68,7 +69,6 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
     ASSERT_TRUE(game.create_character()) << game.screen();
-    game.type("?");
     ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     const std::string waiting = game.row(1) + "\n" + game.row(2);
 
@@ -84,8 +84,9 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.pause(200);
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
     game.keys("Space");
-    // The rest of the messages, then the help question, which is still waiting.
+    // The rest of the messages, then a question: the keys are commands again.
     game.skip_more(5000);
+    game.type("?");
     ASSERT_TRUE(game.wait_for("[V]ariables?")) << game.screen();
     game.type("x");
     ASSERT_TRUE(game.wait_gone("[V]ariables?")) << game.screen();

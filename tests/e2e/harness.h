@@ -190,6 +190,18 @@ public:
         return "";
     }
 
+    // The cursor's cell, 1-based like the game's rows and columns.
+    bool cursor(int &col, int &row)
+    {
+        std::istringstream in(tmux("display-message -p -t game '#{cursor_x} #{cursor_y}'"));
+        int x, y;
+        if (!(in >> x >> y))
+            return false;
+        col = x + 1;
+        row = y + 1;
+        return true;
+    }
+
     bool wait_for(const std::string &text, int timeout_ms = 15000)
     {
         return poll(timeout_ms, [&] { return screen().find(text) != std::string::npos; });
@@ -226,9 +238,8 @@ public:
 
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    // Start-up up to the first game screen: title, progress lines, "[continue]", then a
-    // redraw (C-r takes no game time) that shows the messages queued during start-up,
-    // paging through their "(more)" prompts.
+    // Start-up up to the first game screen: title, progress lines, "[continue]", then the
+    // messages of the start on the first screen, paging through their "(more)" prompts.
     bool start_game(const std::vector<std::string> &args = {})
     {
         start(args);

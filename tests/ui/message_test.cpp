@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour.h"
 #include "core/errors.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -174,6 +175,53 @@ TEST_F(UiMessage, AnInterruptDuringAMoreIsAskedAloneAndTheMessageGoesOn)
     EXPECT_EQ(row(1), "theta iota kappa lambda mu After.");
 }
 
+std::string redrawn_rows;
+void redraw_message_line()
+{
+    my_clrscr();
+    msg.redraw();
+    redrawn_rows.clear();
+    for (int y = 0; y < 2; y++) {
+        std::string r;
+        for (int x = 0; x < COLS; x++)
+            r += static_cast<char>(mvwinch(stdscr, y, x) & A_CHARTEXT);
+        r.erase(r.find_last_not_of(' ') + 1);
+        redrawn_rows += r + "\n";
+    }
+}
+
+TEST_F(UiMessage, ARedrawWhileAMoreWaitsShowsItsRowsAlsoAfterAnInterruptQuestion)
+{
+    std::string text;
+    for (int i = 0; i < 15; i++)
+        text += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
+    text += "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+    screen_redraw_hook = redraw_message_line;
+    std::string plain;
+    for (bool interrupt : {false, true}) {
+        SCOPED_TRACE(interrupt ? "after a question" : "plain");
+        msg.update();
+        msg.newmsg("Queued before.", C_WHITE);
+        SIGINT_PENDING = interrupt ? 1 : 0;
+        // The resize makes the key reader redraw the screen while the (more) waits.
+        if (interrupt)
+            keys({'n', MKEY_RESIZE, ' '});
+        else
+            keys({MKEY_RESIZE, ' '});
+        redrawn_rows.clear();
+        msg.add(text.c_str(), C_WHITE);
+        if (!interrupt) {
+            plain = redrawn_rows;
+            EXPECT_EQ(plain.rfind("Queued before. worda", 0), 0u) << plain;
+            EXPECT_NE(plain.find("(more)\n"), std::string::npos) << plain;
+        } else {
+            EXPECT_EQ(redrawn_rows, plain);
+        }
+        EXPECT_EQ(row(1), "theta iota kappa lambda mu");
+    }
+    screen_redraw_hook = nullptr;
+}
+
 TEST_F(UiMessage, NoticeNeverLeavesTheMessageRows)
 {
     Message m;
@@ -238,19 +286,102 @@ TEST_F(UiMessage, ShowlastRedrawsTheNewestPlainly)
     EXPECT_EQ(row(1), "");
 }
 
-TEST_F(UiMessage, RedrawShowsOnlyWhatWasShownAndNoticeGoesOnAfterABlank)
+TEST_F(UiMessage, RedrawShowsTheLineAsThePlayerHadIt)
 {
     Message m;
     m.newmsg("Waiting.", 7);
     m.redraw();
     EXPECT_EQ(row(1), ""); // nothing was shown yet: the notice will show it once
     m.notice();
-    m.update();
     m.newmsg("Later.", 7);
+    my_clrscr();
     m.redraw();
     EXPECT_EQ(row(1), "Waiting.");
     m.notice();
-    EXPECT_EQ(row(1), "Waiting. Later.");
+    EXPECT_EQ(row(1), "Waiting. Later.") << "the waiting one once, in place";
+
+    // A line the player dismissed stays empty.
+    m.update();
+    my_clrscr();
+    m.redraw();
+    EXPECT_EQ(row(1), "");
+    EXPECT_TRUE(m.area_empty());
+
+    // After a (more) only the words shown since are on the line.
+    std::string longtext;
+    for (int i = 0; i < 15; i++)
+        longtext += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
+    m.add(longtext.c_str(), 7);
+    keys({' '});
+    m.add("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu", 7);
+    m.add("Next.", 3);
+    my_clrscr();
+    m.redraw();
+    EXPECT_EQ(row(1), "lambda mu Next.");
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(colour_at(11, 1), 3);
+
+    // A text shown whole by showlast comes back the same way, with what followed it.
+    m.update();
+    m.showlast();
+    m.add("After.", 7);
+    const std::string shown = row(1);
+    my_clrscr();
+    m.redraw();
+    EXPECT_EQ(row(1), shown);
+    EXPECT_EQ(shown, "Next. After.");
+    m.add("Last.", 7);
+    EXPECT_EQ(row(1), "Next. After. Last.") << "notice goes on where the redraw ended";
+}
+
+int row2_draws;
+void draw_under_row2()
+{
+    row2_draws++;
+    my_setcolor(4);
+    my_puts(21, 2, "map");
+}
+
+TEST_F(UiMessage, ClearingTheSecondRowGivesItBackToTheMap)
+{
+    Message m;
+    row2_draws = 0;
+    msg_row2_hook = draw_under_row2;
+    std::string longtext;
+    for (int i = 0; i < 15; i++)
+        longtext += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
+    m.add(longtext.c_str(), 7);
+    EXPECT_TRUE(m.row2_used());
+    EXPECT_EQ(row2_draws, 0);
+    my_setcolor(9);
+    m.update();
+    EXPECT_FALSE(m.row2_used());
+    EXPECT_EQ(row(2), "                    map");
+    EXPECT_EQ(row2_draws, 1);
+    // The caller's cursor and colour are as the clear left them.
+    EXPECT_EQ(my_getx(), 1);
+    EXPECT_EQ(my_gety(), 2);
+    my_addch('x');
+    EXPECT_EQ(colour_at(1, 2), 9);
+
+    // A (more) that starts again on row 1 gives row 2 back as well.
+    m.add(longtext.c_str(), 7);
+    keys({' '});
+    m.add("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu", 7);
+    EXPECT_EQ(row(1), "lambda mu");
+    EXPECT_EQ(row(2), "                    map");
+    EXPECT_FALSE(m.row2_used());
+
+    // A message whose blank falls on the last column of row 1 has the next one start on a
+    // cleared row 2.
+    m.update();
+    m.add((std::string(73, 'a') + " bbbb.").c_str(), 7);
+    EXPECT_EQ(row(1).size(), 79u);
+    EXPECT_EQ(row(2), "");
+    EXPECT_TRUE(m.row2_used());
+    m.add("Next.", 7);
+    EXPECT_EQ(row(2), "Next.");
+    msg_row2_hook = nullptr;
 }
 
 TEST_F(UiMessage, AddwaitWaitsForAKey)

@@ -159,6 +159,47 @@ TEST_F(UiScreen, GetsReadsABoundedLine)
     EXPECT_STREQ(small, "abcd");
 }
 
+TEST_F(UiScreen, GetchNextKeepsTypeAhead)
+{
+    screen_keep_typeahead(false);
+    type("bc");
+    for (int i = 0; i < 500 && unread_input() < 2; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(my_getch_next(), 'b');
+    EXPECT_EQ(my_getch_next(), 'c');
+}
+
+TEST_F(UiScreen, KeypadSequencesArriveAsTheirKeys)
+{
+    // The fixture's terminal description ("screen") has no keypad keys of its own.
+    const struct {
+        const char *bytes;
+        int key;
+    } cases[] = {
+        {"\033Ow", MKEY_A1}, {"\033Oy", MKEY_A3}, {"\033Ou", MKEY_B2}, {"\033Oq", MKEY_C1},
+        {"\033Os", MKEY_C3}, {"\033Ox", MKEY_UP}, {"\033Or", MKEY_DOWN}, {"\033Ot", MKEY_LEFT},
+        {"\033Ov", MKEY_RIGHT}, {"\033OM", MKEY_ENTER},
+    };
+    for (const auto &c : cases) {
+        type(c.bytes);
+        EXPECT_EQ(my_getch_next(), c.key) << c.bytes + 1;
+    }
+}
+
+TEST_F(UiScreen, GetsEditsAndEscapeAbandons)
+{
+    char buf[16];
+    my_gotoxy(5, 10);
+    type("abc\x1b");
+    EXPECT_EQ(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(row(10), "") << "the typed text is taken back";
+
+    type("abx\x7f" "c\n");
+    EXPECT_NE(my_gets(buf, 15), ERR);
+    EXPECT_STREQ(buf, "abc");
+}
+
 TEST_F(UiScreen, GetsSurvivesAResize)
 {
     redraws = 0;
@@ -174,18 +215,31 @@ TEST_F(UiScreen, GetsSurvivesAResize)
     EXPECT_EQ(text_at(5, 10, 3), "abc");
 }
 
-TEST_F(UiScreen, DebugModeShowsTheColourTest)
+TEST_F(UiScreen, DebugModeShowsTheColourTestPageByPage)
 {
     CONFIGVARS.DEBUGMODE = 1;
-    keys({' '});
+    // The heading and 22 lines fill the first page up to its (more) on the last row; the
+    // second page holds the other ten and the closing line with the last (more).
+    keys({' ', ' ', 'z'});
     my_setupscr();
-    EXPECT_EQ(row(1), "This text should be LIGHT WHITE and the rest colors should be:");
-    EXPECT_EQ(colour_at(1, 1), 15);
-    EXPECT_EQ(row(3), "########## black");
-    EXPECT_EQ(row(19), "########## black blinking");
-    EXPECT_EQ(colour_at(1, 19), 16);
-    EXPECT_EQ(colour_at(12, 19), 0) << "names are shown without blink";
-    EXPECT_EQ(colour_at(12, 12), 9);
+    EXPECT_EQ(my_getch_next(), 'z') << "two (more) prompts";
+    EXPECT_EQ(row(1), "########## cyan blinking");
+    EXPECT_EQ(colour_at(1, 1), 22);
+    EXPECT_EQ(colour_at(12, 1), 6) << "names are shown without blink";
+    EXPECT_EQ(row(3), "########## gray blinking");
+    EXPECT_EQ(colour_at(12, 3), 8);
+    EXPECT_EQ(row(10), "########## light white blinking");
+    EXPECT_EQ(row(11).rfind("If any line differs from its name", 0), 0u);
+    EXPECT_EQ(colour_at(1, 11), 15);
+
+    // On a taller screen all colour lines fit, and the closing line goes on a page of its own
+    // rather than under the (more) row.
+    resizeterm(36, 80);
+    keys({' ', ' ', 'z'});
+    my_setupscr();
+    EXPECT_EQ(SCREEN_LINES, 36);
+    EXPECT_EQ(my_getch_next(), 'z') << "two (more) prompts";
+    EXPECT_EQ(row(1).rfind("If any line differs from its name", 0), 0u);
 }
 
 TEST_F(UiScreen, InterruptAsksAndGoesOnWaiting)
@@ -233,8 +287,9 @@ TEST_F(UiScreen, GetsEchoesWithinTheMessageRowsAndTakesOnlyText)
         // Longer than the room: the end of the answer shows, up to the last column of row 2.
         {40, 2, "0123456789" + std::string(50, 'b') + "\n", "0123456789" + std::string(50, 'b'), "",
          std::string(40, 'b')},
-        // Erasing, killing the line, and no control bytes in the answer.
-        {1, 1, "xy\x7f" "\x15" "ab\x01\x1b" "c\n", "abc", "abc", ""},
+        // Erasing, killing the line, and no control bytes in the answer (Escape is not one
+        // of them: it abandons the line).
+        {1, 1, "xy\x7f" "\x15" "ab\x01\x07" "c\n", "abc", "abc", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -7,6 +7,7 @@
 #include "support/test_map.h"
 #include "world/display.h"
 #include "world/status.h"
+#include "world/turn.h"
 #include "world/vision.h"
 
 namespace {
@@ -238,6 +239,48 @@ TEST_F(DisplayTest, RedrawClearsTheNotifications)
     EXPECT_EQ(text_at(col(1), row_of(1), 3), "@.<");
     EXPECT_EQ(row(4).substr(0, 8), "Moves: 0");
     EXPECT_EQ(row(22).substr(0, 6), "Tester");
+}
+
+} // namespace
+
+namespace {
+
+using testmap::TestMap;
+
+class TurnDisplayTest : public CursesTest {
+protected:
+    void SetUp() override
+    {
+        msg.notice();
+        CursesTest::SetUp();
+    }
+};
+
+TEST_F(TurnDisplayTest, AStepKeepsTheSecondRowOfAMessageShownBefore)
+{
+    // The player stands on the map's top row, so the sight pass draws screen row 2.
+    TestMap map({"......................................", "..@...................................",
+                 "......................................"});
+    map.town();
+    CONFIGVARS.FOODWARN = 0;
+    do_redraw(map.level);
+    // A first step says once what the turn cannot do yet; the line is cleared after it.
+    keys({' ', ' ', ' '});
+    player.timer = 200;
+    game_passturn(map.level, true, true);
+    msg.update();
+    std::string text = "This message is long enough to run from the first row onto the second one, "
+                       "where it goes on for a while.";
+    msg.add(text.c_str(), C_WHITE);
+    ASSERT_TRUE(msg.row2_used());
+    const std::string row2 = row(2);
+    ASSERT_EQ(row2, "where it goes on for a while.");
+    for (int timer : {200, 1000}) {
+        player.timer = timer;
+        game_passturn(map.level, true, true);
+        EXPECT_EQ(row(2).substr(0, row2.size()), row2) << "timer " << timer << "\n" << row(1) << "\n" << row(2);
+    }
+    msg.update();
 }
 
 } // namespace

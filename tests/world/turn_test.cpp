@@ -55,7 +55,7 @@ TEST(TurnSlices, Arithmetic)
         {800, 100, false, 8}, {800, 150, false, 5}, {50, 100, false, 0}, {99, 100, false, 0},
         {800, 100, true, 80}, {800, 150, true, 53}, {600, 50, false, 12},
         {800, 5, true, 800}, // a speed below 10 outside still lets time pass
-        {800, 0, false, 800},
+        {800, 0, false, 0}, {800, -50, false, 0}, {800, 0, true, 0}, {800, -5, true, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(turn_slices(c.spent, c.speed, c.outside), c.slices) << c.spent << " " << c.speed;

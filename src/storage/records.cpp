@@ -1,0 +1,288 @@
+#include "storage/records.h"
+
+#include <cstdio>
+
+#include "core/colour.h"
+#include "core/configvars.h"
+#include "core/globals.h"
+#include "core/record_codec.h"
+#include "creatures/conditions.h"
+#include "creatures/creature.h"
+#include "creatures/monster.h"
+#include "creatures/path.h"
+#include "items/create.h"
+#include "items/inventory.h"
+#include "items/inventory_walk.h"
+#include "player/skills.h"
+#include "time/gametime.h"
+#include "time/weather.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "world/level.h"
+
+namespace {
+
+constexpr std::size_t GLOBALS_RECORD_SIZE = 4;
+
+bool put_block(const _Sinventory *inv, rec_stream &out, inv_path &path)
+{
+    if (!inv->first)
+        return true;
+    // A container inside itself (or absurdly deep) is stored as an empty one.
+    if (!path.enter(inv))
+        return true;
+    rec_add(out, REC_INVSTART, 0);
+    bool ok = true;
+    for (const invnode *node = inv->first; node && ok; node = node->next) {
+        ok = encode_invnode(*node, rec_add(out, REC_INVNODE, INVNODE_SIZE), INVNODE_SIZE);
+        if (ok && node->item.category == CAT_CONTAINER && node->item.contents)
+            ok = put_block(node->item.contents, out, path);
+    }
+    rec_add(out, REC_INVEND, 0);
+    path.leave();
+    return ok;
+}
+
+} // namespace
+
+bool save_inventory(const _Sinventory *inv, rec_stream &out)
+{
+    if (!inv)
+        return false;
+    inv_path path;
+    return put_block(inv, out, path);
+}
+
+bool load_inventory(_Sinventory *inv, rec_source &in, int depth)
+{
+    if (depth >= RECORD_MAXNESTING) {
+        my_printw("Containers nested too deep in the inventory!\n");
+        return false;
+    }
+    _Sinventory *contents = nullptr; // the target of a nested block
+    for (;;) {
+        switch (const uint16_t type = rec_next(in)) {
+        case REC_INVNODE: {
+            const uint8_t *image = rec_take(in, INVNODE_SIZE);
+            if (!image)
+                return false;
+            invnode stored;
+            if (!decode_invnode(image, INVNODE_SIZE, stored))
+                return false;
+            contents = nullptr;
+            if (!inv)
+                break;
+            invnode *node = inv_inititem(inv);
+            if (!node) {
+                my_printw("Inventory iteminit failed!\n");
+                return false;
+            }
+            stored.next = node->next;
+            *node = stored;
+            node->item.contents = nullptr;
+            if (node->item.category == CAT_CONTAINER) {
+                if (!container_init(&node->item))
+                    return false;
+                contents = node->item.contents;
+            }
+            if (CONFIGVARS.DEBUGMODE)
+                my_printw("Loaded item %s.\n", node->item.name);
+            break;
+        }
+        case REC_INVSTART:
+            if (!load_inventory(contents, in, depth + 1))
+                return false;
+            contents = nullptr;
+            break;
+        case REC_INVEND:
+            if (inv)
+                inv_calcweight(inv);
+            return true;
+        case REC_READERROR: my_printw("Error while loading the header!\n"); return false;
+        case REC_END: my_printw("Unexpected end of file while loading inventories.\n"); return false;
+        default: (void)type; break; // other records inside a block are passed over
+        }
+    }
+}
+
+void set_equipmentptrs(_Sinventory *inv, _Tequipslot *slots)
+{
+    if (!inv)
+        return;
+    for (invnode *node = inv->first; node; node = node->next) {
+        if (!slots || static_cast<uint16_t>(node->slot) >= EQUIP_SLOTS)
+            node->slot = -1;
+        else
+            slots[node->slot].item = node;
+    }
+}
+
+bool save_skills(const _skillnode *list, rec_stream &out)
+{
+    for (const _skillnode *s = list; s; s = s->next)
+        if (!skillnode_encode(*s, rec_add(out, REC_SKILL, SKILLNODE_RECORD_SIZE), SKILLNODE_RECORD_SIZE))
+            return false;
+    return true;
+}
+
+bool load_skill(_skillnode **list, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, SKILLNODE_RECORD_SIZE);
+    _skillnode stored;
+    if (!list || !image || !skillnode_decode(image, SKILLNODE_RECORD_SIZE, stored))
+        return false;
+    _skillnode *node = skill_addnew(list, stored.group, stored.number, 1);
+    if (!node)
+        return false;
+    stored.next = node->next;
+    *node = stored;
+    return true;
+}
+
+bool save_conditions(const _condlist *list, rec_stream &out)
+{
+    for (const _condlist *c = list; c; c = c->next) {
+        rec_writer w = rec_writer_on(rec_add(out, REC_CONDITION, CONDITION_RECORD_SIZE), CONDITION_RECORD_SIZE);
+        cond_put(w, *c);
+        if (!rec_complete(w))
+            return false;
+    }
+    return true;
+}
+
+bool load_condition(_condlist **list, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, CONDITION_RECORD_SIZE);
+    if (!list || !image)
+        return false;
+    rec_reader r = rec_reader_on(image, CONDITION_RECORD_SIZE);
+    _condlist stored;
+    cond_get(r, stored);
+    _condlist *node = cond_add(list, stored.type, static_cast<int16_t>(stored.duration));
+    if (!rec_complete(r) || !node)
+        return false;
+    stored.next = node->next;
+    *node = stored;
+    return true;
+}
+
+bool save_pathlist(const _pathnode *list, rec_stream &out)
+{
+    for (const _pathnode *p = list; p; p = p->next) {
+        rec_writer w = rec_writer_on(rec_add(out, REC_PATHNODE, COORD_RECORD_SIZE), COORD_RECORD_SIZE);
+        coord_put(w, p->pos);
+        if (!rec_complete(w))
+            return false;
+    }
+    return true;
+}
+
+bool load_pathnode(_pathnode **&tail, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, COORD_RECORD_SIZE);
+    if (!tail || !image)
+        return false;
+    rec_reader r = rec_reader_on(image, COORD_RECORD_SIZE);
+    const _coord c = coord_get(r);
+    _pathnode *node = path_insertend(tail, c);
+    if (!node)
+        return false;
+    tail = &node->next;
+    // A debugging aid: in play it would scroll the screen at every level change.
+    if (CONFIGVARS.DEBUGMODE)
+        my_printw("Path c%d,%d\n", c.x, c.y);
+    return true;
+}
+
+bool save_monsters(const level_type *level, rec_stream &out)
+{
+    if (!level)
+        return false;
+    for (const _levmonster *m = level->monsters; m; m = m->next) {
+        if (!levmonster_encode_saved(*m, rec_add(out, REC_MONSTER, LEVMONSTER_RECORD_SIZE),
+                                     LEVMONSTER_RECORD_SIZE))
+            return false;
+        if (!save_inventory(&m->inv, out)) {
+            msg.newmsg("Failed to save monster inventory!", C_LRED_BLINK);
+            return false;
+        }
+        if (!save_skills(m->skills, out)) {
+            msg.newmsg("Failed to save monster skills!", C_LRED_BLINK);
+            return false;
+        }
+        if (!save_conditions(m->conds, out)) {
+            msg.newmsg("Failed to save monster conditions!", C_LRED_BLINK);
+            return false;
+        }
+        if (!save_pathlist(m->path, out)) {
+            msg.newmsg("Failed to save monsters walkpath!", C_LRED_BLINK);
+            return false;
+        }
+    }
+    return true;
+}
+
+_levmonster *load_monster(level_type *level, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, LEVMONSTER_RECORD_SIZE);
+    if (!level || !image)
+        return nullptr;
+    _levmonster stored;
+    if (!levmonster_decode(image, LEVMONSTER_RECORD_SIZE, stored))
+        return nullptr;
+    const char *name = monster_takename(stored.info);
+    if (stored.x <= 0 || stored.x >= level->sizex || stored.y <= 0 || stored.y >= level->sizey) {
+        my_printw("Loaded monster is beyond level limits!\n\t%s at X:%d Y:%d (skipping)", name, stored.x,
+                  stored.y);
+        return nullptr;
+    }
+    if (CONFIGVARS.DEBUGMODE)
+        my_printw("Loaded monster %s at coords %d,%d. (max is %d,%d)\n", name, stored.x, stored.y,
+                  level->sizex - 1, level->sizey - 1);
+    _levmonster *m = monster_initnode(level);
+    if (!m)
+        return nullptr;
+    // The decoder left every pointer of the image null; the node keeps its place in the list.
+    stored.next = m->next;
+    *m = stored;
+    return m;
+}
+
+bool save_globals(rec_stream &out)
+{
+    rec_writer w = rec_writer_on(rec_add(out, REC_GLOBALS, GLOBALS_RECORD_SIZE), GLOBALS_RECORD_SIZE);
+    rec_put32(w, GD);
+    return rec_complete(w);
+}
+
+bool load_globals(rec_source &in)
+{
+    const uint8_t *image = rec_take(in, GLOBALS_RECORD_SIZE);
+    if (!image)
+        return false;
+    rec_reader r = rec_reader_on(image, GLOBALS_RECORD_SIZE);
+    GD = rec_get32(r);
+    return rec_complete(r);
+}
+
+bool save_gametime(const Gametime &t, uint16_t type, rec_stream &out)
+{
+    return t.encode(rec_add(out, type, GAMETIME_STOREDSIZE));
+}
+
+bool load_gametime(Gametime &t, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, GAMETIME_STOREDSIZE);
+    return image && t.decode(image);
+}
+
+bool save_weather(const Weather &w, rec_stream &out)
+{
+    return w.encode(rec_add(out, REC_WEATHER, 2 * WEATHER_BLOCKSIZE));
+}
+
+bool load_weather(Weather &w, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, 2 * WEATHER_BLOCKSIZE);
+    return image && w.decode(image);
+}

@@ -1,0 +1,423 @@
+#include "storage/tmpfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/colour.h"
+#include "core/globals.h"
+#include "core/record_codec.h"
+#include "core/unfinished.h"
+#include "creatures/creature.h"
+#include "creatures/monster.h"
+#include "items/inventory.h"
+#include "player/player.h"
+#include "storage/directories.h"
+#include "storage/levelfile.h"
+#include "storage/records.h"
+#include "time/gametime.h"
+#include "time/weather.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "world/level.h"
+
+namespace {
+
+// No stored file of the game comes near this; a larger one is not read into memory.
+constexpr std::size_t TMPFILE_MAXSIZE = 64u << 20;
+
+// Replaces `name` whole: a crash leaves the old file or the new one.
+bool write_whole(const char *name, const std::vector<uint8_t> &bytes)
+{
+    // Ends in ".tmp": the cleaning at the next start removes what a crash left.
+    const std::string temp = std::string(name) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = rec_writeall(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), name) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool read_whole(const char *name, std::vector<uint8_t> &bytes)
+{
+    const int fd = open_regularfile(name);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    uint8_t buf[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = rec_readall(fd, buf, sizeof buf);
+        if (bytes.size() + got > TMPFILE_MAXSIZE) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + got);
+        if (got < sizeof buf)
+            break;
+    }
+    ::close(fd);
+    return ok;
+}
+
+enum record_owner { OWNER_LEVEL, OWNER_PLAYER, OWNER_CREATURE };
+
+struct reader_state {
+    level_type *level;
+    record_owner owner = OWNER_LEVEL;
+    _levmonster *creature = nullptr; // the last creature read
+    _pathnode **pathtail = nullptr;  // where its next path node goes
+    int creatures = 0;
+    int errors = 0;
+};
+
+bool is_playerfile_record(uint16_t type)
+{
+    switch (type) {
+    case REC_PLAYER:
+    case REC_QUEST:
+    case REC_GLOBALS:
+    case REC_WORLDTIME:
+    case REC_PASSEDTIME:
+    case REC_WEATHER: return true;
+    default: return false;
+    }
+}
+
+// The failure text of a record, or null for an error without one.
+const char *fail(reader_state &st, const char *text)
+{
+    st.errors++;
+    if (text)
+        my_printw("%s", text);
+    return text;
+}
+
+// The level description of the player's dungeon and level number: the chain is searched
+// from its top, since an entrance may lead into the middle of it.
+bool set_dungeonptr(playerinfo &p)
+{
+    p.dlevdef = nullptr;
+    if (p.dungeon < 0 || p.dungeon >= num_dungeons || p.dungeon >= static_cast<int16_t>(ENTRANCE_END)) {
+        my_printw("Illegal dungeon number %d\n", p.dungeon);
+        return false;
+    }
+    _dungeonleveldef *d = dungeonlist[static_cast<std::size_t>(p.dungeon)].entry;
+    for (int guard = 0; d && d->up && guard < 1000; guard++)
+        d = d->up;
+    for (; d && d->name; d++)
+        if (d->level == p.dlevel) {
+            p.dlevdef = d;
+            return true;
+        }
+    my_printw("Illegal dungeon number %d\n", p.dungeon);
+    return false;
+}
+
+bool load_player(rec_source &in)
+{
+    const uint8_t *image = rec_take(in, PLAYERINFO_RECORD_SIZE);
+    if (!image || !playerinfo_decode(image, PLAYERINFO_RECORD_SIZE, player))
+        return false;
+    // The decoder left every list and pointer empty: their records follow.
+    player.dlevdef = nullptr;
+    inv_init(&player.inv, nullptr); // the slots keep their stored state; their items come back below
+    return set_dungeonptr(player);
+}
+
+// One record after its header; false stops the reading.
+bool dispatch(reader_state &st, uint16_t type, rec_source &in)
+{
+    level_type *level = st.level;
+    switch (type) {
+    case REC_LEVEL:
+        if (!load_leveldata(level, in))
+            return fail(st, "FATAL! Level structure loading failed!\n"), false;
+        // The creatures read so far went with the old level.
+        st.owner = OWNER_LEVEL;
+        st.creature = nullptr;
+        st.pathtail = nullptr;
+        st.creatures = 0;
+        return true;
+    case REC_MONSTER: {
+        _levmonster *m = load_monster(level, in);
+        if (!m)
+            return fail(st, "Monster loading failed!\n"), false;
+        st.owner = OWNER_CREATURE;
+        st.creature = m;
+        st.pathtail = &m->path;
+        st.creatures++;
+        return true;
+    }
+    case REC_PLAYER:
+        freeall_player();
+        if (!load_player(in))
+            return fail(st, "Player loading failed!\n"), false;
+        st.owner = OWNER_PLAYER;
+        return true;
+    case REC_INVSTART:
+        if (st.owner == OWNER_PLAYER) {
+            if (!load_inventory(&player.inv, in))
+                return fail(st, "Failed to load player inventory!\n"), false;
+            set_equipmentptrs(&player.inv, player.equip);
+        } else if (st.creature) {
+            if (!load_inventory(&st.creature->inv, in))
+                return fail(st, "Failed to load monster inventory!\n"), false;
+            set_equipmentptrs(&st.creature->inv, st.creature->equip);
+        } else {
+            if (!load_inventory(&level->items, in))
+                return fail(st, "Failed to load level inventory!\n"), false;
+            set_equipmentptrs(&level->items, nullptr);
+        }
+        return true;
+    case REC_CONDITION:
+        if (st.owner == OWNER_PLAYER) {
+            if (!load_condition(&player.conditions, in))
+                return fail(st, "FATAL! Player condition structure loading failed!\n"), false;
+        } else if (st.creature) {
+            if (!load_condition(&st.creature->conds, in))
+                return fail(st, "FATAL! Monster condition structure loading failed!\n"), false;
+        } else {
+            return fail(st, nullptr), false;
+        }
+        return true;
+    case REC_QUEST:
+        if (!rec_take(in, 50))
+            return fail(st, "FATAL! Player quest loading failed!\n"), false;
+        unfinished("The quest log");
+        return true;
+    case REC_SKILL: {
+        _skillnode **list = st.owner == OWNER_PLAYER ? &player.skills
+                            : st.creature             ? &st.creature->skills
+                                                      : nullptr;
+        if (!list)
+            return fail(st, nullptr), false;
+        if (!load_skill(list, in))
+            return fail(st, "FATAL! Player skill loading failed!\n"), false;
+        return true;
+    }
+    case REC_GLOBALS:
+        if (!load_globals(in))
+            return fail(st, "Global game info loading failed!\n"), false;
+        return true;
+    case REC_PATHNODE:
+        if (!st.creature)
+            return fail(st, nullptr), false;
+        if (!load_pathnode(st.pathtail, in))
+            return fail(st, "FATAL! Monster path load failed!\n"), false;
+        return true;
+    case REC_WORLDTIME:
+        if (!load_gametime(worldtime, in))
+            return fail(st, "Can't load game time information (worldtime).\n"), false;
+        return true;
+    case REC_PASSEDTIME:
+        if (!load_gametime(passedtime, in))
+            return fail(st, "Can't load game time information (passedtime).\n"), false;
+        return true;
+    case REC_WEATHER:
+        if (!load_weather(weather, in))
+            return fail(st, "Can't load weather information.\n"), false;
+        return true;
+    default:
+        st.errors++;
+        my_printw("Unknown header type %02x", type);
+        return false;
+    }
+}
+
+// Shopkeepers back into their shops and targets from their stored squares.
+void repair_links(reader_state &st)
+{
+    level_type *level = st.level;
+    for (_roomdef &room : level->room)
+        room.keeper = nullptr;
+    if (st.creatures <= 1)
+        return;
+    for (_levmonster *m = level->monsters; m; m = m->next) {
+        if (static_cast<uint16_t>(m->shop) < LEVEL_MAXROOMS)
+            level->room[m->shop].keeper = m;
+        if (m->itemx > 0 && m->itemy > 0) {
+            m->target = nullptr;
+            for (_levmonster *t = level->monsters; t; t = t->next)
+                if (t->x == m->itemx && t->y == m->itemy) {
+                    m->target = t;
+                    break;
+                }
+            if (!m->target) {
+                my_printw("Target for %s does not exist!", m->info.name);
+                st.errors++;
+            }
+            m->itemx = 0;
+            m->itemy = 0;
+        }
+    }
+}
+
+} // namespace
+
+void levelfile_name(char (&out)[LEVELFILE_NAMESIZE], int dungeon, int levelno)
+{
+    std::snprintf(out, sizeof out, "D%02dL%02d.dat", dungeon, levelno);
+}
+
+int16_t levelfile_dungeon(int16_t entry)
+{
+    return entry >= 0 && entry < static_cast<int16_t>(ENTRANCE_END) ? dungeonlist[static_cast<std::size_t>(entry)].dungeon
+                                                                   : entry;
+}
+
+bool write_levelstream(const level_type *level, rec_stream &out)
+{
+    if (!level)
+        return false;
+    if (!save_leveldata(level, out))
+        msg.newmsg("couldn't save level!", C_LRED);
+    if (!save_inventory(&level->items, out))
+        msg.newmsg("Couldn't save level items!", C_LRED);
+    if (!save_monsters(level, out))
+        msg.newmsg("Couldn't save monsters!", C_LRED);
+    return true;
+}
+
+bool write_playerstream(rec_stream &out)
+{
+    if (!playerinfo_encode(player, rec_add(out, REC_PLAYER, PLAYERINFO_RECORD_SIZE), PLAYERINFO_RECORD_SIZE))
+        return false;
+    if (!save_skills(player.skills, out) || !save_conditions(player.conditions, out))
+        return false;
+    if (player.quests)
+        unfinished("The quest log");
+    return save_inventory(&player.inv, out) && save_globals(out) && save_weather(weather, out) &&
+           save_gametime(worldtime, REC_WORLDTIME, out) && save_gametime(passedtime, REC_PASSEDTIME, out);
+}
+
+bool levelfile_compress(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)
+{
+    out = in;
+    return !in.empty();
+}
+
+bool levelfile_expand(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)
+{
+    out = in;
+    return true;
+}
+
+bool save_tmpfile(const level_type *level, int dungeon, int levelno)
+{
+    rec_stream stream;
+    write_levelstream(level, stream);
+    std::vector<uint8_t> packed;
+    char name[LEVELFILE_NAMESIZE];
+    levelfile_name(name, dungeon, levelno);
+    return levelfile_compress(stream.bytes, packed) && write_whole(name, packed);
+}
+
+bool save_player(const char *name)
+{
+    rec_stream stream;
+    if (!write_playerstream(stream) || !write_whole(name, stream.bytes))
+        return false;
+    my_printw(".");
+    my_refresh();
+    return true;
+}
+
+bool read_recordstream(level_type *level, const uint8_t *buf, std::size_t size, bool levelonly)
+{
+    if (!level)
+        return false;
+    reader_state st;
+    st.level = level;
+    rec_source in = rec_source_on(buf, size);
+    for (;;) {
+        const uint16_t type = rec_next(in);
+        if (type == REC_END)
+            break;
+        const int row = my_gety();
+        const int col = my_getx();
+        bool ok;
+        if (type == REC_READERROR) {
+            my_setcolor(C_LRED);
+            my_printw("ERROR while reading temporary file");
+            st.errors++;
+            ok = false;
+        } else if (levelonly && is_playerfile_record(type)) {
+            st.errors++;
+            my_printw("Unknown header type %02x", type);
+            ok = false;
+        } else {
+            ok = dispatch(st, type, in);
+        }
+        // Room for further output, but only when this record wrote some.
+        if ((my_gety() != row || my_getx() != col) && my_gety() + 1 > SCREEN_LINES - 2) {
+            showmore(false, false);
+            my_clrscr();
+        }
+        if (!ok)
+            break;
+    }
+    repair_links(st);
+    if (st.errors > 0) {
+        my_setcolor(C_LRED_BLINK);
+        my_printw("There were %d errors! Press any key.", st.errors);
+        my_getch();
+        return false;
+    }
+    my_printw(".");
+    my_refresh();
+    return true;
+}
+
+bool load_tmpfile(level_type *level, const char *name, bool compressed)
+{
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    if (!level || !name || !testfile(name))
+        return false;
+    std::vector<uint8_t> stored, bytes;
+    if (!read_whole(name, stored))
+        return false;
+    if (compressed) {
+        if (!levelfile_expand(stored, bytes))
+            return false;
+    } else {
+        bytes.swap(stored);
+    }
+    return read_recordstream(level, bytes.data(), bytes.size(), compressed);
+}
+
+level_type *load_tmplevel(int dungeon, int levelno)
+{
+    // Allocated as the game allocates its current level, which this one replaces.
+    auto *level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    if (!level)
+        return nullptr;
+    if (!chdir_totempdir()) {
+        msg.newmsg("Can't change to temp directory!", C_LRED_BLINK);
+        std::free(level);
+        return nullptr;
+    }
+    char name[LEVELFILE_NAMESIZE];
+    levelfile_name(name, dungeon, levelno);
+    bool ok = load_tmpfile(level, name, true);
+    // A file without its level record would leave a level of no squares to play on.
+    if (ok && !level->loc[0]) {
+        my_printw("Level data was corrupted!\n");
+        ok = false;
+    }
+    changedir("..");
+    if (!ok) {
+        freelevel(level);
+        std::free(level);
+        return nullptr;
+    }
+    return level;
+}

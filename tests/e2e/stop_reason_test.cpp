@@ -1,0 +1,32 @@
+// A start that stops with an error leaves its reason readable after the screen has closed.
+#include "e2e/harness.h"
+
+using e2e::GameSession;
+
+TEST(StopReason, WrittenToStandardErrorOnceTheScreenIsClosed)
+{
+    const struct {
+        const char *what;
+        void (*prepare)(GameSession &);
+        const char *shown, *reason;
+    } cases[] = {
+        {"a lock file", [](GameSession &g) { g.write_file("running.mrv", ""); },
+         "which indicates that you're already playing the game.",
+         "In the Morvane directory there's a file \"running.mrv\", which indicates that you're "
+         "already playing the game.\n"},
+        {"no map file", [](GameSession &g) { std::filesystem::remove(g.dir() / "outworld.map"); },
+         "You've no access to Morvane datafiles!", "You've no access to Morvane datafiles!\n"},
+    };
+    for (const auto &c : cases) {
+        GameSession game;
+        c.prepare(game);
+        game.start();
+        ASSERT_TRUE(game.wait_for(c.shown)) << c.what << "\n" << game.screen();
+        EXPECT_EQ(game.stderr_text(), "") << "nothing before the screen closes";
+        for (int k = 0; k < 5 && !game.wait_exit(300); k++)
+            game.keys("Space");
+        ASSERT_TRUE(game.wait_exit()) << c.what << "\n" << game.screen();
+        EXPECT_EQ(game.exit_status(), 10);
+        EXPECT_NE(game.stderr_text().find(c.reason), std::string::npos) << c.what << ": " << game.stderr_text();
+    }
+}

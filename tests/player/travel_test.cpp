@@ -1,0 +1,236 @@
+// Level changes: the level left is kept in its file and found again as it was, the player
+// arrives on the matching staircase, and first visits are counted once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "core/globals.h"
+#include "creatures/monster.h"
+#include "items/inventory.h"
+#include "player/player.h"
+#include "player/travel.h"
+#include "storage/directories.h"
+#include "storage/mapfile.h"
+#include "storage/storage_fixture.h"
+#include "storage/tmpfile.h"
+#include "support/game_state.h"
+#include "support/test_map.h"
+#include "time/gametime.h"
+#include "world/doors.h"
+#include "world/level.h"
+
+namespace {
+
+void clear_visits()
+{
+    for (_dungeonleveldef *chain : {Testhole, Abyss, Bottoms, town_santhel, Outworld})
+        for (_dungeonleveldef *d = chain; d->name; d++)
+            d->flags = 0;
+    for (_dungeondef &d : dungeonlist)
+        d.flags = 0;
+}
+
+class TravelTest : public StartDirTest {
+protected:
+    void SetUp() override
+    {
+        StartDirTest::SetUp();
+        reset_game_state();
+        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+        ASSERT_EQ(mkdir((dir / "morvane").c_str(), 0700), 0);
+        clear_visits();
+        testmap::reset_player(3, 3);
+        c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    }
+    void TearDown() override
+    {
+        freelevel(c_level);
+        std::free(c_level);
+        c_level = nullptr;
+        clear_visits();
+        StartDirTest::TearDown();
+    }
+
+    // The first level of the primitive dungeon, drawn by hand: a way down at (3, 3), a way
+    // up at (8, 2), a door, an item and a creature.
+    void first_level()
+    {
+        initlevel(c_level, TER_WALL, 12, 7);
+        for (int y = 1; y < 6; y++)
+            for (int x = 1; x < 11; x++)
+                set_terrain(c_level, x, y, TER_FLOOR);
+        set_terrain(c_level, 3, 3, TER_STAIRSDOWN);
+        c_level->loc[3][3].state = STAIR_DOWN;
+        set_terrain(c_level, 8, 2, TER_STAIRSUP);
+        c_level->loc[2][8].state = STAIR_OUT;
+        set_terrain(c_level, 6, 5, TER_DOOR);
+        c_level->loc[5][6].state = DOOR_CLOSED;
+        player.dungeon = ENTRANCE_TESTHOLE;
+        player.dlevdef = &Testhole[0];
+        player.dlevel = 1;
+        Testhole[0].flags |= DLEV_VISITED;
+    }
+};
+
+TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
+{
+    first_level();
+    // What the player did there: dropped something, opened the door, wounded a creature.
+    invnode *dropped = inv_inititem(&c_level->items);
+    my_strcpy(dropped->item.name, "dropped torch", sizeof dropped->item.name);
+    dropped->count = 1;
+    dropped->x = 4;
+    dropped->y = 4;
+    set_terrain(c_level, 6, 5, TER_OPENDOOR);
+    c_level->loc[5][6].state = DOOR_OPEN;
+    _levmonster *rat = monster_initnode(c_level);
+    rat->x = 9;
+    rat->y = 4;
+    rat->hpslot[1].cur = 2;
+    rat->hp = 3;
+
+    player.arrival = STAIR_DOWN;
+    player_go_down(&c_level);
+    EXPECT_TRUE(std::filesystem::exists(dir / "morvane" / "D01L01.dat"));
+    EXPECT_EQ(player.dlevdef, &Testhole[1]);
+    EXPECT_EQ(player.dlevel, 2);
+    EXPECT_EQ(player.levels, 1);
+    EXPECT_EQ(player.sight, 10);
+    EXPECT_FALSE(worldtime.events_on());
+    EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
+    const levelsquare *under = level_square(c_level, player.x, player.y);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->type, TER_STAIRSUP);
+    EXPECT_EQ(under->state, STAIR_UP) << "arrival on the staircase that leads back";
+
+    player.arrival = under->state;
+    player_go_up(&c_level);
+    EXPECT_TRUE(std::filesystem::exists(dir / "morvane" / "D01L02.dat"));
+    EXPECT_EQ(player.dlevdef, &Testhole[0]);
+    EXPECT_EQ(player.x, 3);
+    EXPECT_EQ(player.y, 3);
+    EXPECT_EQ(player.levels, 1) << "only first visits count";
+    ASSERT_NE(c_level->items.first, nullptr);
+    EXPECT_STREQ(c_level->items.first->item.name, "dropped torch");
+    EXPECT_EQ(c_level->loc[5][6].type, TER_OPENDOOR);
+    ASSERT_NE(c_level->monsters, nullptr);
+    EXPECT_EQ(c_level->monsters->hpslot[1].cur, 2);
+    EXPECT_EQ(c_level->monsters->x, 9);
+
+    // And down again: the stored level 2, not a new one.
+    const std::uintmax_t stored = std::filesystem::file_size(dir / "morvane" / "D01L02.dat");
+    player.arrival = STAIR_DOWN;
+    player_go_down(&c_level);
+    EXPECT_EQ(player.levels, 1);
+    rec_stream again;
+    write_levelstream(c_level, again);
+    EXPECT_EQ(again.bytes.size(), stored);
+}
+
+TEST_F(TravelTest, SearchingAStaircaseTakesTheNumberedOneOrTheLastOfItsKind)
+{
+    initlevel(c_level, TER_FLOOR, 10, 6);
+    const struct {
+        int x, y;
+        uint8_t number;
+    } stairs[] = {{2, 1, STAIR_UP}, {7, 2, STAIR_UP2}, {4, 4, STAIR_OUT}};
+    for (const auto &s : stairs) {
+        set_terrain(c_level, s.x, s.y, TER_STAIRSUP);
+        c_level->loc[s.y][s.x].state = s.number;
+    }
+    const struct {
+        uint8_t number;
+        int x, y;
+    } cases[] = {{STAIR_UP, 2, 1}, {STAIR_UP2, 7, 2}, {STAIR_OUT, 4, 4}, {0, 4, 4}};
+    for (const auto &c : cases) {
+        searchstaircase(c_level, TER_STAIRSUP, c.number);
+        EXPECT_EQ(player.x, c.x) << int(c.number);
+        EXPECT_EQ(player.y, c.y) << int(c.number);
+    }
+    searchstaircase(c_level, TER_STAIRSUP, STAIR_UP2);
+    EXPECT_EQ(player.viewx, 3);
+    EXPECT_EQ(player.scrx, 5);
+    EXPECT_EQ(player.scry, 3) << "near the top the window starts at the level's edge";
+
+    initlevel(c_level, TER_FLOOR, 10, 6);
+    searchstaircase(c_level, TER_STAIRSDOWN, STAIR_DOWN);
+    EXPECT_TRUE(ispassable(c_level, player.x, player.y)) << "no staircase: any open square";
+}
+
+TEST_F(TravelTest, TheWildernessIsEnteredFromTheExitAndTheDungeonFromItsSquare)
+{
+    first_level();
+    // The wilderness of the start directory: a small map holding the entrance squares.
+    level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(outside, TER_GRASS, 30, 60);
+    ASSERT_EQ(write_mapfile(outside, (dir / "outworld.map").c_str()), MAPW_SAVED);
+    freelevel(outside);
+    std::free(outside);
+
+    player.x = 8;
+    player.y = 2;
+    player.arrival = STAIR_OUT;
+    player_go_up(&c_level);
+    EXPECT_EQ(player.dungeon, 0);
+    EXPECT_EQ(player.dlevel, 0);
+    EXPECT_EQ(player.dlevdef, &Outworld[0]);
+    EXPECT_EQ(player.x, 2);
+    EXPECT_EQ(player.y, 12);
+    EXPECT_EQ(player.sight, 4);
+    EXPECT_TRUE(worldtime.events_on());
+    EXPECT_EQ(c_level->loc[12][2].type, TER_CAVE) << "the entrance is stamped";
+
+    // Digging where no dungeon is saves the wilderness and does nothing else.
+    player.x = 5;
+    player.y = 5;
+    player_go_down(&c_level);
+    EXPECT_EQ(player.dungeon, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "morvane" / "D00L00.dat"));
+
+    player.x = 2;
+    player.y = 12;
+    player_go_down(&c_level);
+    EXPECT_EQ(player.dungeon, static_cast<int16_t>(ENTRANCE_TESTHOLE));
+    EXPECT_EQ(player.dlevdef, &Testhole[0]);
+    EXPECT_EQ(player.dungeons, 1);
+    EXPECT_EQ(player.levels, 0) << "the first level was visited before";
+    // The stored first level; staircase 0 is none, so the last up staircase: the exit.
+    EXPECT_EQ(player.x, 8);
+    EXPECT_EQ(player.y, 2);
+
+    // The other entrance of the same dungeon counts the dungeon once.
+    visit_dungeon(1);
+    EXPECT_EQ(player.dungeons, 1);
+}
+
+TEST_F(TravelTest, TheTownPutsThePlayerNearItsBottomRightCorner)
+{
+    initlevel(c_level, TER_WALL, 12, 7);
+    player.dungeon = 0;
+    player.dlevel = 0;
+    player.dlevdef = &Outworld[0];
+    player.x = 8;
+    player.y = 33;
+    // A stored town: a floor building and paths.
+    level_type *town = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(town, TER_PATH, 20, 14);
+    for (int y = 5; y < 12; y++)
+        for (int x = 10; x < 16; x++)
+            set_terrain(town, x, y, TER_FLOOR);
+    ASSERT_TRUE(chdir_totempdir());
+    ASSERT_TRUE(save_tmpfile(town, 4, 1));
+    freelevel(town);
+    std::free(town);
+
+    player_go_down(&c_level);
+    EXPECT_EQ(player.dlevdef, &town_santhel[0]);
+    EXPECT_EQ(player.sight, 15);
+    EXPECT_TRUE(worldtime.events_on());
+    EXPECT_EQ(player.x, 9) << "the last path square of the scan: row 9, left of the floor";
+    EXPECT_EQ(player.y, 9);
+}
+
+} // namespace
