@@ -5,6 +5,7 @@
 #include "core/unfinished.h"
 #include "creatures/missile.h"
 #include "creatures/scroll_read.h"
+#include "creatures/talk.h"
 #include "items/itemlist.h"
 #include "player/showstatus.h"
 
@@ -12,7 +13,7 @@ void fwd_player_equip() { unfinished("Equipment"); }
 void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { player_showstatus(); }
 void fwd_player_changetactics() { unfinished("Tactics"); }
-void fwd_player_chat() { unfinished("Talking"); }
+void fwd_player_chat() { player_chat(); }
 void fwd_player_readscroll() { player_readscroll(); }
 void fwd_player_opendoor() { unfinished("Opening doors"); }
 void fwd_player_closedoor() { unfinished("Closing doors"); }

@@ -14,7 +14,9 @@
 #include "creatures/missile.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
+#include "creatures/quest.h"
 #include "creatures/races.h"
+#include "creatures/special.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/stats.h"
@@ -36,7 +38,7 @@ constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
 constexpr uint8_t SLOT_DISABLED = 10;       // a body part put out of use by damage
 
 // These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_keepers, said_traps, said_bodyparts, said_skills;
+bool said_keepers, said_traps, said_bodyparts, said_skills;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -141,7 +143,7 @@ void die(level_type *level, _levmonster *m)
     if (m->info.status & ST_SHOPKEEPER)
         unfinished("Shopkeepers");
     if (player.quests)
-        unfinished("Quests");
+        quest_ownerdied(&player.quests, m);
     level_removemonster(level, m);
 }
 
@@ -189,7 +191,7 @@ void monster_checkturn(_levmonster *m, level_type *level)
         return;
     monster_noticestuff(m, level);
     if (m->special)
-        unfinished_once(said_specials, "Special characters");
+        act_specialmonster(m, level);
     int t = monster_rangedattack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)

@@ -60,6 +60,7 @@ const layer_rule layer_rules[] = {
     {"creatures/spell_cast*", RULES},
     {"creatures/scroll_read*", RULES},
     {"creatures/talk*", RULES},
+    {"creatures/quest_log*", STATE},
     {"creatures/quest*", RULES},
     {"creatures/special*", RULES},
     {"creatures/*", STATE},
