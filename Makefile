@@ -6,7 +6,7 @@ RELEASE_DIR := build
 TEST_DIR    := build/asan
 PLAY_DIR    := play
 
-.PHONY: all play test bench clean
+.PHONY: all play test bench bench-terminal clean
 
 all: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
@@ -35,6 +35,11 @@ test: $(TEST_DIR)/CMakeCache.txt
 bench: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	$(RELEASE_DIR)/benchmarks
+
+# What the game costs the terminal and the process, played in tmux (instructions need valgrind).
+bench-terminal: $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
+	bench/terminal_counts.sh $(RELEASE_DIR)/morvane
 
 clean:
 	rm -rf $(RELEASE_DIR)

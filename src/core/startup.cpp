@@ -91,7 +91,8 @@ void show_title()
     my_setcolor(C_LYELLOW);
     my_cputs(l / 2 + 1, "V0.34.15-Linux (Mon Apr 19 03:24:42 1999)");
     my_cputs(l / 2 + 2, txt_notice);
-    my_refresh();
+    // Seen with the first progress line, which follows at once.
+    my_refresh_later();
 }
 
 // The whole game screen again, after a resize or C-r.

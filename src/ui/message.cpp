@@ -243,7 +243,7 @@ void Message::notice()
             note_row2();
             curx = static_cast<int16_t>(my_getx());
             cury = static_cast<int16_t>(my_gety());
-            my_refresh();
+            my_refresh_later();
             if (batch[k].wait)
                 my_delay(batch[k].wait);
         }
@@ -405,7 +405,7 @@ void Message::show_node(const _msgnode *node)
     cury = static_cast<int16_t>(my_gety());
     if (curx == 1 && cury == MSG_ROW1)
         curx = 2;
-    my_refresh();
+    my_refresh_later();
 }
 
 // The whole text as it stands, in its own colour, cut to the two message rows.

@@ -6,10 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/colour.h"
@@ -59,6 +63,9 @@ void (*screen_hangup_hook)();
 
 namespace {
 
+void refresh_now();
+void curses_takes_over();
+
 bool screen_open;
 unsigned clears;
 bool keep_typeahead;
@@ -72,9 +79,12 @@ tcflag_t flow_bits; // its flow-control bits as they were
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
 
-// Key reading wakes up this often to notice an interrupt even when the handler
-// restarts the interrupted read.
-constexpr int KEY_POLL_MS = 100;
+// A terminal that has gone is looked at again after this pause rather than in a busy loop.
+constexpr int GONE_PAUSE_MS = 100;
+
+// The signals whose handlers must end a wait for a key: they only set a flag, which the
+// key loop looks at once the wait has ended.
+constexpr int WAKE_SIGNALS[] = {SIGINT, SIGHUP, SIGTERM, SIGWINCH};
 
 attr_t attr_of(int colour)
 {
@@ -111,7 +121,7 @@ void show_too_small()
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
     mvwaddnstr(stdscr, 0, 0, line, SCREEN_COLS > 1 ? SCREEN_COLS - 1 : 1);
-    wrefresh(stdscr);
+    refresh_now();
 }
 
 void handle_resize()
@@ -129,7 +139,73 @@ void handle_resize()
         clears++;
         screen_redraw_hook();
     }
-    wrefresh(stdscr);
+    refresh_now();
+}
+
+// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
+// instead of spinning.
+void terminal_gone()
+{
+    std::raise(SIGHUP);
+    napms(GONE_PAUSE_MS);
+}
+
+// The next key, KEY_RESIZE, or ERR once a wake signal came or the terminal has gone.
+// `pending` says whether a flag the caller looks at is already set: then nothing is read.
+// The process sleeps until one of these happens, with no time-out. The wake signals are
+// held back from the look at the flags to the wait, which lets them in again, so one that
+// comes in between still ends the wait instead of being noticed only at the next key.
+int wait_key(bool (*pending)())
+{
+    // Curses refreshes a window drawn on since its last refresh before it reads.
+    if (is_wintouched(stdscr) || (stdscr->_flags & _HASMOVED))
+        refresh_now();
+    if (input_fd < 0) {
+        // A terminal the game did not open itself: a plain blocking read, which the wake
+        // signals (installed without SA_RESTART) interrupt.
+        if (pending && pending())
+            return ERR;
+        wtimeout(stdscr, -1);
+        return wgetch(stdscr);
+    }
+    sigset_t wake, old;
+    sigemptyset(&wake);
+    for (int sig : WAKE_SIGNALS)
+        sigaddset(&wake, sig);
+    sigprocmask(SIG_BLOCK, &wake, &old);
+    int key = ERR;
+    if (!(pending && pending())) {
+        // Keys curses has read ahead are not seen by ppoll: take those first.
+        wtimeout(stdscr, 0);
+        key = wgetch(stdscr);
+        if (key == ERR) {
+            pollfd p{input_fd, POLLIN, 0};
+            const bool gone = ppoll(&p, 1, nullptr, &old) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            if (gone)
+                terminal_gone();
+            return ERR;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return key;
+}
+
+bool interrupt_pending()
+{
+    return SIGINT_PENDING && !too_small;
+}
+
+// What a key loop looks at before it waits: a hang-up that came in between must end the
+// wait as well, or the loop would sleep on until the next key.
+bool key_flags_pending()
+{
+    return HANGUP_PENDING || interrupt_pending();
+}
+
+bool hangup_pending()
+{
+    return HANGUP_PENDING;
 }
 
 // The top ends the game on a hang-up; without its hook the signal is only cleared.
@@ -143,11 +219,10 @@ void hang_up()
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size()
 {
-    wtimeout(stdscr, KEY_POLL_MS);
     while (too_small) {
         if (HANGUP_PENDING)
             hang_up();
-        if (wgetch(stdscr) == KEY_RESIZE)
+        if (wait_key(hangup_pending) == KEY_RESIZE)
             handle_resize();
     }
 }
@@ -169,22 +244,245 @@ void ask_interrupt()
         mvwaddchnstr(stdscr, r, 0, saved[r].data(), COLS);
     wmove(stdscr, y, x);
     wattrset(stdscr, attr);
-    wrefresh(stdscr);
+    refresh_now();
     in_interrupt = false;
-    wtimeout(stdscr, KEY_POLL_MS);
 }
 
-// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
-// instead of spinning.
-void check_terminal_gone()
+unsigned colours_version;
+
+// How this curses keeps a row of a window: its cells and the range changed since the last
+// refresh. The layout is checked against the library when the screen is set up (lines_check)
+// before anything relies on it.
+struct screen_line {
+    chtype *text;
+    short firstchar, lastchar, oldindex;
+};
+bool direct_lines;
+
+// The turn's refresh, written by the game itself: the changed cells of the screen curses is
+// about to send, each at its place with its attributes, in one write. Curses stays the owner
+// of everything else (clearing, line input, resizes, the end); its idea of the screen is kept
+// up to date cell by cell, and its idea of the cursor is set right before it writes again.
+struct fast_output {
+    int fd = -1;                // the terminal, when the game opened it itself
+    bool ok = false;            // the terminal has what this needs
+    bool curses_lost = false;   // curses does not know where the cursor is
+    const char *cup = nullptr, *sgr0 = nullptr, *setaf = nullptr, *setab = nullptr, *op = nullptr;
+    const char *bold = nullptr, *blink = nullptr, *rev = nullptr;
+    std::unordered_map<chtype, std::string> looks; // attribute -> what selects it
+    std::string normal;                            // the attributes curses leaves behind
+    std::string out;
+};
+fast_output fast;
+constexpr chtype FAST_ATTRS = A_COLOR | A_BOLD | A_BLINK | A_REVERSE;
+
+const char *cap(const char *name)
 {
-    if (input_fd < 0)
+    char *s = tigetstr(name);
+    return s == reinterpret_cast<char *>(-1) ? nullptr : s;
+}
+
+void fast_setup()
+{
+    fast.ok = false;
+    fast.looks.clear();
+    if (fast.fd < 0 || !direct_lines)
         return;
-    pollfd p{input_fd, POLLIN, 0};
-    if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        std::raise(SIGHUP);
-        napms(KEY_POLL_MS);
+    fast.cup = cap("cup");
+    fast.sgr0 = cap("sgr0");
+    fast.setaf = cap("setaf");
+    fast.setab = cap("setab");
+    fast.op = cap("op");
+    fast.bold = cap("bold");
+    fast.blink = cap("blink");
+    fast.rev = cap("rev");
+    if (!fast.cup || !fast.sgr0 || (has_colors() && (!fast.setaf || !fast.setab)))
+        return;
+    // Curses ends each refresh in the plain attributes, in the colours of pair 0.
+    fast.normal = fast.sgr0;
+    if (has_colors()) {
+        if (fast.op)
+            fast.normal += fast.op;
+        fast.normal += tiparm(fast.setaf, COLOR_WHITE);
+        fast.normal += tiparm(fast.setab, COLOR_BLACK);
     }
+    fast.ok = true;
+}
+
+const std::string &fast_look(chtype attrs)
+{
+    auto it = fast.looks.find(attrs);
+    if (it != fast.looks.end())
+        return it->second;
+    std::string seq = fast.sgr0;
+    if ((attrs & A_BOLD) && fast.bold)
+        seq += fast.bold;
+    if ((attrs & A_BLINK) && fast.blink)
+        seq += fast.blink;
+    if ((attrs & A_REVERSE) && fast.rev)
+        seq += fast.rev;
+    if (has_colors()) {
+        short fg = COLOR_WHITE, bg = COLOR_BLACK;
+        const int pair = PAIR_NUMBER(attrs);
+        if (pair != 0)
+            pair_content(static_cast<short>(pair), &fg, &bg);
+        seq += tiparm(fast.setaf, fg);
+        seq += tiparm(fast.setab, bg);
+    }
+    return fast.looks.emplace(attrs, std::move(seq)).first->second;
+}
+
+// Tells curses where the cursor is before curses itself writes to the terminal again.
+void curses_takes_over()
+{
+    if (!fast.curses_lost)
+        return;
+    fast.curses_lost = false;
+    mvcur(-1, -1, getcury(curscr), getcurx(curscr));
+}
+
+// A printable character in attributes fast_look knows.
+bool fast_plain(chtype cell)
+{
+    const chtype ch = cell & A_CHARTEXT;
+    return !(cell & A_ATTRIBUTES & ~FAST_ATTRS) && ch >= 32 && ch < 127;
+}
+
+// Sends what wnoutrefresh staged; false (with nothing sent) when curses has to do it.
+bool fast_update()
+{
+    if (!fast.ok || !newscr || !curscr || newscr->_clear || curscr->_clear || newscr->_leaveok)
+        return false;
+    const int rows = getmaxy(newscr), cols = getmaxx(newscr);
+    if (rows != getmaxy(curscr) || cols != getmaxx(curscr))
+        return false;
+    screen_line *fresh = reinterpret_cast<screen_line *>(newscr->_line);
+    screen_line *shown_now = reinterpret_cast<screen_line *>(curscr->_line);
+    // Only plain characters in the attributes above; the last cell could scroll the screen.
+    for (int r = 0; r < rows; r++) {
+        const screen_line &line = fresh[r];
+        if (line.firstchar == _NOCHANGE)
+            continue;
+        const int last = line.lastchar < cols ? line.lastchar : cols - 1;
+        for (int c = line.firstchar < 0 ? 0 : line.firstchar; c <= last; c++) {
+            const chtype n = line.text[c];
+            if (n == shown_now[r].text[c])
+                continue;
+            if (!fast_plain(n) || (r == rows - 1 && c == cols - 1))
+                return false;
+        }
+    }
+    std::string &out = fast.out;
+    out.clear();
+    int row = getcury(curscr), col = getcurx(curscr);
+    chtype attrs = A_NORMAL;
+    for (int r = 0; r < rows; r++) {
+        screen_line &line = fresh[r];
+        if (line.firstchar == _NOCHANGE)
+            continue;
+        const int last = line.lastchar < cols ? line.lastchar : cols - 1;
+        for (int c = line.firstchar < 0 ? 0 : line.firstchar; c <= last; c++) {
+            const chtype n = line.text[c];
+            chtype &old = shown_now[r].text[c];
+            if (n == old)
+                continue;
+            if (r != row || c != col) {
+                const char *move = tiparm(fast.cup, r, c);
+                // A few unchanged cells just passed cost less to write again than a move,
+                // and leave the text in one piece.
+                const int gap = r == row && col >= 0 && c > col ? c - col : -1;
+                bool plain = gap > 0 && gap <= static_cast<int>(std::strlen(move));
+                for (int k = col; plain && k < c; k++)
+                    plain = fast_plain(line.text[k]);
+                if (plain) {
+                    for (int k = col; k < c; k++) {
+                        const chtype same = line.text[k];
+                        if ((same & FAST_ATTRS) != attrs) {
+                            attrs = same & FAST_ATTRS;
+                            out += fast_look(attrs);
+                        }
+                        out += static_cast<char>(same & A_CHARTEXT);
+                    }
+                } else {
+                    out += move;
+                }
+            }
+            if ((n & FAST_ATTRS) != attrs) {
+                attrs = n & FAST_ATTRS;
+                out += fast_look(attrs);
+            }
+            out += static_cast<char>(n & A_CHARTEXT);
+            old = n;
+            row = r;
+            // After the last column the terminal's cursor is in no certain place.
+            col = c + 1 < cols ? c + 1 : -1;
+        }
+        line.firstchar = line.lastchar = _NOCHANGE;
+    }
+    const int wy = getcury(newscr), wx = getcurx(newscr);
+    if (wy != row || wx != col)
+        out += tiparm(fast.cup, wy, wx);
+    if (attrs != A_NORMAL)
+        out += fast.normal;
+    for (std::size_t done = 0; done < out.size();) {
+        const ssize_t n = write(fast.fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // a terminal that has gone: the key wait notices
+        done += static_cast<std::size_t>(n);
+    }
+    wmove(curscr, wy, wx);
+    if (!out.empty())
+        fast.curses_lost = true;
+    return true;
+}
+
+// Everything drawn on stdscr to the terminal.
+void refresh_now()
+{
+    wnoutrefresh(stdscr);
+    if (fast_update())
+        return;
+    curses_takes_over();
+    doupdate();
+}
+
+// A null or control character would end a run or be drawn as two cells: a blank instead.
+struct Shown {
+    uint8_t of[256];
+    Shown()
+    {
+        for (int c = 0; c < 256; c++)
+            of[c] = static_cast<uint8_t>(c < 32 || c == 127 ? ' ' : c);
+    }
+};
+const Shown shown;
+
+// Whether rows of stdscr can be filled through screen_line: cells written through curses in
+// two corners must read back through it, their rows marked changed. The window is as it was
+// afterwards. Without that, ready cells go through curses one run at a time.
+bool lines_check()
+{
+    const int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
+    if (rows < 1 || cols < 1 || !stdscr->_line)
+        return false;
+    int cy, cx;
+    getyx(stdscr, cy, cx);
+    bool ok = true;
+    const int spots[2][2] = {{0, 0}, {rows - 1, cols - 1}};
+    for (const auto &spot : spots) {
+        const int r = spot[0], c = spot[1];
+        const chtype old = mvwinch(stdscr, r, c);
+        const chtype probe = ((old & A_CHARTEXT) == 'Q' ? 'R' : 'Q') | A_BOLD;
+        mvwaddchnstr(stdscr, r, c, &probe, 1);
+        const screen_line &line = reinterpret_cast<const screen_line *>(stdscr->_line)[r];
+        ok = ok && mvwinch(stdscr, r, c) == probe && line.text && line.text[c] == probe && line.firstchar >= 0 &&
+             line.firstchar <= c && line.lastchar >= c;
+        mvwaddchnstr(stdscr, r, c, &old, 1);
+    }
+    wmove(stdscr, cy, cx);
+    return ok;
 }
 
 // In keypad mode the numeric keypad sends its own sequences. Terminal descriptions such as
@@ -220,6 +518,7 @@ void init_colors()
         colortable[16 + k] = pair | A_BLINK;
         colortable[24 + k] = pair | A_BOLD | A_BLINK;
     }
+    colours_version++;
     if (!CONFIGVARS.DEBUGMODE)
         return;
     // More lines than a screen holds: text that would leave no row for a (more) below it
@@ -275,6 +574,7 @@ void my_initscr()
         std::exit(1);
     }
     input_fd = STDIN_FILENO;
+    fast.fd = STDOUT_FILENO;
     my_setupscr();
     screen_noflowcontrol(input_fd);
 }
@@ -297,6 +597,13 @@ void my_setupscr()
 {
     screen_open = true;
     too_small = false;
+    fast.ok = false;
+    fast.curses_lost = false;
+    // Until a screen has once been ended and taken up again, this curses writes every cursor
+    // movement out on its own; one such round before anything is drawn makes one refresh one
+    // write. Nothing has been shown yet, so the player sees nothing of it.
+    endwin();
+    wrefresh(stdscr);
     flash();
     // Sizes and input modes come before the colours: the colour test waits for a key.
     read_size();
@@ -309,6 +616,8 @@ void my_setupscr()
     keypad(stdscr, TRUE);
     define_keypad();
     wrefresh(stdscr);
+    direct_lines = lines_check();
+    fast_setup();
     if (has_colors())
         init_colors();
 }
@@ -328,8 +637,11 @@ void my_endwin()
     if (!screen_isopen())
         return;
     echo();
+    curses_takes_over();
     endwin();
     screen_open = false;
+    fast.fd = -1;
+    fast.ok = false;
     // Curses gives back the terminal's modes of before; the flow control is made sure of.
     termios t;
     if (flow_fd >= 0 && tcgetattr(flow_fd, &t) == 0) {
@@ -346,7 +658,13 @@ void my_endwin()
 void my_refresh()
 {
     if (screen_isopen())
-        wrefresh(stdscr);
+        refresh_now();
+}
+
+void my_refresh_later()
+{
+    if (screen_isopen())
+        wnoutrefresh(stdscr);
 }
 
 void my_clrscr()
@@ -358,7 +676,7 @@ void my_clrscr()
     wmove(stdscr, 0, 0);
     wclrtobot(stdscr);
     clears++;
-    wrefresh(stdscr);
+    refresh_now();
 }
 
 unsigned screen_clears()
@@ -402,12 +720,11 @@ int read_key(bool discard)
         return 27;
     if (discard && !keep_typeahead)
         flushinp();
-    wrefresh(stdscr);
-    wtimeout(stdscr, KEY_POLL_MS);
+    refresh_now();
     for (;;) {
         if (HANGUP_PENDING)
             hang_up();
-        if (SIGINT_PENDING && !too_small) {
+        if (interrupt_pending()) {
             SIGINT_PENDING = 0;
             // The question reads keys through here again; a second interrupt meanwhile
             // must not stack another question on top of it.
@@ -415,11 +732,9 @@ int read_key(bool discard)
                 ask_interrupt();
             continue;
         }
-        int key = wgetch(stdscr);
-        if (key == ERR) {
-            check_terminal_gone();
+        int key = wait_key(key_flags_pending);
+        if (key == ERR)
             continue;
-        }
         if (key == KEY_RESIZE) {
             handle_resize();
             continue;
@@ -491,17 +806,8 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
         n = static_cast<int>(sizeof line / sizeof *line);
     if (n <= 0)
         return;
-    // A null or control character would end the run or be drawn as two cells: a blank instead.
     // Tables rather than tests keep the loop free of branches; a colour outside the game's
     // table is the default one, as for attr_of.
-    static const struct Shown {
-        uint8_t of[256];
-        Shown()
-        {
-            for (int c = 0; c < 256; c++)
-                of[c] = static_cast<uint8_t>(c < 32 || c == 127 ? ' ' : c);
-        }
-    } shown;
     const unsigned long *attrs = colortable;
     for (int k = 0; k < n; k++) {
         const unsigned c = cells[k], colour = c >> 8;
@@ -509,6 +815,40 @@ void my_putcells(int x, int y, const uint16_t *cells, int n)
         line[k] = shown.of[c & 0xFF] | static_cast<chtype>(attrs[shown_colour]);
     }
     mvwaddchnstr(stdscr, y - 1, x - 1, line, n);
+}
+
+static_assert(sizeof(screen_cell) == sizeof(chtype), "a ready cell is a curses cell");
+
+screen_cell screen_cell_of(int ch, int colour)
+{
+    return static_cast<screen_cell>(shown.of[ch & 0xFF] | static_cast<chtype>(attr_of(colour)));
+}
+
+unsigned screen_colours_version()
+{
+    return colours_version;
+}
+
+void my_putscreencells(int x, int y, const screen_cell *cells, int n)
+{
+    if (!screen_isopen() || !cells || y < 1 || y > LINES || x < 1 || x > COLS)
+        return;
+    if (n > COLS - x + 1)
+        n = COLS - x + 1;
+    if (n <= 0)
+        return;
+    wmove(stdscr, y - 1, x - 1);
+    if (direct_lines) {
+        screen_line &line = reinterpret_cast<screen_line *>(stdscr->_line)[y - 1];
+        std::memcpy(line.text + (x - 1), cells, static_cast<std::size_t>(n) * sizeof *cells);
+        const short first = static_cast<short>(x - 1), last = static_cast<short>(x - 2 + n);
+        if (line.firstchar == _NOCHANGE || line.firstchar > first)
+            line.firstchar = first;
+        if (line.lastchar == _NOCHANGE || line.lastchar < last)
+            line.lastchar = last;
+        return;
+    }
+    mvwaddchnstr(stdscr, y - 1, x - 1, reinterpret_cast<const chtype *>(cells), n);
 }
 
 void my_addch(int ch)
@@ -653,12 +993,11 @@ int my_gets(char *buf, int maxlen)
     int len = 0;
     buf[0] = 0;
     show_answer(buf, len, y, x, last);
-    wrefresh(stdscr);
-    wtimeout(stdscr, KEY_POLL_MS);
+    refresh_now();
     for (;;) {
         if (HANGUP_PENDING)
             hang_up();
-        if (SIGINT_PENDING && !too_small) {
+        if (interrupt_pending()) {
             SIGINT_PENDING = 0;
             if (in_interrupt)
                 continue;
@@ -669,11 +1008,9 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
             return ERR;
         }
-        int key = wgetch(stdscr);
-        if (key == ERR) {
-            check_terminal_gone();
+        int key = wait_key(key_flags_pending);
+        if (key == ERR)
             continue;
-        }
         if (key == KEY_RESIZE) {
             // The line goes on where it was on the redrawn screen.
             handle_resize();
@@ -688,7 +1025,7 @@ int my_gets(char *buf, int maxlen)
         } else if (key == 27) {
             // Escape abandons the question: no answer, as if it had never been asked.
             show_answer(buf, 0, y, x, last);
-            wrefresh(stdscr);
+            refresh_now();
             buf[0] = 0;
             return ERR;
         } else if (is_erase_key(key)) {
@@ -704,7 +1041,7 @@ int my_gets(char *buf, int maxlen)
             continue;
         }
         show_answer(buf, len, y, x, last);
-        wrefresh(stdscr);
+        refresh_now();
     }
     buf[len] = 0;
     return OK;
@@ -750,6 +1087,9 @@ bool is_enter_key(int key)
 
 void my_delay(int ms)
 {
+    // What was drawn for later must be seen during the pause.
+    if (screen_isopen())
+        refresh_now();
     if (ms > 0)
         napms(ms);
 }
@@ -774,6 +1114,8 @@ void my_scroll(int lines)
 
 void my_flash()
 {
-    if (screen_isopen())
+    if (screen_isopen()) {
+        curses_takes_over();
         flash();
+    }
 }

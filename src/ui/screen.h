@@ -44,6 +44,9 @@ void my_endwin();
 // screen is closed, where it can still be read.
 void screen_stop_reason(const char *text);
 void my_refresh();
+// Stages what was drawn for the next refresh (my_refresh, a key wait or a pause) without
+// writing to the terminal: a turn draws in several places and goes out in one write.
+void my_refresh_later();
 void my_clrscr();
 // Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
 unsigned screen_clears();
@@ -70,6 +73,14 @@ void my_cputch_inverse(int ch, int colour); // the same in reverse video
 // n cells from column x, row y, each the character in its low byte and the colour above it;
 // cut at the right edge, the cursor is left at (x, y). For drawing whole runs of the map.
 void my_putcells(int x, int y, const uint16_t *cells, int n);
+// A cell as the terminal layer keeps it: made once by screen_cell_of, copied to the screen
+// as it is. For drawing code that fills whole windows from tables of ready cells.
+using screen_cell = uint32_t;
+screen_cell screen_cell_of(int ch, int colour);
+// Changes whenever the colour table does: cells made before are stale then.
+unsigned screen_colours_version();
+// n ready cells from column x, row y, cut at the right edge; the cursor is left at (x, y).
+void my_putscreencells(int x, int y, const screen_cell *cells, int n);
 void my_addch(int ch);
 void my_addstr(const char *s);
 void my_setcolor(int colour);

@@ -93,8 +93,7 @@ void my_cputs_init(int colour, bool progress, const char *text)
         my_setcolor(C_GREEN);
         clearline(lines);
         my_puts(SCREEN_COLS - 6, lines, "[KEY]");
-        my_refresh();
-        my_getch();
+        my_getch(); // shows the line itself
     }
     my_refresh();
 }

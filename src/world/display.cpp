@@ -102,7 +102,7 @@ void showplayer(level_type *level)
         my_cputch('@', player.pcolor);
         my_gotoxy(col, row);
     }
-    my_refresh();
+    my_refresh_later();
 }
 
 void do_redraw(level_type *level)

@@ -109,6 +109,8 @@ void game_passturn(level_type *level, bool update, bool walking)
             show_player_under_messages(level);
         msg.notice();
         put_cursor_on_player();
+        // Everything the turn drew goes out at once.
+        my_refresh();
         return;
     }
 
@@ -137,4 +139,5 @@ void game_passturn(level_type *level, bool update, bool walking)
     msg.notice();
     put_cursor_on_player();
     player.timer = PLAYER_TIMEBUDGET;
+    my_refresh();
 }

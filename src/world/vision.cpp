@@ -110,10 +110,10 @@ template <class Visit> void sweep(int dxlo, int dxhi, int dylo, int dyhi, Visit 
         row(dy);
 }
 
-// The cells one pass decides, by window row and column.
+// The cells one pass decides, by window row and column, ready to be copied to the screen.
 constexpr int PASS_ROWS = LEVEL_MAXY;
 constexpr int PASS_COLS = LEVEL_MAXX;
-uint16_t passcells[PASS_ROWS][PASS_COLS];
+screen_cell passcells[PASS_ROWS][PASS_COLS];
 
 // A cell: character in the low byte, colour above.
 inline uint16_t cell(int symbol, int colour)
@@ -137,29 +137,41 @@ uint16_t trap_cell(const levelsquare &sq)
     return terrain_cell(sq.type);
 }
 
+// A cell as the screen keeps it.
+inline screen_cell ready(uint16_t c)
+{
+    return screen_cell_of(c & 0xFF, c >> 8);
+}
+
 // Cells of every terrain: from memory by day and in the dark [terrain][known], and in view;
 // the extra last row, a copy of terrain 0, serves codes outside the table without a branch.
 constexpr int CELL_TYPES = TERRAIN_COUNT + 1;
 struct TerrainCells {
-    uint16_t day[CELL_TYPES][2], dark[CELL_TYPES][2], lit[CELL_TYPES];
-    TerrainCells()
+    screen_cell day[CELL_TYPES][2], dark[CELL_TYPES][2], lit[CELL_TYPES];
+    unsigned colours = 0;
+    bool made = false;
+    void make()
     {
         for (int k = 0; k < CELL_TYPES; k++) {
             const int t = k < TERRAIN_COUNT ? k : 0;
             const int symbol = static_cast<unsigned char>(terrains[t].symbol);
-            lit[k] = cell(symbol, terrains[t].color);
-            day[k][0] = cell(' ', terrains[t].color);
+            lit[k] = screen_cell_of(symbol, terrains[t].color);
+            day[k][0] = screen_cell_of(' ', terrains[t].color);
             day[k][1] = lit[k];
-            dark[k][0] = cell(' ', DIM_COLOUR);
-            dark[k][1] = cell(symbol, DIM_COLOUR);
+            dark[k][0] = screen_cell_of(' ', DIM_COLOUR);
+            dark[k][1] = screen_cell_of(symbol, DIM_COLOUR);
         }
+        colours = screen_colours_version();
+        made = true;
     }
 };
 
-// Built once, on the first pass.
+// Built on the first pass, and again once the colours have changed.
 const TerrainCells &terrain_cells()
 {
-    static const TerrainCells cells;
+    static TerrainCells cells;
+    if (!cells.made || cells.colours != screen_colours_version())
+        cells.make();
     return cells;
 }
 
@@ -174,7 +186,7 @@ struct PassRow {
     levelsquare *sq;     // sq[dx]: the square at x + dx
     uint8_t *op;         // op[dx]: the opacity of this row
     const uint8_t *opp;  // opp[dx]: the row one step closer to the viewer (op itself on the viewer's row)
-    uint16_t *out;       // out[dx]: the cell drawn
+    screen_cell *out;    // out[dx]: the cell drawn
     int ady;             // distance of the row from the viewer's row
     int sight;           // |dx| <= sight: within sight (-1: none of the row is)
     int torch;           // |dx| <= torch: within the light (-1: none)
@@ -183,19 +195,19 @@ struct PassRow {
 // The mask and the cells of the current light: memory by day or in the dark, and in view.
 struct PassLook {
     uint16_t mask;
-    const uint16_t (*memory)[2]; // out of view: [terrain][known]
-    const uint16_t *lit;
+    const screen_cell (*memory)[2]; // out of view: [terrain][known]
+    const screen_cell *lit;
 };
 
 // A square not seen: masked and drawn from memory.
-inline void remember(levelsquare &sq, uint16_t &out, const PassLook look)
+inline void remember(levelsquare &sq, screen_cell &out, const PassLook look)
 {
     sq.flags &= look.mask;
     out = look.memory[cell_type(sq.type)][(sq.flags & SQ_KNOWN) >> 1];
 }
 
 // Decides a square within sight from its parents (`blocked`) and the light; returns its opacity.
-inline unsigned decide(levelsquare &sq, uint16_t &out, unsigned blocked, bool inlight, const PassLook look)
+inline unsigned decide(levelsquare &sq, screen_cell &out, unsigned blocked, bool inlight, const PassLook look)
 {
     if (blocked) {
         remember(sq, out, look);
@@ -207,24 +219,21 @@ inline unsigned decide(levelsquare &sq, uint16_t &out, unsigned blocked, bool in
         return op;
     }
     sq.flags |= static_cast<uint16_t>(SQ_INVIEW | ((~sq.flags & SQ_UNMAPPED) << 1)); // known unless unmapped
-    out = (sq.flags & SQ_TRAPSEEN) ? trap_cell(sq) : look.lit[cell_type(sq.type)];
+    out = (sq.flags & SQ_TRAPSEEN) ? ready(trap_cell(sq)) : look.lit[cell_type(sq.type)];
     return op;
 }
 
 // Squares [from, to) of a row that nobody sees, from memory without a branch.
-inline void remember_run(levelsquare *__restrict sq, uint16_t *__restrict out, int from, int to, const PassLook look)
+inline void remember_run(levelsquare *__restrict sq, screen_cell *__restrict out, int from, int to,
+                         const PassLook look)
 {
-    // The known bit (2) is the byte offset of the remembered symbol in a [terrain][known] row.
-    static_assert(SQ_KNOWN == 2 && sizeof **look.memory == 2, "the known bit is a byte offset");
-    const unsigned char *memory = reinterpret_cast<const unsigned char *>(look.memory[0]);
+    static_assert(SQ_KNOWN == 2, "the known bit shifted down is the [known] index");
     const unsigned mask = look.mask;
     for (int dx = from; dx < to; dx++) {
         const unsigned f = sq[dx].flags & mask;
         const unsigned t = cell_type(sq[dx].type);
         sq[dx].flags = static_cast<uint16_t>(f);
-        uint16_t c;
-        std::memcpy(&c, memory + 4 * t + (f & SQ_KNOWN), sizeof c);
-        out[dx] = c;
+        out[dx] = look.memory[t][(f & SQ_KNOWN) >> 1];
     }
 }
 
@@ -266,6 +275,23 @@ void half_widths(int limit, int reach, int *widths)
         widths[ady] = k;
     }
 }
+
+// The widths of the last limit and reach asked for: sight and light rarely change between
+// passes.
+struct Widths {
+    int limit = -1, reach = -1;
+    int of[LOS_MAXSIGHT + 3];
+    const int *get(int l, int r)
+    {
+        if (l != limit || r != reach) {
+            half_widths(l, r, of);
+            limit = l;
+            reach = r;
+        }
+        return of;
+    }
+};
+Widths sight_widths, torch_widths;
 
 } // namespace
 
@@ -335,9 +361,8 @@ void player_los_old(level_type *level, int x, int y)
     if (dxlo > dxhi || dylo > dyhi)
         return;
 
-    int sightwidth[LOS_MAXSIGHT + 3], torchwidth[LOS_MAXSIGHT + 3];
-    half_widths(psight, reach, sightwidth);
-    half_widths(torch, reach, torchwidth);
+    const int *sightwidth = sight_widths.get(psight, reach);
+    const int *torchwidth = torch_widths.get(torch, reach);
 
     const TerrainCells &tc = terrain_cells();
     const PassLook look{los_clearmask, det_ar_natten ? tc.dark : tc.day, tc.lit};
@@ -352,12 +377,12 @@ void player_los_old(level_type *level, int x, int y)
         if (!whole)
             closer = {ALL_CLEAR, ALL_CLEAR};
         const int wr = wcy + dy;
-        uint16_t *cells = passcells[wr - 1];
+        screen_cell *cells = passcells[wr - 1];
         levelsquare *row = level->loc[y + dy];
         Clear mine{NONE_CLEAR, NONE_CLEAR};
         if (!row) {
             for (int dx = dxlo; dx <= dxhi; dx++)
-                cells[wcx + dx - 1] = cell(' ', 0);
+                cells[wcx + dx - 1] = screen_cell_of(' ', 0);
         } else if (closer.right < 0 && closer.left < 0) {
             // Behind a blocked row (never the viewer's, which starts from the viewer's square).
             remember_run(row + x, cells + wcx - 1, dxlo, dxhi + 1, look);
@@ -390,7 +415,7 @@ void player_los_old(level_type *level, int x, int y)
         }
         auto draw = [&](int from, int to) {
             if (from <= to)
-                my_putcells(left + wcx + from - 1, wr + 1, cells + wcx + from - 1, to - from + 1);
+                my_putscreencells(left + wcx + from - 1, wr + 1, cells + wcx + from - 1, to - from + 1);
         };
         // The viewer's own square is no ring square: it stays as it is on the screen.
         if (dy != 0) {

@@ -85,3 +85,29 @@ TEST(Hangup, ARefusedSecondCopyLeavesTheFirstGamesFiles)
     ASSERT_TRUE(e2e::quit_game(first)) << first.screen();
     EXPECT_FALSE(first.exists("running.mrv"));
 }
+
+// A hang-up while the game waits inside line input or for the window to grow again ends the
+// game just as in a key wait.
+TEST(Hangup, WhileTypingALineOrWaitingForRoom)
+{
+    for (bool too_small : {false, true}) {
+        SCOPED_TRACE(too_small ? "window too small" : "typing a line");
+        GameSession game;
+        ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+        game.keys("C-o");
+        ASSERT_TRUE(e2e::wait_message(game, "Which variable to modify (? to list)?")) << game.screen();
+        game.type("CMD");
+        ASSERT_TRUE(game.wait_for("CMD")) << game.screen();
+        if (too_small) {
+            game.resize(60, 20);
+            ASSERT_TRUE(game.wait_for("Please make the window at least")) << game.screen();
+        }
+        pid_t pid = e2e::game_pid(game.dir());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, SIGHUP), 0);
+        ASSERT_TRUE(game.wait_exit()) << game.screen();
+        EXPECT_EQ(game.exit_status(), 0);
+        EXPECT_FALSE(game.exists("running.mrv"));
+        EXPECT_NO_SANITIZER_REPORT(game);
+    }
+}

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,21 @@
 namespace {
 
 using UiScreen = CursesTest;
+
+// Write calls of this process so far.
+long writes_so_far()
+{
+    long n = -1;
+    if (FILE *f = std::fopen("/proc/self/io", "r")) {
+        char key[32];
+        long v;
+        while (std::fscanf(f, "%31s %ld", key, &v) == 2)
+            if (std::string(key) == "syscw:")
+                n = v;
+        std::fclose(f);
+    }
+    return n;
+}
 
 int redraws;
 void count_redraw()
@@ -367,6 +383,88 @@ TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
     EXPECT_EQ(SCREEN_COLS, 80);
     EXPECT_EQ(MAPWIN_SIZEY, 20);
     EXPECT_EQ(redraws, 1);
+}
+
+// Whatever waits for the player, or pauses, first shows what was drawn for later.
+TEST_F(UiScreen, StagedDrawingIsSeenWhileTheGameWaitsOrPauses)
+{
+    struct Case {
+        const char *what;
+        void (*wait)();
+    } cases[] = {
+        {"key", [] { my_getch(); }},
+        {"line", [] {
+             char line[8];
+             my_gets(line, 7);
+         }},
+        {"pause", [] { my_delay(400); }},
+        {"refresh", [] { my_refresh(); }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string text = "staged for a " + std::string(c.what);
+        my_puts(1, 3 + n++, text.c_str());
+        my_refresh_later();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_EQ(output().find(text), std::string::npos) << c.what;
+        bool seen = false;
+        std::thread player([&] {
+            for (int i = 0; i < 200 && !seen; i++) {
+                seen = output().find(text) != std::string::npos;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            type("\n"); // ends the wait, seen or not
+        });
+        c.wait();
+        player.join();
+        EXPECT_TRUE(seen) << c.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        flushinp();
+    }
+}
+
+// One refresh of changes all over the screen is one write to the terminal.
+TEST_F(UiScreen, OneRefreshIsOneWrite)
+{
+    my_refresh();
+    for (int row = 2; row <= 24; row += 3) {
+        my_setcolor(row % 16);
+        my_puts(row, row, "here and there");
+    }
+    my_puts(70, 1, "top");
+    const long before = writes_so_far();
+    ASSERT_GE(before, 0);
+    my_refresh();
+    EXPECT_EQ(writes_so_far() - before, 1);
+}
+
+// Ready cells land in the window as the same text and colours, are cut at the right edge,
+// and reach the terminal with the next refresh.
+TEST_F(UiScreen, ReadyCellsAreDrawnAndSent)
+{
+    my_refresh();
+    const char text[] = "ready\x01" "cells";
+    screen_cell coloured[sizeof text - 1], plain[sizeof text - 1];
+    for (std::size_t k = 0; k < sizeof text - 1; k++) {
+        coloured[k] = screen_cell_of(text[k], static_cast<int>(1 + k % 15));
+        plain[k] = screen_cell_of(text[k], 2);
+    }
+    my_putscreencells(3, 7, coloured, 11);
+    my_putscreencells(3, 9, plain, 11);
+    my_putscreencells(75, 24, plain, 11); // six fit
+    EXPECT_EQ(my_getx(), 75);
+    EXPECT_EQ(my_gety(), 24);
+    EXPECT_EQ(text_at(3, 7, 11), "ready cells"); // a control byte shows as a blank
+    EXPECT_EQ(text_at(75, 24, 6), "ready ");
+    for (int k = 0; k < 11; k++)
+        EXPECT_EQ(colour_at(3 + k, 7), 1 + k % 15) << k;
+    my_refresh();
+    bool sent = false;
+    for (int i = 0; i < 400 && !sent; i++) {
+        sent = output().find("ready cells") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sent);
 }
 
 } // namespace
