@@ -127,6 +127,27 @@ TEST_F(MissileScreenTest, TheCursorStartsOnACreatureStaysInViewAndCanBeCancelled
     EXPECT_TRUE(said("Target = yourself."));
 }
 
+TEST_F(MissileScreenTest, ACreatureInViewBelowTheMapWindowIsNoTarget)
+{
+    std::vector<std::string> tall = {"###"};
+    for (int k = 0; k < 40; k++)
+        tall.push_back("#.#");
+    tall[1] = "#@#";
+    tall.push_back("###");
+    TestMap map(tall);
+    show(map);
+    _levmonster &far = map.creature(1, 35, 9);
+    map.at(1, 35).flags |= SQ_INVIEW; // a sight pass may reach beyond the window's rows
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    keys({'n', 't'});
+    ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_EQ(tx, player.x);
+    EXPECT_EQ(ty, player.y);
+    EXPECT_GE(sy, 1);
+    EXPECT_LE(sy, MAPWIN_SIZEY);
+    (void)far;
+}
+
 TEST_F(MissileScreenTest, ShootingHitsTheTargetReadiesTheNextAndRunsOut)
 {
     TestMap map(ROOM);
