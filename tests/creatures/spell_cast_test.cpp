@@ -283,3 +283,22 @@ TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
     EXPECT_LE(player.exp - before, 398u);
     EXPECT_EQ(player.inv.first, nullptr);
 }
+
+TEST_F(SpellScreenTest, AScrollOfIdentifyAimedAtItselfIsUsedUpAndNothingElseIsLost)
+{
+    TestMap map(ROOM);
+    inititems();
+    invnode *s = give_scroll(player.inv, 9); // identify: tells itself
+    invnode *d = dagger(player.inv);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // The list: the scroll; the (more) after its name; the spell's item, in the list of
+    // everything after the dagger: the scroll again.
+    keys({'a', ' ', 'b'});
+    player_readscroll();
+    EXPECT_TRUE(said("This is a scroll of identify."));
+    EXPECT_TRUE(said("Spell failed!")) << "the scroll was known by then";
+    ASSERT_EQ(player.inv.first, d);
+    EXPECT_EQ(d->next, nullptr);
+    (void)s;
+}
