@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "core/colour.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/missile.h"
@@ -10,7 +9,8 @@
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
-#include "player/levelraise.h"
+#include "player/experience.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -18,16 +18,6 @@
 namespace {
 
 constexpr int VALUABLE_RATING = 1000;
-
-bool said_bonuses;
-
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
 
 // A hand slot that cannot take an item: holding one, kept for a two-handed weapon, or out of use.
 bool hand_taken(const _Tequipslot &slot)
@@ -98,7 +88,7 @@ bool monster_useitems(level_type *level, _levmonster *m)
     if (!weapon || weapon->slot >= 0)
         return false;
     monster_equip(level, m, weapon);
-    unfinished_once(said_bonuses, "Equipment bonuses");
+    calculate_itembonus(m);
     return true;
 }
 
@@ -169,11 +159,7 @@ void monster_gainedexperience(level_type *level, _levmonster *killer, const _lev
     const unsigned lvl = victim ? victim->info.level : player.level;
     const unsigned race = victim ? victim->info.race : player.race;
     const uint32_t per_level = race < static_cast<unsigned>(NPC_RACES) ? npc_races[race].exp : 0;
-    killer->exp += lvl * per_level;
-    if (!level)
-        msg.addwait("Error: Level pointer NULL when calling gain_experience().", C_LRED);
-    else
-        monster_checklevelraise(level, killer, false);
+    gain_experience(level, killer, lvl * per_level);
     killer->target = nullptr;
     killer->info.status &= ~(ST_HOSTILE | ST_FLEEING);
 }

@@ -11,8 +11,9 @@
 #include "core/configvars.h"
 #include "core/direction.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
+#include "creatures/combat.h"
+#include "creatures/damage.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
@@ -106,23 +107,6 @@ void capitalise(char *text)
 {
     if (text[0])
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-// Every hurt is dealt by the damage code; the victim's hit points afterwards.
-int deal_damage(level_type *level, _levmonster *victim, _levmonster *attacker, int damage, int part)
-{
-    (void)level;
-    (void)attacker;
-    (void)damage;
-    (void)part;
-    unfinished("Damage");
-    return victim ? victim->hp : player.hp;
-}
-
-void player_kill(_levmonster *victim)
-{
-    (void)victim;
-    unfinished("Killing creatures");
 }
 
 // One missile of the shooter's slot onto the floor at (x, y); nothing when the slot is empty.
@@ -470,14 +454,14 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
     const int damage = missile_damage(missile, bonus);
     if (player_victim) {
         msg.newmsg(text, C_WHITE);
-        if (deal_damage(level, nullptr, shooter, damage, part) < 1)
+        if (damage_issue(level, nullptr, shooter, DAMAGE_PLAIN, static_cast<int16_t>(damage), static_cast<uint16_t>(part), nullptr) < 1)
             monster_gainedexperience(level, shooter, nullptr);
     } else {
         if (inview)
             msg.newmsg(text, C_WHITE);
-        if (deal_damage(level, victim, shooter, damage, part) < 1) {
+        if (damage_issue(level, victim, shooter, DAMAGE_PLAIN, static_cast<int16_t>(damage), static_cast<uint16_t>(part), nullptr) < 1) {
             if (!shooter)
-                player_kill(victim);
+                player_killedmonster(victim);
             else
                 monster_gainedexperience(level, shooter, victim);
         }

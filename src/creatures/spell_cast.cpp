@@ -17,6 +17,7 @@
 #include "items/item.h"
 #include "items/itemlist.h"
 #include "items/scrolls.h"
+#include "player/actions.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -55,20 +56,6 @@ int key_direction(int key)
     if (key == MKEY_RIGHT)
         return 6;
     return 0;
-}
-
-// The direction prompt: 1..9, or 10 for any other key.
-int ask_direction(const char *prompt)
-{
-    msg.vnewmsg(C_WHITE, "%s which direction [84261397.]?", prompt);
-    msg.notice();
-    const int d = key_direction(my_getch());
-    msg.update();
-    if (d == 0) {
-        msg.newmsg("Not a valid direction!", C_WHITE);
-        return 10;
-    }
-    return d;
 }
 
 bool occupied(level_type *level, int x, int y)
@@ -222,7 +209,7 @@ bool spell_zap(level_type *level, int spell, int strength, bool free)
             }
         }
         if (choice == 'd') {
-            const int d = ask_direction("Cast into");
+            const int d = dir_askdir("Cast into", true);
             if (is_direction(d))
                 target = {nullptr, static_cast<int16_t>(player.x + move_dx[d]),
                           static_cast<int16_t>(player.y + move_dy[d]), static_cast<uint8_t>(d)};

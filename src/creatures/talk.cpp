@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/colour.h"
-#include "core/direction.h"
 #include "core/globals.h"
 #include "core/memory.h"
 #include "creatures/creature.h"
@@ -17,7 +16,6 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "world/level.h"
-#include "world/turn.h"
 
 const _Ttalkword words_general[] = {
     {"name", talk_name},   {"rumour", talk_rumour}, {"greet", talk_greet}, {"hello", talk_greet},
@@ -46,36 +44,6 @@ const char *name_of(const _levmonster *m, bool capital)
 {
     monster_sprintf(nametemp, sizeof nametemp, m, capital, true);
     return nametemp;
-}
-
-int key_direction(int key)
-{
-    if (key >= '1' && key <= '9')
-        return key - '0';
-    if (key == '.')
-        return 5;
-    if (key == MKEY_DOWN)
-        return 2;
-    if (key == MKEY_UP)
-        return 8;
-    if (key == MKEY_LEFT)
-        return 4;
-    if (key == MKEY_RIGHT)
-        return 6;
-    return 0;
-}
-
-int ask_direction(const char *prompt)
-{
-    msg.vnewmsg(C_WHITE, "%s which direction [84261397.]?", prompt);
-    msg.notice();
-    const int d = key_direction(my_getch());
-    msg.update();
-    if (d == 0) {
-        msg.newmsg("Not a valid direction!", C_WHITE);
-        return 10;
-    }
-    return d;
 }
 
 } // namespace
@@ -210,20 +178,4 @@ void monster_talk(_levmonster *m)
     }
     my_disablescroll();
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-}
-
-void player_chat()
-{
-    level_type *level = c_level;
-    const int d = ask_direction("Talk to");
-    if (!is_direction(d))
-        return;
-    if (d == DIR_NONE) {
-        msg.newmsg("You chat deeply with yourself!", C_WHITE);
-        return;
-    }
-    if (_levmonster *m = istheremonster(level, player.x + move_dx[d], player.y + move_dy[d]))
-        monster_talk(m);
-    else
-        msg.newmsg("You mumble by yourself...", C_WHITE);
 }

@@ -19,5 +19,3 @@ void talk_greet(_levmonster *creature);
 void talk_rumour(_levmonster *creature);
 void talk_quest(_levmonster *creature);
 void talk_unknown(_levmonster *creature);
-// The talk command: a direction, then whoever stands there.
-void player_chat();

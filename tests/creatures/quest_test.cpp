@@ -16,6 +16,7 @@
 #include "creatures/races.h"
 #include "creatures/special.h"
 #include "creatures/talk.h"
+#include "player/actions.h"
 #include "player/experience.h"
 #include "random/dice.h"
 #include "support/test_map.h"

@@ -2,6 +2,7 @@
 #include "e2e/storage_session.h"
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,9 +48,23 @@ int moves_shown(GameSession &game)
 
 TEST(Talk, WalkUpToATownspersonAndTalk)
 {
-    GameSession game;
-    game.seed = "1"; // a special character starts in sight
-    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    // Where the town's special characters start depends on the seed: take the first seed
+    // of a few that shows one of them on the first screen.
+    std::unique_ptr<GameSession> found;
+    for (int seed = 1; seed <= 40; seed++) {
+        auto game = std::make_unique<GameSession>();
+        game->seed = std::to_string(seed);
+        ASSERT_TRUE(e2e::start_playing(*game)) << game->screen();
+        Square me;
+        ASSERT_TRUE(game->cursor(me.first, me.second));
+        if (!others(*game, me).empty()) {
+            found = std::move(game);
+            break;
+        }
+        EXPECT_TRUE(e2e::quit_game(*game)) << game->screen();
+    }
+    ASSERT_TRUE(found) << "no seed shows a townsperson at the start";
+    GameSession &game = *found;
     bool talked = false;
     int turn = moves_shown(game);
     for (int tries = 0; tries < 80 && !talked; tries++) {
