@@ -44,25 +44,29 @@ int moves_shown(GameSession &game)
     return at == std::string::npos ? -1 : std::atoi(r.c_str() + at + 7);
 }
 
+// Where the town's special characters start depends on the seed: a game on the first seed
+// of a few that shows one of them on the first screen.
+std::unique_ptr<GameSession> game_with_townsperson()
+{
+    for (int seed = 1; seed <= 40; seed++) {
+        auto game = std::make_unique<GameSession>();
+        game->seed = std::to_string(seed);
+        if (!e2e::start_playing(*game))
+            return nullptr;
+        Square me;
+        if (game->cursor(me.first, me.second) && !others(*game, me).empty())
+            return game;
+        if (!e2e::quit_game(*game))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST(Talk, WalkUpToATownspersonAndTalk)
 {
-    // Where the town's special characters start depends on the seed: take the first seed
-    // of a few that shows one of them on the first screen.
-    std::unique_ptr<GameSession> found;
-    for (int seed = 1; seed <= 40; seed++) {
-        auto game = std::make_unique<GameSession>();
-        game->seed = std::to_string(seed);
-        ASSERT_TRUE(e2e::start_playing(*game)) << game->screen();
-        Square me;
-        ASSERT_TRUE(game->cursor(me.first, me.second));
-        if (!others(*game, me).empty()) {
-            found = std::move(game);
-            break;
-        }
-        EXPECT_TRUE(e2e::quit_game(*game)) << game->screen();
-    }
+    std::unique_ptr<GameSession> found = game_with_townsperson();
     ASSERT_TRUE(found) << "no seed shows a townsperson at the start";
     GameSession &game = *found;
     bool talked = false;
@@ -123,5 +127,41 @@ TEST(Talk, ReadShootAndTheQuestLogWithAnEmptyHand)
     EXPECT_TRUE(game.wait_for("The quests you have solved by now:")) << game.screen();
     game.keys("Escape");
     ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
+}
+
+TEST(Talk, ThrowAtATownspersonInSight)
+{
+    std::unique_ptr<GameSession> found = game_with_townsperson();
+    ASSERT_TRUE(found) << "no seed shows a townsperson at the start";
+    GameSession &game = *found;
+    // The missile slot (g) takes the pack's first item; space leaves the equipment page.
+    game.type("q");
+    ASSERT_TRUE(game.wait_for("missiles")) << game.screen();
+    game.type("g");
+    ASSERT_TRUE(game.wait_for("What do you want to equip?")) << game.screen();
+    game.type("a");
+    GameSession::pause(300);
+    game.type(" ");
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    const size_t from = game.output_log().size();
+    game.type("t");
+    ASSERT_TRUE(game.wait_for("Target with movement keys")) << game.screen();
+    ASSERT_TRUE(e2e::wait_output(game, "Target = ", from)) << game.screen();
+    game.type("t");
+    ASSERT_TRUE(e2e::wait_output(game, "Skill value is", from)) << game.screen();
+    for (int k = 0; k < 20; k++) {
+        const std::string log = game.output_log().substr(from);
+        if (log.find(" hits ") != std::string::npos || log.find("You missed everything.") != std::string::npos)
+            break;
+        if (e2e::message_rows(game).find("(more)") != std::string::npos)
+            game.keys("Space");
+        GameSession::pause(150);
+    }
+    const std::string log = game.output_log().substr(from);
+    EXPECT_TRUE(log.find(" hits ") != std::string::npos || log.find("You missed everything.") != std::string::npos)
+        << game.screen();
+    EXPECT_EQ(log.find("is not available yet"), std::string::npos) << game.screen();
+    game.skip_more();
     EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
 }
