@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/quest.h"
 #include "items/inventory.h"
 #include "items/itemlist.h"
 #include "player/player.h"
@@ -56,7 +57,7 @@ void cmd_showtimepassed()
 
 void cmd_showquests()
 {
-    unfinished("The quest log");
+    quest_showall(&player.quests);
 }
 
 void cmd_showhp()

@@ -8,14 +8,16 @@
 #include "core/configvars.h"
 #include "core/direction.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/combat.h"
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "creatures/damage.h"
+#include "creatures/missile.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
+#include "creatures/quest.h"
 #include "creatures/races.h"
+#include "creatures/special.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"
@@ -37,17 +39,6 @@ constexpr int ACT_ENERGY = 999;            // a creature acts while its energy i
 constexpr int16_t PEACE_LOW = 4000, PEACE_HIGH = 8000;
 constexpr uint8_t TORCH_RADIUS = 4;
 constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
-
-// These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting;
-
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
 
 int speed_of(const _levmonster *m)
 {
@@ -84,16 +75,6 @@ void pick_up_here(level_type *level, _levmonster *m)
             break;
 }
 
-// The ranged attack: only a hostile creature with a missile readied shoots at the player.
-int ranged_attack(level_type *level, _levmonster *m)
-{
-    (void)level;
-    if (!(m->info.status & ST_HOSTILE) || m->target || !m->equip[EQ_MISSILES].item)
-        return 0;
-    unfinished_once(said_shooting, "Creatures shooting");
-    return 0;
-}
-
 void wander(level_type *level, _levmonster *m, int16_t *nx, int16_t *ny)
 {
     const int d = m->wanderdir;
@@ -125,7 +106,7 @@ void die(level_type *level, _levmonster *m)
     if (m->info.status & ST_SHOPKEEPER)
         shopkeeper_clean(level, m);
     if (player.quests)
-        unfinished("Quests");
+        quest_ownerdied(&player.quests, m);
     level_removemonster(level, m);
 }
 
@@ -173,8 +154,8 @@ void monster_checkturn(_levmonster *m, level_type *level)
         return;
     monster_noticestuff(m, level);
     if (m->special)
-        unfinished_once(said_specials, "Special characters");
-    int t = ranged_attack(level, m);
+        act_specialmonster(m, level);
+    int t = monster_rangedattack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)
             t = shopkeeper_move(level, m);

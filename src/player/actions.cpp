@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/combat.h"
 #include "creatures/monster.h"
+#include "creatures/talk.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "items/itemlist.h"
@@ -479,8 +480,8 @@ void player_chat()
         msg.newmsg("You chat deeply with yourself!", C_WHITE);
         return;
     }
-    if (istheremonster(c_level, player.x + move_dx[dir], player.y + move_dy[dir]))
-        unfinished("Talking");
+    if (_levmonster *m = istheremonster(c_level, player.x + move_dx[dir], player.y + move_dy[dir]))
+        monster_talk(m);
     else
         msg.newmsg("You mumble by yourself...", C_WHITE);
 }
