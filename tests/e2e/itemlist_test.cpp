@@ -1,44 +1,13 @@
 // The pack in the list screen, its filter, its marks and its help page, in the real game.
 #include <gtest/gtest.h>
 
-#include "e2e/harness.h"
+#include "e2e/itemlist_screen.h"
 
-#include <sstream>
-#include <string>
-
+using e2e::entry_row;
 using e2e::GameSession;
+using e2e::wait_marks;
 
 namespace {
-
-// The page row of `screen` that shows the entry under `letter`, or "" when no row does.
-std::string entry_row(const std::string &screen, char letter)
-{
-    const std::string tag = std::string(" ") + letter + ") ";
-    std::istringstream in(screen);
-    std::string line;
-    for (int r = 1; std::getline(in, line); r++)
-        if (r >= 3 && r <= 21 && line.size() > 6 && line.compare(2, 4, tag) == 0)
-            return line;
-    return "";
-}
-
-std::string entry_row(GameSession &game, char letter) { return entry_row(game.screen(), letter); }
-
-// Waits until the marks on the page are the ones wanted (a letter per marked entry).
-bool wait_marks(GameSession &game, const std::string &wanted, int timeout_ms = 5000)
-{
-    for (int waited = 0; waited <= timeout_ms; waited += 50) {
-        const std::string screen = game.screen();
-        std::string now;
-        for (char c = 'a'; c <= 'z'; c++)
-            if (entry_row(screen, c).rfind(" +", 0) == 0)
-                now += c;
-        if (now == wanted)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
-}
 
 TEST(ItemListScreen, PackFilterAndHelp)
 {
