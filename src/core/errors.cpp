@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/savegame.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -164,7 +165,7 @@ void handle_pending_hangup()
     // Only the copy that runs the game has anything to keep, and only once start-up is
     // over: before that the options on disk are still the player's own.
     if (lock_is_ours() && !global_initmode) {
-        unfinished("Saving"); // the game is saved here, before its work files go
+        save(true); // before the work files go
         config_save();
     }
     clean_tmpfiles();

@@ -2,6 +2,7 @@
 #include "core/commands.h"
 
 #include "core/colour.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
 #include "items/inventory.h"
@@ -11,7 +12,9 @@
 #include "player/skills.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/savegame.h"
 #include "time/gametime.h"
+#include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -165,17 +168,18 @@ void cmd_showmanual()
 
 namespace {
 
-// The save file code is not part of the game yet.
 bool save_game()
 {
-    unfinished("Saving");
-    return false;
+    return save();
 }
 
 bool load_game()
 {
-    unfinished("Loading");
-    return false;
+    if (!load(false))
+        return false;
+    // The calendar's announcements go with the place, which is not stored.
+    worldtime.set_events(weather_outdoors());
+    return true;
 }
 
 // Saving and loading print at the cursor, so the screen is theirs until a key.
@@ -200,6 +204,16 @@ void cmd_save()
 void cmd_load()
 {
     storage_command(load_game, "Game loaded!", "Loading failed!");
+    // A restore that failed half way has let the running game go: it cannot go on. The
+    // save file is still there for the next start.
+    if (!c_level || !c_level->loc[0] || !player.dlevdef) {
+        my_clrscr();
+        my_printw("The game cannot go on.\n");
+        showmore(false, false);
+        clean_tmpfiles();
+        freeall();
+        std::exit(0);
+    }
 }
 
 void cheat_light()

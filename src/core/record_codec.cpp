@@ -94,6 +94,14 @@ void rec_getbytes(rec_reader &r, void *dst, std::size_t n)
         std::memset(dst, 0, n);
 }
 
+void rec_gettext(rec_reader &r, char *dst, std::size_t n)
+{
+    if (!n)
+        return;
+    rec_getbytes(r, dst, n);
+    dst[n - 1] = '\0';
+}
+
 void rec_skip(rec_reader &r, std::size_t n)
 {
     take(r, n);

@@ -35,6 +35,8 @@ uint16_t rec_get16(rec_reader &r);
 uint32_t rec_get32(rec_reader &r);
 inline int16_t rec_gets16(rec_reader &r) { return static_cast<int16_t>(rec_get16(r)); }
 void rec_getbytes(rec_reader &r, void *dst, std::size_t n);
+// A stored text of n bytes that may lack its terminator: the last byte always ends it.
+void rec_gettext(rec_reader &r, char *dst, std::size_t n);
 void rec_skip(rec_reader &r, std::size_t n);
 
 // True when the cursor stands exactly at the end of its record and nothing overran:

@@ -22,6 +22,7 @@
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/savegame.h"
 #include "storage/score.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -412,8 +413,8 @@ void end_of_game()
     if (GAME_NOT_ALIVE && player.alive && !GAME_CHEATER) {
         if (confirm_yn("Do you want to save", true, true)) {
             my_clrscr();
-            unfinished("Saving");
-            my_printw("Save failed!\n");
+            if (!save())
+                my_printw("Save failed!\n");
             showmore(false, false);
             my_clrscr();
         }

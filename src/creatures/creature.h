@@ -118,6 +118,13 @@ constexpr std::size_t LEVMONSTER_RECORD_SIZE = 592;
 
 // Field-by-field little-endian images. Pointers are written as zeros and read back as null;
 // names read back always end inside their arrays.
+// Pieces the creature and player records share.
+void statpack_put(rec_writer &w, const _statpack &s);
+void statpack_get(rec_reader &r, _statpack &s);
+void equipslot_put(rec_writer &w, const _Tequipslot &e);
+void equipslot_get(rec_reader &r, _Tequipslot &e);
+void inventory_put(rec_writer &w, const _Sinventory &inv);
+void inventory_get(rec_reader &r, _Sinventory &inv);
 void hpslot_put(rec_writer &w, const _hpslot &slot);
 void hpslot_get(rec_reader &r, _hpslot &slot);
 void smonster_put(rec_writer &w, const _Smonster &info);

@@ -5,34 +5,22 @@
 #include "core/record_codec.h"
 #include "creatures/creature.h"
 
-namespace {
-
-void put_s16(rec_writer &w, int16_t v) { rec_put16(w, static_cast<uint16_t>(v)); }
-int16_t get_s16(rec_reader &r) { return static_cast<int16_t>(rec_get16(r)); }
-
-// A stored text may lack its terminator; the last byte of the array always ends it.
-void get_text(rec_reader &r, char *dst, std::size_t n)
-{
-    rec_getbytes(r, dst, n);
-    dst[n - 1] = '\0';
-}
-
 void statpack_put(rec_writer &w, const _statpack &s)
 {
-    put_s16(w, s.initial);
-    put_s16(w, s.temp);
-    put_s16(w, s.perm);
-    put_s16(w, s.min);
-    put_s16(w, s.max);
+    rec_puts16(w, s.initial);
+    rec_puts16(w, s.temp);
+    rec_puts16(w, s.perm);
+    rec_puts16(w, s.min);
+    rec_puts16(w, s.max);
 }
 
 void statpack_get(rec_reader &r, _statpack &s)
 {
-    s.initial = get_s16(r);
-    s.temp = get_s16(r);
-    s.perm = get_s16(r);
-    s.min = get_s16(r);
-    s.max = get_s16(r);
+    s.initial = rec_gets16(r);
+    s.temp = rec_gets16(r);
+    s.perm = rec_gets16(r);
+    s.min = rec_gets16(r);
+    s.max = rec_gets16(r);
 }
 
 void equipslot_put(rec_writer &w, const _Tequipslot &e)
@@ -71,28 +59,26 @@ void inventory_get(rec_reader &r, _Sinventory &inv)
     inv.reserved = rec_get32(r);
 }
 
-} // namespace
-
 void hpslot_put(rec_writer &w, const _hpslot &slot)
 {
-    put_s16(w, slot.cur);
-    put_s16(w, slot.initial);
-    put_s16(w, slot.max);
-    put_s16(w, slot.ac);
-    put_s16(w, slot.pv);
+    rec_puts16(w, slot.cur);
+    rec_puts16(w, slot.initial);
+    rec_puts16(w, slot.max);
+    rec_puts16(w, slot.ac);
+    rec_puts16(w, slot.pv);
     for (int16_t v : slot.resist)
-        put_s16(w, v);
+        rec_puts16(w, v);
 }
 
 void hpslot_get(rec_reader &r, _hpslot &slot)
 {
-    slot.cur = get_s16(r);
-    slot.initial = get_s16(r);
-    slot.max = get_s16(r);
-    slot.ac = get_s16(r);
-    slot.pv = get_s16(r);
+    slot.cur = rec_gets16(r);
+    slot.initial = rec_gets16(r);
+    slot.max = rec_gets16(r);
+    slot.ac = rec_gets16(r);
+    slot.pv = rec_gets16(r);
     for (int16_t &v : slot.resist)
-        v = get_s16(r);
+        v = rec_gets16(r);
 }
 
 void smonster_put(rec_writer &w, const _Smonster &info)
@@ -103,12 +89,12 @@ void smonster_put(rec_writer &w, const _Smonster &info)
     rec_put32(w, info.weight);
     rec_put8(w, info.level);
     rec_putzeros(w, 1);
-    put_s16(w, info.align);
+    rec_puts16(w, info.align);
     rec_put8(w, info.special);
     rec_put8(w, info.race);
     rec_put8(w, info.cls);
     rec_put8(w, info.gender);
-    put_s16(w, info.temper);
+    rec_puts16(w, info.temper);
     rec_putzeros(w, 2);
     rec_put32(w, info.flags);
     rec_putbytes(w, info.basestat, sizeof info.basestat);
@@ -119,18 +105,18 @@ void smonster_put(rec_writer &w, const _Smonster &info)
 void smonster_get(rec_reader &r, _Smonster &info)
 {
     mem_clear(&info, sizeof info);
-    get_text(r, info.name, sizeof info.name);
-    get_text(r, info.pname, sizeof info.pname);
+    rec_gettext(r, info.name, sizeof info.name);
+    rec_gettext(r, info.pname, sizeof info.pname);
     info.desc = rec_get16(r);
     info.weight = rec_get32(r);
     info.level = rec_get8(r);
     rec_skip(r, 1);
-    info.align = get_s16(r);
+    info.align = rec_gets16(r);
     info.special = rec_get8(r);
     info.race = rec_get8(r);
     info.cls = rec_get8(r);
     info.gender = rec_get8(r);
-    info.temper = get_s16(r);
+    info.temper = rec_gets16(r);
     rec_skip(r, 2);
     info.flags = rec_get32(r);
     rec_getbytes(r, info.basestat, sizeof info.basestat);
@@ -148,10 +134,10 @@ void levmonster_put(rec_writer &w, const _levmonster &m)
     rec_put32(w, m.turns);
     for (int16_t v : {m.x, m.y, m.energy, m.basehp, m.hp, m.mp, m.maxhp, m.maxmp, m.itemx, m.itemy,
                       m.rangedbonus, m.shopx1, m.shopx2, m.shopy1, m.shopy2, m.shop})
-        put_s16(w, v);
+        rec_puts16(w, v);
     rec_putzeros(w, 3);
     rec_put8(w, m.light);
-    put_s16(w, m.room);
+    rec_puts16(w, m.room);
     rec_put8(w, m.wanderdir);
     rec_put8(w, m.keeperstate);
     rec_put8(w, m.tactic);
@@ -180,10 +166,10 @@ void levmonster_get(rec_reader &r, _levmonster &m)
     m.turns = rec_get32(r);
     for (int16_t *v : {&m.x, &m.y, &m.energy, &m.basehp, &m.hp, &m.mp, &m.maxhp, &m.maxmp, &m.itemx,
                        &m.itemy, &m.rangedbonus, &m.shopx1, &m.shopx2, &m.shopy1, &m.shopy2, &m.shop})
-        *v = get_s16(r);
+        *v = rec_gets16(r);
     rec_skip(r, 3);
     m.light = rec_get8(r);
-    m.room = get_s16(r);
+    m.room = rec_gets16(r);
     m.wanderdir = rec_get8(r);
     m.keeperstate = rec_get8(r);
     m.tactic = rec_get8(r);

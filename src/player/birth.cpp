@@ -20,6 +20,9 @@
 #include "player/stats.h"
 #include "random/dice.h"
 #include "storage/directories.h"
+#include "storage/savegame.h"
+#include "world/generate.h"
+#include "world/level.h"
 #include "time/gametime.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -130,43 +133,32 @@ const char *rating(int value)
     return txt_statrating[k < 0 ? 0 : (k > 10 ? 10 : k)];
 }
 
-// The file name a saved game of this character has: its first eight characters, those that are
-// not letters or digits made "_", and ".sav".
-void savefile_name(const char *name, char *out, std::size_t size)
-{
-    char base[9];
-    std::size_t n = 0;
-    for (; name[n] && n < 8; n++)
-        base[n] = std::isalnum(static_cast<unsigned char>(name[n])) ? name[n] : '_';
-    base[n] = '\0';
-    std::snprintf(out, size, "%s.sav", base);
-}
-
-bool savegame_exists(const char *name)
-{
-    char file[16];
-    savefile_name(name, file, sizeof file);
-    const bool found = chdir_totempdir() && changedir("save") && testfile(file);
-    chdir_totempdir();
-    return found;
-}
-
 // A saved game of this name is offered; true when it was taken up.
 bool offer_savedgame()
 {
-    if (!savegame_exists(player.name))
-        return false;
     my_setcolor(C_WHITE);
-    my_printw("Hey, you've an unfinished game! Continue it (Y/n)?");
-    my_refresh();
-    if (!confirm_yn(nullptr, true, false)) {
-        my_printw("\nStarting a new game.\n");
+    if (!load(true))
         return false;
+    if (load(false)) {
+        const _dungeondef *d = player.dungeon >= 0 && player.dungeon < static_cast<int16_t>(ENTRANCE_END)
+                                   ? &dungeonlist[static_cast<std::size_t>(player.dungeon)]
+                                   : nullptr;
+        my_printw("%s, Welcome back.\nYou left while you were in %s (%s).\n", player.name,
+                  d && d->name ? d->name : "", player.dlevdef && player.dlevdef->name ? player.dlevdef->name : "");
+        my_getch();
+        return true;
     }
-    unfinished("Loading");
     my_setcolor(C_WHITE);
     my_printw("\nERROR: Failed to restore the save file!\n");
     my_refresh();
+    // A restore that failed half way took the new character's record and the town with it.
+    char name[sizeof player.name];
+    my_strcpy(name, player.name, sizeof name);
+    freeall_player();
+    player_init();
+    my_strcpy(player.name, name, sizeof player.name);
+    if (!c_level->loc[0])
+        createlevel(c_level);
     return false;
 }
 
@@ -514,7 +506,8 @@ int player_born()
     my_strcpy(player.name, name, sizeof player.name);
     my_printw("\n");
 
-    offer_savedgame();
+    if (offer_savedgame())
+        return -1;
 
     my_setcolor(C_WHITE);
     char question[80];

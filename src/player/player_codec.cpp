@@ -3,34 +3,6 @@
 #include "core/record_codec.h"
 #include "player/player.h"
 
-namespace {
-
-void get_text(rec_reader &r, char *dst, std::size_t n)
-{
-    rec_getbytes(r, dst, n);
-    dst[n - 1] = '\0';
-}
-
-void put_stat(rec_writer &w, const _statpack &s)
-{
-    rec_puts16(w, s.initial);
-    rec_puts16(w, s.temp);
-    rec_puts16(w, s.perm);
-    rec_puts16(w, s.min);
-    rec_puts16(w, s.max);
-}
-
-void get_stat_image(rec_reader &r, _statpack &s)
-{
-    s.initial = rec_gets16(r);
-    s.temp = rec_gets16(r);
-    s.perm = rec_gets16(r);
-    s.min = rec_gets16(r);
-    s.max = rec_gets16(r);
-}
-
-} // namespace
-
 void playerinfo_put(rec_writer &w, const playerinfo &p)
 {
     rec_putbytes(w, p.name, sizeof p.name);
@@ -85,20 +57,12 @@ void playerinfo_put(rec_writer &w, const playerinfo &p)
     rec_puts16(w, p.room);
     rec_putzeros(w, 4); // dlevdef
     for (const _statpack &s : p.stats)
-        put_stat(w, s);
+        statpack_put(w, s);
     for (const _hpslot &h : p.hpslots)
         hpslot_put(w, h);
-    for (const _Tequipslot &e : p.equip) {
-        rec_putzeros(w, 4); // item
-        rec_put8(w, e.used);
-        rec_put8(w, e.reserved);
-        rec_put8(w, e.disabled);
-        rec_putzeros(w, 1);
-    }
-    rec_putzeros(w, 4); // first item of the pack
-    rec_put32(w, p.inv.weight);
-    rec_put32(w, p.inv.money);
-    rec_put32(w, p.inv.reserved);
+    for (const _Tequipslot &e : p.equip)
+        equipslot_put(w, e);
+    inventory_put(w, p.inv);
     rec_putzeros(w, 12); // skills, conditions, quests
     for (const _quickskill &q : p.quickskills) {
         rec_puts16(w, q.group);
@@ -112,8 +76,8 @@ void playerinfo_put(rec_writer &w, const playerinfo &p)
 void playerinfo_get(rec_reader &r, playerinfo &p)
 {
     mem_clear(&p, sizeof p);
-    get_text(r, p.name, sizeof p.name);
-    get_text(r, p.title, sizeof p.title);
+    rec_gettext(r, p.name, sizeof p.name);
+    rec_gettext(r, p.title, sizeof p.title);
     p.x = rec_gets16(r);
     p.y = rec_gets16(r);
     p.scrx = rec_get8(r);
@@ -164,20 +128,12 @@ void playerinfo_get(rec_reader &r, playerinfo &p)
     p.room = rec_gets16(r);
     rec_skip(r, 4);
     for (_statpack &s : p.stats)
-        get_stat_image(r, s);
+        statpack_get(r, s);
     for (_hpslot &h : p.hpslots)
         hpslot_get(r, h);
-    for (_Tequipslot &e : p.equip) {
-        rec_skip(r, 4);
-        e.used = rec_get8(r);
-        e.reserved = rec_get8(r);
-        e.disabled = rec_get8(r);
-        rec_skip(r, 1);
-    }
-    rec_skip(r, 4);
-    p.inv.weight = rec_get32(r);
-    p.inv.money = rec_get32(r);
-    p.inv.reserved = rec_get32(r);
+    for (_Tequipslot &e : p.equip)
+        equipslot_get(r, e);
+    inventory_get(r, p.inv);
     rec_skip(r, 12);
     for (_quickskill &q : p.quickskills) {
         q.group = rec_gets16(r);

@@ -158,7 +158,9 @@ bool load_condition(_condlist **list, rec_source &in)
     rec_reader r = rec_reader_on(image, CONDITION_RECORD_SIZE);
     _condlist stored;
     cond_get(r, stored);
-    _condlist *node = cond_add(list, stored.type, static_cast<int16_t>(stored.duration));
+    // The stored bytes replace the node's whole: a second record of the same kind must not
+    // add its time to the first one's (which could run past the counter's range).
+    _condlist *node = cond_add(list, stored.type, 0);
     if (!rec_complete(r) || !node)
         return false;
     stored.next = node->next;

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "storage/directories.h"
 #include "storage/levelfile.h"
+#include "storage/lzw.h"
 #include "storage/records.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -301,14 +302,17 @@ bool write_playerstream(rec_stream &out)
 
 bool levelfile_compress(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)
 {
-    out = in;
-    return !in.empty();
+    out.clear();
+    return lzw_encode(in.data(), in.size(), out);
 }
 
 bool levelfile_expand(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)
 {
-    out = in;
-    return true;
+    out.clear();
+    if (lzw_decode(in.data(), in.size(), out))
+        return true;
+    my_printw("The compressed file is damaged!\n");
+    return false;
 }
 
 bool save_tmpfile(const level_type *level, int dungeon, int levelno)

@@ -273,7 +273,11 @@ void repeatmove(int dir, level_type *level)
         if (steps > CONFIGVARS.REPEATCOUNT)
             break;
 
+        level_type *const here = c_level;
         bool moved = moveplayer(dir, level, true);
+        // Walking over the town's edge left the level, and its record with it.
+        if (c_level != here)
+            break;
         game_passturn(level, CONFIGVARS.REPEATUPDATE, true);
         if (!moved)
             break;

@@ -37,7 +37,39 @@ TEST(Hangup, BeingToldToStopEndsAsAQuit)
         EXPECT_FALSE(game.exists("morvane/D01L02.dat"));
         EXPECT_NE(game.file("morvane/morvane.cfg").find("\nCMDSORT         True\n"), std::string::npos);
         EXPECT_NO_SANITIZER_REPORT(game);
+        // The game was saved on its way out.
+        int saves = 0;
+        for (const auto &e : std::filesystem::directory_iterator(game.dir() / "morvane" / "save"))
+            saves += e.path().extension() == ".sav";
+        EXPECT_EQ(saves, 1);
     }
+}
+
+TEST(Hangup, TheNextStartOffersTheGameThatWasStopped)
+{
+    GameSession game;
+    game.name = "Stopped";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    const std::string moves = game.row(4);
+    ASSERT_EQ(kill(e2e::game_pid(game.dir()), SIGTERM), 0);
+    ASSERT_TRUE(game.wait_exit()) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    ASSERT_TRUE(game.exists("morvane/save/Stopped.sav"));
+
+    game.start({});
+    ASSERT_TRUE(game.wait_for("[continue]"));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("What is your name?")) << game.screen();
+    game.type("Stopped");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Hey, you've an unfinished game! Continue it (Y/n)?")) << game.screen();
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Stopped, Welcome back.")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    ASSERT_TRUE(e2e::settle(game));
+    EXPECT_EQ(game.row(4), moves);
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
 }
 
 TEST(Hangup, ClosingTheTerminalKeepsTheOptionsAndTakesTheLock)

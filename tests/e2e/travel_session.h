@@ -106,11 +106,22 @@ inline std::vector<int> wilderness_walk(const std::string &map, int fx, int fy, 
 // From the town's first screen into the first level of the primitive dungeon.
 inline bool enter_first_dungeon(GameSession &game)
 {
+    // North in walk mode where it goes (the walk that crosses the edge leaves the level
+    // under its feet), else step by step.
     bool asked = false;
+    auto prompted = [&] { return message_rows(game).find("Do you want to leave") != std::string::npos; };
     for (int k = 0; k < 60 && !asked; k++) {
-        game.type("8");
-        GameSession::pause(120);
-        asked = game.row(1).find("Do you want to leave") != std::string::npos;
+        const int before = moves_shown(game);
+        game.type("w8");
+        GameSession::pause(300);
+        asked = prompted();
+        if (!asked && moves_shown(game) == before) {
+            game.type("8");
+            GameSession::pause(150);
+            asked = prompted();
+        }
+        if (!asked && message_rows(game).find("(more)") != std::string::npos)
+            game.keys("Space");
     }
     if (!asked)
         return false;

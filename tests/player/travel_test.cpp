@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "core/globals.h"
 #include "creatures/monster.h"
@@ -121,13 +124,17 @@ TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
     EXPECT_EQ(c_level->monsters->x, 9);
 
     // And down again: the stored level 2, not a new one.
-    const std::uintmax_t stored = std::filesystem::file_size(dir / "morvane" / "D01L02.dat");
+    std::ifstream file(dir / "morvane" / "D01L02.dat", std::ios::binary);
+    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(levelfile_expand(packed, stored));
     player.arrival = STAIR_DOWN;
     player_go_down(&c_level);
     EXPECT_EQ(player.levels, 1);
     rec_stream again;
     write_levelstream(c_level, again);
-    EXPECT_EQ(again.bytes.size(), stored);
+    // The same records (creatures come back in reverse order, so not the same bytes).
+    EXPECT_EQ(again.bytes.size(), stored.size());
 }
 
 TEST_F(TravelTest, SearchingAStaircaseTakesTheNumberedOneOrTheLastOfItsKind)
@@ -231,6 +238,66 @@ TEST_F(TravelTest, TheTownPutsThePlayerNearItsBottomRightCorner)
     EXPECT_TRUE(worldtime.events_on());
     EXPECT_EQ(player.x, 9) << "the last path square of the scan: row 9, left of the floor";
     EXPECT_EQ(player.y, 9);
+}
+
+} // namespace
+
+#include "ui/curses_fixture.h"
+#include "world/movement.h"
+
+namespace {
+
+// Walking over the town's edge: the question is asked on the screen.
+class TownEdgeTest : public CursesTest {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        CursesTest::SetUp();
+        std::string templ = (std::filesystem::temp_directory_path() / "morvane-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+        ASSERT_EQ(mkdir((dir / "morvane").c_str(), 0700), 0);
+        clear_visits();
+    }
+    void TearDown() override
+    {
+        if (chdir("/") != 0)
+            ADD_FAILURE();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        clear_visits();
+        CursesTest::TearDown();
+    }
+};
+
+TEST_F(TownEdgeTest, AWalkOverTheEdgeEndsWithTheLevelItLeft)
+{
+    // The wilderness was visited before: leaving reads its file into a new record.
+    level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(outside, TER_GRASS, 30, 40);
+    ASSERT_TRUE(chdir_totempdir());
+    ASSERT_TRUE(save_tmpfile(outside, 0, 0));
+    freelevel(outside);
+    std::free(outside);
+
+    testmap::reset_player(10, 6);
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(c_level, TER_PATH, 20, 12);
+    player.dungeon = ENTRANCE_SANTHEL;
+    player.dlevdef = &town_santhel[0];
+    player.dlevel = 1;
+    keys({'y'});
+    repeatmove(DIR_NORTH, c_level);
+    EXPECT_EQ(player.dungeon, 0);
+    EXPECT_EQ(c_level->sizex, 30) << "the stored wilderness";
+    EXPECT_EQ(player.x, 8);
+    EXPECT_EQ(player.y, 33);
+    freelevel(c_level);
+    std::free(c_level);
+    c_level = nullptr;
 }
 
 } // namespace

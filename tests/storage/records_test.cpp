@@ -417,6 +417,26 @@ TEST_F(LoaderTextTest, BrokenStreamsAreRefusedWithTheirMessage)
     }
 }
 
+TEST(LevelFile, TwoConditionsOfOneKindTakeTheLatterRecord)
+{
+    OwnLevel src(6, 4);
+    _levmonster *m = monster_initnode(src.level);
+    m->x = 2;
+    m->y = 2;
+    rec_stream s;
+    ASSERT_TRUE(write_levelstream(src.level, s));
+    // Poisoned for the longest and then the shortest time the counter holds.
+    const Bytes first = {15, 0, 0, 0, 0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0};
+    const Bytes second = {15, 0, 0, 0, 0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 0};
+    const Bytes stream = cat({s.bytes, header(REC_CONDITION), first, header(REC_CONDITION), second});
+    OwnLevel back;
+    ASSERT_TRUE(read_level(back.level, stream));
+    ASSERT_NE(back.level->monsters, nullptr);
+    ASSERT_NE(back.level->monsters->conds, nullptr);
+    EXPECT_EQ(back.level->monsters->conds->duration, -32768);
+    EXPECT_EQ(back.level->monsters->conds->next, nullptr);
+}
+
 TEST(LevelFile, NestingBeyondAnyRealPackIsRefused)
 {
     OwnLevel src(6, 4);

@@ -1,0 +1,195 @@
+// Saved games: the save file's name and contents, restoring, a second character of the
+// same file name, and a save killed at any moment leaving the old or the new save whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "core/globals.h"
+#include "creatures/monster.h"
+#include "items/inventory.h"
+#include "player/player.h"
+#include "storage/directories.h"
+#include "storage/lzw.h"
+#include "storage/pack.h"
+#include "storage/savegame.h"
+#include "storage/storage_fixture.h"
+#include "storage/tmpfile.h"
+#include "support/game_state.h"
+#include "time/gametime.h"
+#include "world/level.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveGameTest : public StartDirTest {
+protected:
+    void SetUp() override
+    {
+        StartDirTest::SetUp();
+        reset_game_state();
+        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+        ASSERT_EQ(mkdir((dir / "morvane").c_str(), 0700), 0);
+        init_worldtables();
+        player_init();
+        my_strcpy(player.name, "Bob the 2nd", sizeof player.name);
+        c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+        initlevel(c_level, TER_FLOOR, 40, 20);
+    }
+    void TearDown() override
+    {
+        freeall_player();
+        freelevel(c_level);
+        std::free(c_level);
+        c_level = nullptr;
+        StartDirTest::TearDown();
+    }
+    fs::path savefile() { return dir / "morvane" / "save" / "Bob_the_.sav"; }
+};
+
+// The moves of the player a save file holds, or -1 when it is not a whole save.
+long saved_moves(const fs::path &file)
+{
+    const std::string bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::vector<uint8_t> pack;
+    if (bytes.empty() ||
+        !lzw_decode(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), pack))
+        return -1;
+    long moves = -1;
+    bool level = false;
+    std::size_t at = 0;
+    while (pack.size() - at >= PACK_HEADERSIZE) {
+        pack_entry e;
+        decode_packentry(pack.data() + at, e);
+        at += PACK_HEADERSIZE;
+        if (e.length > pack.size() - at)
+            return -1;
+        rec_source in = rec_source_on(pack.data() + at, e.length);
+        if (std::strcmp(e.name, PLAYER_FILE) == 0) {
+            playerinfo p;
+            const uint8_t *image = rec_next(in) == REC_PLAYER ? rec_take(in, PLAYERINFO_RECORD_SIZE) : nullptr;
+            if (!image || !playerinfo_decode(image, PLAYERINFO_RECORD_SIZE, p))
+                return -1;
+            moves = p.moves;
+        } else {
+            std::vector<uint8_t> stream;
+            level_type scratch{};
+            level = lzw_decode(pack.data() + at, e.length, stream) &&
+                    read_recordstream(&scratch, stream.data(), stream.size(), true) && scratch.loc[0];
+            freelevel(&scratch);
+            if (!level)
+                return -1;
+        }
+        at += e.length;
+    }
+    return at == pack.size() && level ? moves : -1;
+}
+
+TEST_F(SaveGameTest, SaveAndRestoreGiveTheSameGameOnce)
+{
+    player.moves = 99;
+    player.x = 7;
+    player.y = 5;
+    player.hpslots[0].cur = -2;
+    invnode *n = inv_inititem(&player.inv);
+    my_strcpy(n->item.name, "lantern", sizeof n->item.name);
+    n->count = 1;
+    worldtime.set(1222, 4, 5, 6, 7);
+    _levmonster *m = monster_initnode(c_level);
+    m->x = 3;
+    m->y = 3;
+    m->hp = 1;
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(fs::exists(savefile()));
+    EXPECT_EQ(saved_moves(savefile()), 99);
+
+    player.moves = 0;
+    worldtime.reset();
+    ASSERT_TRUE(load(false));
+    EXPECT_EQ(player.moves, 99u);
+    EXPECT_EQ(player.x, 7);
+    EXPECT_EQ(player.hpslots[0].cur, -2);
+    ASSERT_NE(player.inv.first, nullptr);
+    EXPECT_STREQ(player.inv.first->item.name, "lantern");
+    EXPECT_EQ(worldtime.year, 1222);
+    ASSERT_NE(c_level->monsters, nullptr);
+    EXPECT_EQ(c_level->monsters->hp, 1);
+    EXPECT_FALSE(fs::exists(savefile())) << "one saved state is restored once";
+    EXPECT_FALSE(load(false));
+}
+
+TEST_F(SaveGameTest, AnotherCharacterOfTheSameFileNameIsNotReplacedUnasked)
+{
+    player.moves = 5;
+    ASSERT_TRUE(save());
+    char owner[21];
+    ASSERT_EQ(chdir((dir / "morvane" / "save").c_str()), 0);
+    ASSERT_TRUE(savefile_character("Bob_the_.sav", owner, sizeof owner));
+    EXPECT_STREQ(owner, "Bob the 2nd");
+
+    my_strcpy(player.name, "Bob the 3rd", sizeof player.name);
+    player.moves = 6;
+    EXPECT_FALSE(save(true)) << "after a hang-up nobody can be asked";
+    EXPECT_EQ(saved_moves(savefile()), 5);
+    EXPECT_FALSE(save(false)) << "without a screen the question is answered no";
+    EXPECT_EQ(saved_moves(savefile()), 5);
+
+    my_strcpy(player.name, "Bob the 2nd", sizeof player.name);
+    player.moves = 7;
+    ASSERT_TRUE(save(true)) << "the same character's save is replaced";
+    EXPECT_EQ(saved_moves(savefile()), 7);
+}
+
+// Many saves, each killed after a growing delay: whatever moment the kill hit, the save
+// file is the old save or the new one, whole.
+TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSave)
+{
+    // Ten visited levels, so that a save takes long enough to be hit in every step.
+    for (int k = 1; k <= 10; k++) {
+        ASSERT_TRUE(chdir_totempdir());
+        ASSERT_TRUE(save_tmpfile(c_level, 3, k));
+    }
+    player.moves = 1;
+    ASSERT_TRUE(save());
+    long old = 1;
+    int killed = 0, finished = 0;
+    // Fine steps at first, then long enough for a whole save with its flushes.
+    for (int round = 0; round < 80; round++) {
+        const long next = round + 2;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            player.moves = static_cast<uint32_t>(next);
+            _exit(save() ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(25 * round * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status))
+            killed++;
+        else
+            finished++;
+        const long now = saved_moves(savefile());
+        ASSERT_TRUE(now == old || now == next) << "round " << round << ": " << now;
+        old = now;
+    }
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(finished, 0) << "the delays should reach past a whole save";
+}
+
+} // namespace
