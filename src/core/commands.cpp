@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/memory.h"
 #include "player/experience.h"
-#include "player/look.h"
+#include "player/actions.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"

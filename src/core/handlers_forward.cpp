@@ -4,18 +4,21 @@
 
 #include "core/unfinished.h"
 #include "items/itemlist.h"
+#include "player/actions.h"
+#include "player/body.h"
 #include "player/showstatus.h"
 
-void fwd_player_equip() { unfinished("Equipment"); }
+void fwd_player_equip() { player_equip(); }
 void fwd_player_showinv() { player_showinv(); }
 void fwd_player_showstatus() { player_showstatus(); }
-void fwd_player_changetactics() { unfinished("Tactics"); }
-void fwd_player_chat() { unfinished("Talking"); }
+void fwd_player_changetactics() { player_changetactics(); }
+void fwd_player_lookdir() { player_lookdir(); }
+void fwd_player_chat() { player_chat(); }
 void fwd_player_readscroll() { unfinished("Reading"); }
-void fwd_player_opendoor() { unfinished("Opening doors"); }
-void fwd_player_closedoor() { unfinished("Closing doors"); }
-void fwd_player_getitem() { unfinished("Picking up items"); }
-void fwd_player_dropitem() { unfinished("Dropping items"); }
-void fwd_player_eat() { unfinished("Eating"); }
+void fwd_player_opendoor() { player_opendoor(); }
+void fwd_player_closedoor() { player_closedoor(); }
+void fwd_player_getitem() { player_getitem(); }
+void fwd_player_dropitem() { player_dropitem(); }
+void fwd_player_eat() { player_eat(); }
 void fwd_player_rangedattack() { unfinished("Throwing and shooting"); }
-void fwd_player_paybill() { unfinished("Paying bills"); }
+void fwd_player_paybill() { player_paybill(); }

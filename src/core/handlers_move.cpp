@@ -4,6 +4,7 @@
 #include "core/colour.h"
 #include "core/direction.h"
 #include "core/unfinished.h"
+#include "player/actions.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/travel.h"
@@ -106,5 +107,5 @@ void cmd_searchmode()
 
 void cmd_push()
 {
-    unfinished("Pushing");
+    player_push(c_level, 0);
 }

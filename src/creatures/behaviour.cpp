@@ -9,13 +9,16 @@
 #include "core/direction.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/combat.h"
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
+#include "creatures/damage.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
 #include "creatures/races.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "player/stats.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -32,10 +35,9 @@ constexpr int ACT_ENERGY = 999;            // a creature acts while its energy i
 constexpr int16_t PEACE_LOW = 4000, PEACE_HIGH = 8000;
 constexpr uint8_t TORCH_RADIUS = 4;
 constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
-constexpr uint8_t SLOT_DISABLED = 10;       // a body part put out of use by damage
 
 // These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting, said_keepers, said_traps, said_bodyparts, said_skills;
+bool said_specials, said_shooting, said_keepers, said_traps;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -73,40 +75,11 @@ void name_of(char *buf, const _levmonster *m, bool capital, bool nameonly)
     monster_sprintf(buf, MONSTER_NAMESIZE, m, capital, nameonly);
 }
 
-// The creature's "healing" skill; creatures learn no skills yet, so it is 0 without them.
-int healing_skill(const _levmonster *m)
-{
-    if (m->skills)
-        unfinished_once(said_skills, "Creature skills");
-    return 0;
-}
-
-// What the state check of the body parts would have to do: a part the race has that is out
-// of hit points, or one that was put out of use.
-bool bodyparts_need_check(const _levmonster *m)
-{
-    for (int part = 0; part < BP_LIVING; part++) {
-        if (m->hpslot[part].max > 0 && m->hpslot[part].cur < 1)
-            return true;
-        if (m->equip[eqslot_from_hpslot[part]].disabled == SLOT_DISABLED)
-            return true;
-    }
-    return false;
-}
-
 void pick_up_here(level_type *level, _levmonster *m)
 {
     while (invnode *node = giveiteminfo(level, m->x, m->y))
         if (!monster_get(level, m, node))
             break;
-}
-
-void attack(level_type *level, _levmonster *m, _levmonster *victim)
-{
-    (void)level;
-    (void)m;
-    (void)victim;
-    unfinished("Melee combat");
 }
 
 // The ranged attack: only a hostile creature with a missile readied shoots at the player.
@@ -144,7 +117,7 @@ void die(level_type *level, _levmonster *m)
     } else {
         msg.newmsg("Someone died!", C_RED);
     }
-    unfinished("Corpses");
+    generate_corpse(level, m);
     if (m->inv.first)
         inv_dropall(&m->inv, m->equip, level, m->x, m->y);
     if (m->info.status & ST_SHOPKEEPER)
@@ -332,7 +305,7 @@ int move_monster(_levmonster *m, level_type *level)
     int cost = 0;
     if (nx == player.x && ny == player.y) {
         if ((status & ST_HOSTILE) && !m->target) {
-            attack(level, m, nullptr);
+            monster_meleeattack(level, m, nullptr);
             return cost_of(m, MONSTER_ACTTIME);
         }
         cost = cost_of(m, MONSTER_STEPTIME);
@@ -356,7 +329,7 @@ int move_monster(_levmonster *m, level_type *level)
     } else if (nx != m->x || ny != m->y) {
         if (_levmonster *c = istheremonster(level, nx, ny)) {
             if ((status & ST_HOSTILE) && m->target == c) {
-                attack(level, m, c);
+                monster_meleeattack(level, m, c);
                 cost = cost_of(m, MONSTER_ACTTIME);
             } else {
                 cost = cost_of(m, MONSTER_STEPTIME);
@@ -419,8 +392,8 @@ bool monster_checkstat(_levmonster *m, level_type *level)
             msg.vnewmsg(C_YELLOW, "%s looks healthier.", name);
         }
     }
-    if (bodyparts_need_check(m))
-        unfinished_once(said_bodyparts, "Damaged body parts");
+    monster_checkbody(m);
+    damage_checkbodyparts(level, m);
     if (m->hp >= 1 || !level)
         return false;
     die(level, m);
@@ -442,7 +415,8 @@ bool monster_regenerate(level_type *level, _levmonster *m, int rate, int slices)
         return false;
     }
     const int con = clamp_to(get_stat(&m->stat[STAT_CON]), 0, 100);
-    if (static_cast<int64_t>(m->regen) < CON_HITP[con] && throwdice(1, 100, 0) >= healing_skill(m) / 4)
+    const int healing = skill_check(m->skills, SKILLGROUP_GENERIC, SKG_HEALING);
+    if (static_cast<int64_t>(m->regen) < CON_HITP[con] && throwdice(1, 100, 0) >= healing / 4)
         return false;
     m->regen = 0;
     _hpslot &part = m->hpslot[damaged[RANDU(static_cast<uint16_t>(n))]];

@@ -9,7 +9,8 @@
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
-#include "player/levelraise.h"
+#include "player/experience.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int VALUABLE_RATING = 1000;
 
-bool said_missiles, said_bonuses;
+bool said_missiles;
 
 void unfinished_once(bool &said, const char *what)
 {
@@ -97,7 +98,7 @@ bool monster_useitems(level_type *level, _levmonster *m)
     if (!weapon || weapon->slot >= 0)
         return false;
     monster_equip(level, m, weapon);
-    unfinished_once(said_bonuses, "Equipment bonuses");
+    calculate_itembonus(m);
     return true;
 }
 
@@ -168,11 +169,7 @@ void monster_gainedexperience(level_type *level, _levmonster *killer, const _lev
     const unsigned lvl = victim ? victim->info.level : player.level;
     const unsigned race = victim ? victim->info.race : player.race;
     const uint32_t per_level = race < static_cast<unsigned>(NPC_RACES) ? npc_races[race].exp : 0;
-    killer->exp += lvl * per_level;
-    if (!level)
-        msg.addwait("Error: Level pointer NULL when calling gain_experience().", C_LRED);
-    else
-        monster_checklevelraise(level, killer, false);
+    gain_experience(level, killer, lvl * per_level);
     killer->target = nullptr;
     killer->info.status &= ~(ST_HOSTILE | ST_FLEEING);
 }

@@ -7,16 +7,17 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/memory.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
 #include "player/classes.h"
+#include "player/itembonus.h"
 #include "player/experience.h"
 #include "player/levelraise.h"
 #include "player/names_random.h"
 #include "player/player.h"
+#include "player/skills.h"
 #include "random/dice.h"
 #include "world/level.h"
 
@@ -32,16 +33,6 @@ static_assert(std::size(appearlist) == NPC_SPECIALS + 1);
 namespace {
 
 constexpr uint8_t SLOT_LACKING = 11; // the equipment mark of a body part the race lacks
-
-void said_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
-
-bool said_skills, said_equipment;
 
 // A special character's square when its entry leaves it open: x, then y, until passable.
 // A level without room for it gives up after a long search instead of drawing for ever.
@@ -84,8 +75,7 @@ bool monster_initrandom(_levmonster *creature, char symbol)
         random_name(info.pname, sizeof info.pname);
         info.pname[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(info.pname[0])));
     } else {
-        RANDU(20); // weaponless combat at 5..24, once skills can be given
-        said_once(said_skills, "Creature skills");
+        skill_addnew(&creature->skills, SKILLGROUP_WEAPON, SKW_WEAPONLESS, 5 + RANDU(20));
     }
     creature->basehp = row.basehp;
     creature->maxmp = row.basemp;
@@ -127,9 +117,7 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
     if (cls > 0 && cls < CLASS_COUNT && classes[cls].init)
         classes[cls].init(&creature->skills, &creature->inv, creature->stat, creature->hpslot);
     monster_useitems(level, creature);
-    // Adding up what is worn starts from the inventory; an empty one changes nothing.
-    if (creature->inv.first)
-        said_once(said_equipment, "Equipment bonuses");
+    calculate_itembonus(creature);
 }
 
 _levmonster *monster_add(level_type *level, int x, int y, char symbol)

@@ -7,8 +7,10 @@
 #include "core/direction.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/combat.h"
 #include "creatures/conditions.h"
 #include "items/item.h"
+#include "player/actions.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "player/travel.h"
@@ -143,10 +145,10 @@ bool moveplayer(int dir, level_type *level, bool quiet)
         return false;
     }
 
-    if (istheremonster(level, nx, ny)) {
+    if (_levmonster *m = istheremonster(level, nx, ny)) {
         player.running = 0;
         if (!quiet)
-            unfinished("Melee combat");
+            player_meleeattack(level, m);
         return false;
     }
 
@@ -173,13 +175,11 @@ bool moveplayer(int dir, level_type *level, bool quiet)
                 }
             }
         }
-        if (CONFIGVARS.AUTOPUSH && giveiteminfo(level, nx, ny)) {
-            // Only an item on the square can be pushed.
-            unfinished("Pushing");
-        }
+        if (CONFIGVARS.AUTOPUSH && player_push(level, dir))
+            return true;
         if (cost == 0)
             return true;
-        unfinished("Bumping into walls");
+        player_hitwall(level);
         return true;
     }
 
@@ -224,7 +224,7 @@ void noticestuff(level_type *level)
                 item_printinfo(&node->item, node->item.weight, node->count, "You see here");
             if (CONFIGVARS.AUTOPICKUP) {
                 player.running = 0;
-                unfinished("Picking up items");
+                player_autopickup(level);
             }
         }
     } else if (n > 0) {

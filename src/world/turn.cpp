@@ -3,9 +3,9 @@
 #include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
+#include "player/body.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "time/gametime.h"
@@ -18,17 +18,6 @@
 #include "world/vision.h"
 
 namespace {
-
-// These run every turn; a missing one says so once rather than on every step.
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
-
-bool said_items, said_body;
 
 // The sight pass draws the map window's top row, which a message shown earlier in a walk may
 // still hold: the message rows are put back over it.
@@ -116,8 +105,7 @@ void game_passturn(level_type *level, bool update, bool walking)
 
     if (level && CONFIGVARS.EXTRALIGHT)
         clear_torchlight(level);
-    if (player.inv.first)
-        unfinished_once(said_items, "Upkeep of carried items");
+    player_handleitems();
     if (level)
         player_inroom(level);
 
@@ -129,7 +117,7 @@ void game_passturn(level_type *level, bool update, bool walking)
     worldtime.tick(ticks);
     weather.passtime(ticks, worldtime);
 
-    unfinished_once(said_body, "The player's body upkeep");
+    player_handlestatus(level, slices);
     if (level)
         handle_monsters(level, slices);
 

@@ -56,6 +56,8 @@ const layer_rule layer_rules[] = {
     {"creatures/create*", RULES},
     {"creatures/path_find*", RULES},
     {"creatures/behaviour*", RULES},
+    {"creatures/combat*", RULES},
+    {"creatures/damage*", RULES},
     {"creatures/*", STATE},
     {"time/*", STATE},
     {"storage/*", STORAGE},

@@ -141,10 +141,14 @@ TEST_F(Behaviour, NextToThePlayerAHostileCreatureAttacksInsteadOfStepping)
     light_all(map);
     _levmonster &orc = actor(map, 5, 3);
     orc.info.status |= ST_HOSTILE;
+    orc.energy = 1000;
     const int cost = move_monster(&orc, map.level);
     EXPECT_EQ(orc.x, 5);
     EXPECT_EQ(cost, calc_time(100, MONSTER_ACTTIME, TACTIC_NORMAL));
-    EXPECT_EQ(newest(), "Melee combat is not available yet.");
+    // The blow itself is paid for on top of the step's cost, and aimed at the player.
+    EXPECT_EQ(orc.energy, 1000 - calc_time(100, MONSTER_ACTTIME, TACTIC_NORMAL));
+    EXPECT_EQ(newest().rfind("The male human ", 0), 0u) << newest();
+    EXPECT_NE(newest().find(" you"), std::string::npos) << newest();
 }
 
 TEST_F(Behaviour, ABlockedCreatureGoesAroundOrWaits)
@@ -168,15 +172,17 @@ TEST_F(Behaviour, ABlockedCreatureGoesAroundOrWaits)
         _levmonster &hunter = actor(map, 3, 1);
         hunter.info.status |= ST_HOSTILE;
         hunter.target = &quarry;
+        hunter.energy = 1000;
         const int cost = move_monster(&hunter, map.level);
         EXPECT_EQ(hunter.x, 3);
         EXPECT_EQ(cost, calc_time(100, MONSTER_STEPTIME, TACTIC_NORMAL));
         EXPECT_EQ(hunter.info.temper, 1);
-        EXPECT_FALSE(said("Melee combat is not available yet.")) << "not its quarry: no attack";
+        EXPECT_EQ(hunter.energy, 1000) << "not its quarry: no attack";
         // Hunting the one in its way, the same step is an attack.
         hunter.target = &inway;
         EXPECT_EQ(move_monster(&hunter, map.level), calc_time(100, MONSTER_ACTTIME, TACTIC_NORMAL));
-        EXPECT_EQ(newest(), "Melee combat is not available yet.");
+        EXPECT_EQ(hunter.energy, 1000 - calc_time(100, MONSTER_ACTTIME, TACTIC_NORMAL)) << "one blow";
+        EXPECT_NE(newest().find("the male human"), std::string::npos) << newest();
         EXPECT_EQ(hunter.info.temper, 1);
     }
 }

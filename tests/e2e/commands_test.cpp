@@ -161,8 +161,8 @@ TEST(Commands, VersionAndPlaceholders)
     ASSERT_TRUE(game.start_game());
     game.keys("C-v");
     ASSERT_TRUE(game.wait_for("Legend of Morvane V0.34.15-Linux")) << game.screen();
-    game.type("d");
-    ASSERT_TRUE(game.wait_for("Dropping items is not available yet.")) << game.screen();
+    game.type("r");
+    ASSERT_TRUE(game.wait_for("Reading is not available yet.")) << game.screen();
     game.type(">");
     ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
     QUIT_WITHOUT_SAVING(game);

@@ -34,7 +34,7 @@ int moves_shown(GameSession &game)
 TEST(Creatures, WalkAboutTheTownWhileThePlayerRests)
 {
     GameSession game;
-    game.seed = "1"; // one of the town's two special characters starts in sight
+    game.seed = "10"; // a townsperson starts in sight
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
     std::set<Square> first = people(game);
     ASSERT_GE(first.size(), 2u) << game.screen();

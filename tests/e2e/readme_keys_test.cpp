@@ -40,7 +40,8 @@ TEST(Readme, FirstKeysAllWork)
     const std::map<std::string, std::pair<std::string, std::string>> how = {
         {"C-p", {"C-p", ""}}, {"C-o", {"C-o", "Escape"}}, {"C-r", {"C-r", ""}}, {"\\", {"\\", "Escape"}},
         {"?", {"?", "x"}},     {"Q", {"Q", "n"}},          {":m", {":m", "q"}},  {"w", {"w", "4"}},
-        {"i", {"i", "Escape"}},
+        {"i", {"i", "Escape"}}, {"o", {"o", "5"}},      {"c", {"c", "5"}},    {"p", {"p", "5"}},
+        {"q", {"q", "Space"}},  {"d", {"d", "Escape"}}, {"l", {"l", "Escape"}},
     };
     GameSession game;
     ASSERT_TRUE(game.start_game());

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "creatures/races.h"
-#include "player/look.h"
+#include "player/actions.h"
 #include "support/test_map.h"
 #include "world/display.h"
 #include "world/vision.h"

@@ -27,6 +27,7 @@
 
 #include "core/globals.h"
 #include "core/memory.h"
+#include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "player/hitpoints.h"
@@ -57,6 +58,7 @@ inline uint16_t terrain_for(char c)
 // A player standing at (x, y) with the window origin at (0, 0), speed 100, nothing carried.
 inline void reset_player(int x, int y)
 {
+    cond_removeall(&player.conditions); // hung there by turns passed before
     mem_clear(&player, sizeof player);
     my_strcpy(player.name, "Tester", sizeof player.name);
     my_strcpy(player.title, "the adventurer", sizeof player.title);
@@ -76,6 +78,7 @@ inline void reset_player(int x, int y)
     player.pcolor = 9;
     player.level = 1;
     player.alive = 1;
+    player.carrybase = 75000; // what a new character can carry
 }
 
 struct TestMap {
@@ -122,6 +125,7 @@ struct TestMap {
                 std::free(c);
             }
         monster_removeall(level);
+        cond_removeall(&player.conditions); // turns passed on the map hang conditions there
         freelevel(level);
         std::free(level);
     }

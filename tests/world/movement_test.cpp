@@ -145,14 +145,16 @@ TEST(MovementStep, BumpingAWallUsesTheTurnWithoutMoving)
 TEST(MovementStep, CreatureInTheWay)
 {
     TestMap map(room());
-    map.creature(3, 1);
+    map.creature(3, 1).info.status = ST_HOSTILE;
     player.running = 1;
     EXPECT_FALSE(moveplayer(8, map.level, true));
     EXPECT_EQ(player.running, 0);
-    int attacks = times_said("Melee combat is not available yet.");
+    EXPECT_EQ(player.timer, 1000); // walk mode does not attack
+    int attacks = times_said("Hand attack!");
     EXPECT_FALSE(moveplayer(8, map.level, false));
     EXPECT_EQ(player.y, 2);
-    EXPECT_EQ(times_said("Melee combat is not available yet."), attacks + 1);
+    EXPECT_EQ(times_said("Hand attack!"), attacks + 1);
+    EXPECT_LT(player.timer, 1000);
 }
 
 TEST(MovementDoors, AutodoorOffBumps)
@@ -322,10 +324,10 @@ TEST(MovementWalk, StopsSilentlyAtCreaturesAndWater)
     map.creature(3, 1);
     testmap::reset_player(1, 1);
     map.dungeon();
-    int attacks = times_said("Melee combat is not available yet.");
+    int attacks = times_said("Hand attack!");
     repeatmove(6, map.level);
     EXPECT_EQ(player.x, 2);
-    EXPECT_EQ(times_said("Melee combat is not available yet."), attacks); // no attack
+    EXPECT_EQ(times_said("Hand attack!"), attacks); // no attack
 }
 
 TEST(MovementWalk, StopsOnStairsAndRefusesWhenStarving)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "items/inventory.h"
 #include "storage/config.h"
@@ -296,3 +297,22 @@ TEST(TurnWeapons, WearBeforeTheMaterialMatters)
 }
 
 } // namespace
+
+TEST(TurnPass, TheBodyLivesThroughTheSpentSlices)
+{
+    TestMap map({"#####", "#.@.#", "#####"});
+    for (int p = 0; p < 5; p++)
+        player.hpslots[p] = {.cur = 10, .initial = 10, .max = 10, .ac = 0, .pv = 0, .resist = {}};
+    player.hpslots[3].cur = 9;
+    player.nutrition = 9605;
+    invnode *coins = inv_additem(&player.inv, 17, 0, 3, -1);
+    ASSERT_NE(coins, nullptr);
+    coins->item.flags = ITEM_UNPAID;
+    player.timer = 200; // 800 spent: eight slices at speed 100
+    game_passturn(map.level, false, false);
+    EXPECT_EQ(player.nutrition, 9605 - 8);
+    EXPECT_NE(cond_check(player.conditions, COND_HUNGRY), 0);
+    EXPECT_EQ(coins->item.flags, 0u);
+    EXPECT_EQ(player.timer, 1000);
+    inv_removeall(&player.inv, player.equip);
+}

@@ -1,0 +1,449 @@
+// The player's commands on items, equipment, doors and neighbouring squares.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/configvars.h"
+#include "core/globals.h"
+#include "creatures/combat.h"
+#include "creatures/races.h"
+#include "items/inventory.h"
+#include "items/item.h"
+#include "player/actions.h"
+#include "player/player.h"
+#include "player/stats.h"
+#include "support/test_map.h"
+#include "ui/curses_fixture.h"
+#include "ui/message.h"
+#include "world/doors.h"
+
+namespace {
+
+using testmap::TestMap;
+
+int times_said(const char *text)
+{
+    int n = 0;
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            n += m->times;
+    return n;
+}
+
+bool said_prefix(const char *prefix)
+{
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strncmp(m->text, prefix, std::strlen(prefix)) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> room()
+{
+    return {"#######", "#.....#", "#..@..#", "#.....#", "#######"};
+}
+
+invnode *carry(const _Sitemdata &item, long count)
+{
+    return inv_createitem(&player.inv, &item, count);
+}
+
+invnode *on_floor(level_type *level, const _Sitemdata &item, long count, int x, int y)
+{
+    invnode *n = inv_createitem(&level->items, &item, count);
+    n->x = static_cast<int16_t>(x);
+    n->y = static_cast<int16_t>(y);
+    n->slot = -1;
+    return n;
+}
+
+_Sitemdata thing(const char *name, uint8_t category, uint32_t type = 0, uint32_t weight = 100)
+{
+    _Sitemdata t{};
+    std::strcpy(t.name, name);
+    t.category = category;
+    t.type = type;
+    t.weight = weight;
+    t.material = MATERIAL_WOODEN;
+    return t;
+}
+
+long count_at(level_type *level, int x, int y)
+{
+    long n = 0;
+    for (invnode *i = level->items.first; i; i = i->next)
+        if (i->x == x && i->y == y)
+            n += i->count;
+    return n;
+}
+
+long count_pack()
+{
+    long n = 0;
+    for (invnode *i = player.inv.first; i; i = i->next)
+        n += i->count;
+    return n;
+}
+
+class PlayerActions : public CursesTest {};
+
+} // namespace
+
+TEST_F(PlayerActions, TakingPartOfAPileLeavesTheRest)
+{
+    TestMap map(room());
+    on_floor(map.level, thing("arrow", CAT_AMMO, WPN_ARROW, 20), 10, player.x, player.y);
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("3\n");
+    player_getitem();
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 7);
+    EXPECT_EQ(count_pack(), 3);
+    EXPECT_TRUE(said_prefix("How many arrow's to get [0..10, ENTER for all]?"));
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("0\n");
+    player_getitem();
+    EXPECT_TRUE(said_prefix("Item wooden arrow was not taken."));
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("99\n");
+    player_getitem();
+    EXPECT_TRUE(said_prefix("There are only 7 arrow's!"));
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 0);
+    EXPECT_EQ(count_pack(), 10);
+    player_getitem();
+    EXPECT_EQ(times_said("You fill your pockets with dust..."), 1);
+    EXPECT_EQ(player.timer, 1000); // taking costs no time
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST_F(PlayerActions, CoinsAreTakenWholeAndPilesDroppedWholeByOption)
+{
+    TestMap map(room());
+    CONFIGVARS.GETALLMONEY = 1;
+    CONFIGVARS.DROPPILES = 1;
+    invnode *coins = inv_additem(&map.level->items, CAT_VALUABLE, COIN_SILVER, 25, -1);
+    ASSERT_NE(coins, nullptr);
+    coins->x = player.x;
+    coins->y = player.y;
+    player_getitem();
+    EXPECT_EQ(count_pack(), 25);
+    EXPECT_FALSE(said_prefix("How many"));
+    ASSERT_NE(player.inv.first, nullptr);
+    EXPECT_TRUE(player_dropitem_inner(player.inv.first));
+    EXPECT_EQ(count_pack(), 0);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 25);
+    EXPECT_EQ(player.timer, 1000 - calc_time(100, 400, TACTIC_NORMAL));
+    inv_removeall(&map.level->items, nullptr);
+}
+
+TEST_F(PlayerActions, DroppingAskedPilesAndEquippedItems)
+{
+    TestMap map(room());
+    CONFIGVARS.DROPPILES = 0;
+    invnode *rocks = carry(thing("rock", CAT_ROCK), 5);
+    ASSERT_NE(rocks, nullptr);
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("0\n");
+    EXPECT_TRUE(player_dropitem_inner(rocks));
+    EXPECT_EQ(times_said("Nothing dropped."), 1);
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("2\n");
+    EXPECT_TRUE(player_dropitem_inner(rocks));
+    EXPECT_EQ(count_pack(), 3);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 2);
+
+    invnode *club = carry(thing("club", CAT_ONEHANDED, WPN_BLUNT), 1);
+    club->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {club, 1, 0, 0};
+    EXPECT_TRUE(player_dropitem_inner(club));
+    EXPECT_EQ(times_said("Item wooden club is in use, unequip it first!"), 1);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, club);
+    EXPECT_FALSE(player_dropitem_inner(nullptr));
+    inv_removeall(&player.inv, player.equip);
+    inv_removeall(&map.level->items, nullptr);
+}
+
+TEST_F(PlayerActions, DroppingOntoACrowdedSquareLosesNothing)
+{
+    TestMap map(room());
+    CONFIGVARS.DROPPILES = 1;
+    for (int k = 0; k < 200; k++)
+        on_floor(map.level, thing("pebble", CAT_ROCK, 0, 1 + k), 1, player.x, player.y);
+    for (int k = 0; k < 20; k++)
+        carry(thing("stick", CAT_ROCK, 0, 1000 + k), 1);
+    while (player.inv.first)
+        ASSERT_TRUE(player_dropitem_inner(player.inv.first));
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 220);
+    inv_removeall(&map.level->items, nullptr);
+}
+
+TEST_F(PlayerActions, AutomaticPickupByCategorySymbol)
+{
+    TestMap map(room());
+    struct Case {
+        const char *types;
+        uint8_t category;
+        uint32_t flags;
+        bool taken;
+    } cases[] = {
+        {"$%?", CAT_VALUABLE, 0, true},
+        {"$%?", CAT_ONEHANDED, 0, false},
+        {"ALL", CAT_ONEHANDED, 0, true},
+        {"all", CAT_ONEHANDED, ITEM_UNPAID, false},
+        {"", CAT_VALUABLE, 0, false},
+    };
+    for (const Case &c : cases) {
+        std::strcpy(CONFIGVARS.PICKUPTYPES, c.types);
+        _Sitemdata t = thing("gizmo", c.category);
+        t.flags = c.flags;
+        on_floor(map.level, t, 1, player.x, player.y);
+        EXPECT_EQ(player_autopickup(map.level), c.taken) << c.types << " " << int{c.category};
+        EXPECT_EQ(count_pack() + count_at(map.level, player.x, player.y), 1);
+        inv_removeall(&player.inv, player.equip);
+        inv_removeall(&map.level->items, nullptr);
+    }
+}
+
+TEST(EquipFit, WhereItemsGo)
+{
+    TestMap map({"@"});
+    struct Case {
+        int slot;
+        uint8_t category;
+        uint32_t type;
+        int fit;
+    } cases[] = {
+        {EQ_MISSILES, CAT_FOOD, 0, -1},
+        {EQ_TOOL, CAT_ROCK, 0, -1},
+        {EQ_LEFTRING, CAT_RING, 0, -1},
+        {EQ_RIGHTRING, CAT_AMULET, 0, -10},
+        {EQ_LEFTHAND, CAT_TWOHANDED, 0, EQ_RIGHTHAND},
+        {EQ_RIGHTHAND, CAT_TWOHANDED, 0, EQ_LEFTHAND},
+        {EQ_HEAD, CAT_TWOHANDED, 0, -10},
+        {EQ_BOOTS, CAT_ARMOR, EQ_BOOTS, -1},
+        {EQ_HEAD, CAT_ARMOR, EQ_BOOTS, -10},
+        {EQ_MISSILES, CAT_AMMO, 0, -1},
+        {EQ_HEAD, CAT_AMMO, 0, -10},
+        {EQ_LEFTHAND, CAT_SHIELD, 0, -1},
+        {EQ_CLOAK, CAT_SHIELD, 0, -10},
+    };
+    for (const Case &c : cases) {
+        const _Sitemdata t = thing("x", c.category, c.type);
+        EXPECT_EQ(equip_checkfit(c.slot, &t), c.fit) << c.slot << " " << int{c.category};
+    }
+    // A two-handed weapon needs the other hand free and usable.
+    const _Sitemdata two = thing("x", CAT_TWOHANDED);
+    invnode shield{};
+    player.equip[EQ_RIGHTHAND] = {&shield, 1, 0, 0};
+    EXPECT_EQ(equip_checkfit(EQ_LEFTHAND, &two), -10);
+    player.equip[EQ_RIGHTHAND] = {nullptr, 0, 0, 10};
+    EXPECT_EQ(equip_checkfit(EQ_LEFTHAND, &two), -9);
+    player.equip[EQ_RIGHTHAND] = {};
+}
+
+TEST(Equip, RemovingATwoHandedWeaponFreesTheOtherHand)
+{
+    TestMap map({"@"});
+    invnode *axe = carry(thing("axe", CAT_TWOHANDED, WPN_AXE), 1);
+    axe->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {axe, 1, 0, 0};
+    player.equip[EQ_LEFTHAND].reserved = EQ_RIGHTHAND;
+    EXPECT_EQ(equipitem(EQ_LEFTHAND), EQUIP_RESERVED);
+    EXPECT_EQ(equipitem(EQ_RIGHTHAND), EQUIP_REMOVED);
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].reserved, 0);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, nullptr);
+    EXPECT_EQ(axe->slot, -1);
+    axe->item.flags |= ITEM_CURSED;
+    axe->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {axe, 1, 0, 0};
+    EXPECT_EQ(equipitem(EQ_RIGHTHAND), EQUIP_CURSED);
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST_F(PlayerActions, EquippingFromTheList)
+{
+    TestMap map(room());
+    carry(thing("club", CAT_ONEHANDED, WPN_BLUNT), 3);
+    msg.update(); // the rows are read: no (more) waits for a key
+    keys({'a', '\n'});
+    EXPECT_EQ(equipitem(EQ_RIGHTHAND), EQUIP_DONE);
+    ASSERT_NE(player.equip[EQ_RIGHTHAND].item, nullptr);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item->count, 1u);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item->slot, EQ_RIGHTHAND);
+    EXPECT_NE(player.equip[EQ_RIGHTHAND].item->item.flags & ITEM_KNOWN, 0u);
+    EXPECT_EQ(count_pack(), 3);
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST_F(PlayerActions, DirectionKeys)
+{
+    struct Case {
+        int key;
+        bool here;
+        int dir;
+    } cases[] = {
+        {'.', true, 5}, {'5', false, 5}, {'7', true, 7}, {'3', false, 3}, {MKEY_DOWN, true, 2},
+        {MKEY_UP, true, 8}, {MKEY_LEFT, true, 4}, {MKEY_RIGHT, true, 6}, {'x', true, DIR_INVALID},
+    };
+    for (const Case &c : cases) {
+        keys({c.key});
+        EXPECT_EQ(dir_askdir("Test", c.here), c.dir) << c.key;
+    }
+    EXPECT_TRUE(said_prefix("Test which direction [84261397.]?"));
+    EXPECT_TRUE(said_prefix("Test which direction [84261397]?"));
+    EXPECT_EQ(times_said("Not a valid direction!"), 1);
+}
+
+TEST_F(PlayerActions, DoorsOpenAndCloseForTheirTime)
+{
+    TestMap map({"#####", "#.@.#", "##+##"});
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("2");
+    player_opendoor();
+    EXPECT_EQ(map.at(2, 2).state & DOOR_OPEN, DOOR_OPEN);
+    EXPECT_EQ(player.timer, 1000 - calc_time(100, 600, TACTIC_NORMAL));
+    player.timer = 1000;
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("2");
+    player_closedoor();
+    EXPECT_EQ(map.at(2, 2).state & DOOR_CLOSED, DOOR_CLOSED);
+    EXPECT_EQ(player.timer, 1000 - calc_time(100, 600, TACTIC_NORMAL));
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("5");
+    player_opendoor();
+    EXPECT_EQ(times_said("You have lost the key..."), 1);
+    msg.update(); // the rows are read: no (more) waits for a key
+    type("5");
+    player_closedoor();
+    EXPECT_EQ(times_said("Close your mouth."), 1);
+}
+
+TEST(Pushing, ItemsMoveCreaturesRefuse)
+{
+    TestMap map(room());
+    _Sitemdata crate = thing("crate", CAT_SPECIAL, 0, 5000);
+    invnode *n = on_floor(map.level, crate, 1, player.x + 1, player.y);
+    EXPECT_TRUE(player_push(map.level, 6));
+    EXPECT_EQ(n->x, player.x + 2);
+    EXPECT_TRUE(said_prefix("You push"));
+    EXPECT_TRUE(player_push(map.level, 6) == false); // nothing next to the player any more
+    _levmonster &m = map.creature(player.x - 1, player.y);
+    std::strcpy(m.info.name, "orc");
+    EXPECT_FALSE(player_push(map.level, 4));
+    EXPECT_TRUE(said_prefix("Something doesnt really want to be pushed around!"));
+    inv_removeall(&map.level->items, nullptr);
+}
+
+TEST(Tactics, CycleAndTell)
+{
+    TestMap map({"@"});
+    player.tactic = 3;
+    player_changetactics();
+    EXPECT_EQ(player.tactic, 4);
+    EXPECT_EQ(times_said("Tactic: Aggressive (Hit:+5, Dodge:-10, DAM:+1, AC:-4, SPD:+0%)!"), 1);
+    player.tactic = 6;
+    player_changetactics();
+    EXPECT_EQ(player.tactic, 0);
+    EXPECT_EQ(times_said("Tactic: Coward (Hit:-30, Dodge:+30, DAM:-4, AC:+8, SPD:+30%)!"), 1);
+}
+
+TEST(PayBill, RefusalsInOrder)
+{
+    TestMap map(room());
+    player_paybill();
+    EXPECT_EQ(times_said("You don't have any debts."), 1);
+    player.debt = 100;
+    player_paybill();
+    EXPECT_EQ(times_said("You're not in a shop."), 1);
+    map.room("a shop", 1, 1, 5, 3, ROOM_SHOP);
+    player.room = 0;
+    player_paybill();
+    EXPECT_EQ(times_said("There's no one to pay your bill to."), 1);
+    _levmonster &keeper = map.creature(1, 1);
+    map.level->room[0].keeper = &keeper;
+    player_paybill();
+    EXPECT_EQ(times_said("Shopkeeper says: \"Would you please come closer first!\"."), 1);
+}
+
+TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
+{
+    TestMap map(room());
+    invnode *shield = carry(thing("shield", CAT_SHIELD), 1);
+    shield->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {shield, 1, 0, 0};
+    carry(thing("greataxe", CAT_TWOHANDED, WPN_AXE), 1);
+    keys({'a'}); // the axe heads the list
+    const int code = equipitem(EQ_LEFTHAND);
+    EXPECT_EQ(code, EQUIP_NOFIT);
+    char buffer[80];
+    EXPECT_STREQ(equip_resulttext(code, nullptr, buffer, sizeof buffer), "Item doesn't fit there!");
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].item, nullptr);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].reserved, 0);
+
+    // The screen: a disabled slot is refused, space leaves and asks for a full redraw.
+    player.equip[EQ_LEGS].disabled = 10;
+    GAME_NOTIFYFLAGS = 0;
+    keys({'Q', 'x', ' '});
+    player_equip();
+    EXPECT_NE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW, 0u);
+    my_refresh();
+    bool shown = false;
+    for (int waited = 0; waited < 3000 && !shown; waited += 20) {
+        shown = output().find("broken or unusable!") != std::string::npos;
+        if (!shown)
+            usleep(20000); // the terminal's reader catches up
+    }
+    EXPECT_TRUE(shown);
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST(Equip, ResultTexts)
+{
+    _Sitemdata club{};
+    std::strcpy(club.name, "club");
+    char buffer[80];
+    struct Case {
+        int code;
+        const char *text;
+    } cases[] = {
+        {EQUIP_DONE, "Equipped club."},
+        {EQUIP_REMOVED, "Item removed."},
+        {EQUIP_NOITEMS, "You have no items to equip!"},
+        {EQUIP_NOMEMORY, "Out of memory!"},
+        {EQUIP_RESERVED, "That slot is reserved!"},
+        {EQUIP_NOFIT, "Item doesn't fit there!"},
+        {EQUIP_NOTWOHANDED, "Can't use two handed weapons now!"},
+        {EQUIP_CURSED, "This item is cursed, can't remove!"},
+        {EQUIP_INUSE, "Item is already in use!"},
+        {-2, "Error! Unknown result code!"},
+        {7, "Error! Unknown result code!"},
+    };
+    for (const Case &c : cases)
+        EXPECT_STREQ(equip_resulttext(c.code, &club, buffer, sizeof buffer), c.text) << c.code;
+    const char *unpaid = equip_resulttext(EQUIP_UNPAID, &club, buffer, sizeof buffer);
+    bool known = false;
+    for (const char *m : item_unpaymsg)
+        known = known || std::strcmp(m, unpaid) == 0;
+    EXPECT_TRUE(known);
+}
+
+TEST_F(PlayerActions, MarkedItemsAreDroppedAndTakenTogether)
+{
+    TestMap map(room());
+    CONFIGVARS.DROPPILES = 1;
+    CONFIGVARS.GETALLMONEY = 1;
+    carry(thing("club", CAT_ONEHANDED, WPN_BLUNT, 1000), 1);
+    carry(thing("plank", CAT_ROCK, 0, 2000), 1);
+    carry(thing("stick", CAT_ROCK, 0, 3000), 1);
+    msg.update();
+    keys({'A', 'C', '\n'});
+    player_dropitem();
+    EXPECT_EQ(count_pack(), 1);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 2);
+    msg.update();
+    keys({'A', 'B', '\n'});
+    player_getitem();
+    EXPECT_EQ(count_pack(), 3);
+    EXPECT_EQ(count_at(map.level, player.x, player.y), 0);
+    inv_removeall(&player.inv, player.equip);
+}
