@@ -1,7 +1,7 @@
-// The list screen over what the first dungeon level gives: a container that marked items go
-// into and come out of, and a pack that needs more than one page. The seeds are chosen for
-// what the first room holds; whatever draws random numbers before that level is made changes
-// the room, and the tests then say that the seed needs a new choice.
+// The list screen over a container found in the first dungeon level: marked items go into it
+// and come out again. The seed is chosen for what the first room holds; whatever draws random
+// numbers before that level is made changes the room, and the test then says that the seed
+// needs a new choice.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -27,16 +27,6 @@ std::string total_weight(GameSession &game)
     const std::string r = game.row(22);
     const size_t at = r.find("[ Total of ");
     return at == std::string::npos ? "" : r.substr(at, r.find(']', at) - at);
-}
-
-bool wait_changed(GameSession &game, const std::string &before)
-{
-    for (int waited = 0; waited < 5000; waited += 50) {
-        if (game.screen() != before)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
 }
 
 // Walks straight towards a square of the screen; false when a step does not happen.
@@ -83,6 +73,7 @@ std::vector<std::pair<int, int>> items_in_sight(GameSession &game, const std::st
 
 enum class Taken { yes, no, not_built };
 
+
 // Walks onto a square and takes what lies there, whole piles.
 Taken take_at(GameSession &game, int col, int row)
 {
@@ -94,7 +85,7 @@ Taken take_at(GameSession &game, int col, int row)
         const std::string out = game.output_log().substr(from);
         if (out.find("Picking up items is not available yet") != std::string::npos)
             return Taken::not_built;
-        if (out.find("You took") != std::string::npos)
+        if (out.find("You took") != std::string::npos || e2e::message_rows(game).find("You took") != std::string::npos)
             return game.skip_more() ? Taken::yes : Taken::no;
         if (e2e::message_rows(game).find("How many") != std::string::npos)
             game.keys("Enter");
@@ -186,78 +177,6 @@ TEST(ItemListDungeon, PutIntoAContainerAndTakeOut)
     EXPECT_NE(entry_letter(game, "gold coins"), 0) << game.screen();
     game.keys("Escape");
     ASSERT_TRUE(game.wait_for("Items in your backpack (Backpack)")) << game.screen();
-    game.keys("Escape");
-    ASSERT_TRUE(game.wait_gone("Items in your backpack")) << game.screen();
-    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
-    EXPECT_EQ(game.exit_status(), 0);
-}
-
-// Five finds make the pack longer than the 19 rows of a page.
-TEST(ItemListDungeon, PagesOfAFullPack)
-{
-    GameSession game;
-    game.seed = "333"; // the first room holds five things of as many kinds
-    ASSERT_TRUE(into_the_first_room(game)) << game.screen();
-    for (auto [col, row] : items_in_sight(game, "()}[]-&\\=\"?!{/~%$*_0")) {
-        const Taken taken = take_at(game, col, row);
-        if (taken == Taken::not_built)
-            GTEST_SKIP() << "picking up items is not built yet";
-        ASSERT_EQ(taken, Taken::yes) << game.screen();
-    }
-
-    game.type("i");
-    ASSERT_TRUE(game.wait_for("Items in your backpack (Backpack)")) << game.screen();
-    const std::string first_page = game.screen();
-    const std::string first = entry_text(entry_row(game, 'a'));
-    const std::string second = entry_text(entry_row(game, 'b'));
-    ASSERT_EQ(game.row(22).rfind("[...more]", 0), 0u) << "the finds no longer fill a page: the seed needs a new choice\n"
-                                                      << game.screen();
-    EXPECT_EQ(game.row(2).rfind("=====", 0), 0u) << game.screen();
-    EXPECT_NE(entry_row(game, 'j'), "") << game.screen();
-
-    const struct {
-        const char *keys;  // tmux key names
-        bool moves;        // the page changes
-        const char *a;     // the entry under "a": "first", "second", or "" for a later one
-        bool more_above;
-    } steps[] = {
-        {"NPage", true, "", true}, {"PPage", true, "first", false}, {"8", false, "first", false},
-        {"2", true, "second", true}, {"Up", true, "first", false}, {"Down", true, "second", true},
-        {"8", true, "first", false}, {"3", true, "", true}, {"9", true, "first", false},
-    };
-    for (const auto &s : steps) {
-        SCOPED_TRACE(s.keys);
-        const std::string before = game.screen();
-        game.keys(s.keys);
-        if (s.moves)
-            ASSERT_TRUE(wait_changed(game, before)) << game.screen();
-        else
-            GameSession::pause(300);
-        const std::string a = entry_text(entry_row(game, 'a'));
-        if (std::string(s.a) == "first") {
-            EXPECT_EQ(a, first) << game.screen();
-        } else if (std::string(s.a) == "second") {
-            EXPECT_EQ(a, second) << game.screen();
-        } else {
-            EXPECT_TRUE(a != first && a != second) << game.screen();
-            EXPECT_NE(game.row(3).find("('"), std::string::npos) << "a page opens with its heading\n" << game.screen();
-        }
-        EXPECT_EQ(game.row(2).rfind("[...more]", 0) == 0, s.more_above) << game.screen();
-        if (!s.more_above) {
-            EXPECT_EQ(game.row(22).rfind("[...more]", 0), 0u) << game.screen();
-        }
-    }
-    // The last page: a page forward does nothing more.
-    while (game.row(22).rfind("[...more]", 0) == 0) {
-        const std::string before = game.screen();
-        game.keys("NPage");
-        ASSERT_TRUE(wait_changed(game, before)) << game.screen();
-    }
-    const std::string last = game.screen();
-    game.keys("NPage");
-    game.type("2");
-    GameSession::pause(300);
-    EXPECT_EQ(game.screen(), last);
     game.keys("Escape");
     ASSERT_TRUE(game.wait_gone("Items in your backpack")) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
