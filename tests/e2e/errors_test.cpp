@@ -1,4 +1,4 @@
-#include "e2e/harness.h"
+#include "e2e/play_helpers.h"
 
 using e2e::GameSession;
 
@@ -61,24 +61,23 @@ TEST(Interrupt, ASecondInterruptDuringTheQuestionIsTheSameQuestion)
 
 TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
 {
-    // The start-up messages fill more than two rows: the first screen shows them with a (more).
+    // A message longer than both rows: the name of an unknown variable, told back whole.
     GameSession game;
-    game.seed = "3";
-    game.start();
-    ASSERT_TRUE(game.wait_for("[continue]"));
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_gone("[continue]"));
-    ASSERT_TRUE(game.create_character()) << game.screen();
-    // With fewer parts of the game missing the start can fit the two rows; then there is no
-    // (more) for the interrupt to come during.
-    if (!game.wait_for("(more)", 5000))
-        GTEST_SKIP() << "the start-up messages fit the message rows:\n" << game.screen();
+    ASSERT_TRUE(game.start_game());
+    game.keys("C-o");
+    ASSERT_TRUE(game.wait_for("Which variable to modify (? to list)?")) << game.screen();
+    e2e::paste(game, std::string(150, 'Z'));
+    GameSession::pause(300);
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     const std::string waiting = game.row(1) + "\n" + game.row(2);
+    ASSERT_NE(waiting.find("Variable"), std::string::npos) << game.screen();
 
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     EXPECT_EQ(game.row(1).find("Do you want to quit (y/N)?"), 0u) << game.screen();
     EXPECT_EQ(game.screen().find("(more)"), std::string::npos) << game.screen();
+    EXPECT_EQ(game.screen().find("ZZZ"), std::string::npos) << game.screen();
     // Space takes the default, no: the (more) that was waiting is back as it was.
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
@@ -86,9 +85,10 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.type("n"); // no key for a (more): it waits on
     game.pause(200);
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
+    // The rest of the message, then a question: the keys are commands again.
     game.keys("Space");
-    // The rest of the messages, then a question: the keys are commands again.
-    game.skip_more(5000);
+    ASSERT_TRUE(game.wait_for("\" not found!")) << game.screen();
+    EXPECT_EQ(game.screen().find("(more)"), std::string::npos) << game.screen();
     game.type("?");
     ASSERT_TRUE(game.wait_for("[V]ariables?")) << game.screen();
     game.type("x");

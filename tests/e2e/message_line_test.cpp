@@ -20,10 +20,16 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     game.keys("Space");
     ASSERT_TRUE(game.create_character()) << game.screen();
-    // The game screen is up and the messages of the start are on it, with no key read yet
-    // (behind a (more) when they fill more than the two rows).
+    // The game screen is up and the messages of the start are on it, with no key read yet:
+    // the first of them on the first row.
     ASSERT_TRUE(game.wait_for("Moves: 0", 5000)) << game.screen();
-    ASSERT_TRUE(game.wait_for("(more)", 2000) || game.wait_for("cave...", 2000)) << game.screen();
+    GameSession::pause(300);
+    EXPECT_NE(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
+    // Either all of them fit, the last one whole, or a (more) waits for the rest.
+    const std::string first = std::regex_replace(game.row(1) + " " + game.row(2), std::regex(" +"), " ");
+    EXPECT_TRUE(first.find("years later, you suddenly find yourself in a small cave...") != std::string::npos ||
+                first.find("(more)") != std::string::npos)
+        << game.screen();
     // A redraw forced by the terminal while the (more) waits shows both rows and the prompt again.
     const std::string rows = game.row(1) + "\n" + game.row(2);
     game.resize(82, 26);
