@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/quest.h"
 #include "items/inventory.h"
 #include "items/itemlist.h"
 #include "player/player.h"
@@ -21,6 +22,7 @@
 #include "ui/viewer.h"
 #include "world/display.h"
 #include "world/level.h"
+#include "world/shop.h"
 
 void cmd_quit()
 {
@@ -55,7 +57,7 @@ void cmd_showtimepassed()
 
 void cmd_showquests()
 {
-    unfinished("The quest log");
+    quest_showall(&player.quests);
 }
 
 void cmd_showhp()
@@ -128,7 +130,10 @@ void cmd_checkbill()
         msg.newmsg("You don't have any debts!", C_WHITE);
         return;
     }
-    unfinished("The shop bill");
+    uint32_t gold, silver, copper;
+    shopkeeper_coppervalue(player.debt, gold, silver, copper);
+    msg.vnewmsg(C_WHITE, "Your current bill: %ld gold, %ld silver and %ld copper!", static_cast<long>(gold),
+                static_cast<long>(silver), static_cast<long>(copper));
 }
 
 void cmd_help()

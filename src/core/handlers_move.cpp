@@ -11,6 +11,7 @@
 #include "ui/message.h"
 #include "world/level.h"
 #include "world/movement.h"
+#include "world/traps.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void cmd_upstair()
 
 void cmd_search()
 {
-    unfinished("Searching");
+    search_surroundings(c_level, nullptr, false);
 }
 
 void cmd_searchmode()

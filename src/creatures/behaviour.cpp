@@ -8,14 +8,16 @@
 #include "core/configvars.h"
 #include "core/direction.h"
 #include "core/globals.h"
-#include "core/unfinished.h"
 #include "creatures/combat.h"
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "creatures/damage.h"
+#include "creatures/missile.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
+#include "creatures/quest.h"
 #include "creatures/races.h"
+#include "creatures/special.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"
@@ -25,6 +27,8 @@
 #include "world/doors.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
+#include "world/shop.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision.h"
 
@@ -35,17 +39,6 @@ constexpr int ACT_ENERGY = 999;            // a creature acts while its energy i
 constexpr int16_t PEACE_LOW = 4000, PEACE_HIGH = 8000;
 constexpr uint8_t TORCH_RADIUS = 4;
 constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
-
-// These come up on every slice; a missing one says so once rather than flooding the line.
-bool said_specials, said_shooting, said_keepers, said_traps;
-
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
 
 int speed_of(const _levmonster *m)
 {
@@ -82,16 +75,6 @@ void pick_up_here(level_type *level, _levmonster *m)
             break;
 }
 
-// The ranged attack: only a hostile creature with a missile readied shoots at the player.
-int ranged_attack(level_type *level, _levmonster *m)
-{
-    (void)level;
-    if (!(m->info.status & ST_HOSTILE) || m->target || !m->equip[EQ_MISSILES].item)
-        return 0;
-    unfinished_once(said_shooting, "Creatures shooting");
-    return 0;
-}
-
 void wander(level_type *level, _levmonster *m, int16_t *nx, int16_t *ny)
 {
     const int d = m->wanderdir;
@@ -121,9 +104,9 @@ void die(level_type *level, _levmonster *m)
     if (m->inv.first)
         inv_dropall(&m->inv, m->equip, level, m->x, m->y);
     if (m->info.status & ST_SHOPKEEPER)
-        unfinished("Shopkeepers");
+        shopkeeper_clean(level, m);
     if (player.quests)
-        unfinished("Quests");
+        quest_ownerdied(&player.quests, m);
     level_removemonster(level, m);
 }
 
@@ -152,7 +135,7 @@ void handle_monsters(level_type *level, int slices)
                 monster_torchlos(level, m);
             const levelsquare *sq = level_square(level, m->x, m->y);
             if (sq && sq->trap)
-                unfinished_once(said_traps, "Traps");
+                handletrap(level, m->x, m->y, m);
         }
         next = m->next;
         monster_checkstat(m, level);
@@ -171,11 +154,11 @@ void monster_checkturn(_levmonster *m, level_type *level)
         return;
     monster_noticestuff(m, level);
     if (m->special)
-        unfinished_once(said_specials, "Special characters");
-    int t = ranged_attack(level, m);
+        act_specialmonster(m, level);
+    int t = monster_rangedattack(level, m);
     if (t == 0) {
         if (m->info.status & ST_SHOPKEEPER)
-            unfinished_once(said_keepers, "Shopkeepers");
+            t = shopkeeper_move(level, m);
         else
             t = move_monster(m, level);
     }

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "core/colour.h"
-#include "core/unfinished.h"
 #include "creatures/behaviour.h"
 #include "creatures/creature.h"
+#include "creatures/missile.h"
 #include "creatures/monster.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
@@ -18,16 +18,6 @@
 namespace {
 
 constexpr int VALUABLE_RATING = 1000;
-
-bool said_missiles;
-
-void unfinished_once(bool &said, const char *what)
-{
-    if (!said) {
-        said = true;
-        unfinished(what);
-    }
-}
 
 // A hand slot that cannot take an item: holding one, kept for a two-handed weapon, or out of use.
 bool hand_taken(const _Tequipslot &slot)
@@ -92,8 +82,8 @@ bool monster_useitems(level_type *level, _levmonster *m)
     if (bow && bow->slot < 0 && (bow->item.type == WPN_BOW || bow->item.type == WPN_CROSSBOW)) {
         const int ammo = bow->item.type == WPN_BOW ? WPN_ARROW : WPN_BOLT;
         // Without readied ammunition the launcher stays in the pack and the weapon is wielded.
-        if (inv_findbestitem(&m->inv, CAT_AMMO, ammo))
-            unfinished_once(said_missiles, "Readying missiles");
+        if (ready_newmissile(&m->inv, m->equip, CAT_AMMO, ammo))
+            weapon = bow;
     }
     if (!weapon || weapon->slot >= 0)
         return false;

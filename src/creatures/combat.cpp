@@ -11,6 +11,7 @@
 #include "creatures/creature.h"
 #include "creatures/damage.h"
 #include "creatures/monster.h"
+#include "creatures/quest.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
@@ -248,7 +249,7 @@ void player_killedmonster(_levmonster *creature)
     msg.vnewmsg(C_GREEN, "(%ld exp)!", exp);
     gain_experience(nullptr, nullptr, static_cast<uint32_t>(exp));
     if (player.quests)
-        unfinished("Wanted kills");
+        quest_checkkill(&player.quests, creature);
     GAME_NOTIFYFLAGS |= NOTIFY_EXP;
 }
 

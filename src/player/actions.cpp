@@ -13,6 +13,7 @@
 #include "core/unfinished.h"
 #include "creatures/combat.h"
 #include "creatures/monster.h"
+#include "creatures/talk.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "items/itemlist.h"
@@ -29,6 +30,8 @@
 #include "world/items_upkeep.h"
 #include "world/level.h"
 #include "world/movement.h"
+#include "world/shop.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision.h"
 #include "world/vision_terrain.h"
@@ -260,7 +263,8 @@ bool player_dropitem_inner(invnode *node)
     const char *prefix = "You drop";
     if (player.room >= 0 && player.room < LEVEL_MAXROOMS && level->room[player.room].kind == ROOM_SHOP && !unpaid) {
         game_noticeevents(level);
-        unfinished("Selling to shopkeepers");
+        if (shopkeeper_buy(level, level->room[player.room].keeper, dropped))
+            prefix = "You just sold";
     }
     item_printinfo(&dropped->item, dropped->item.weight, n, prefix);
     return true;
@@ -476,8 +480,8 @@ void player_chat()
         msg.newmsg("You chat deeply with yourself!", C_WHITE);
         return;
     }
-    if (istheremonster(c_level, player.x + move_dx[dir], player.y + move_dy[dir]))
-        unfinished("Talking");
+    if (_levmonster *m = istheremonster(c_level, player.x + move_dx[dir], player.y + move_dy[dir]))
+        monster_talk(m);
     else
         msg.newmsg("You mumble by yourself...", C_WHITE);
 }
@@ -595,7 +599,7 @@ void player_locationselect(level_type *level)
                 msg.newmsg("A pile of items.", C_WHITE);
             }
             if (sq->trap && (sq->flags & SQ_TRAPSEEN))
-                unfinished("The trap table");
+                msg.vnewmsg(C_LRED, "A %s trap.", trap_kind(sq->trap).name);
         }
         msg.notice();
         if (onscreen)

@@ -12,6 +12,7 @@
 #include "creatures/conditions.h"
 #include "creatures/damage.h"
 #include "creatures/races.h"
+#include "creatures/special.h"
 #include "items/create.h"
 #include "items/inventory.h"
 #include "items/itemlist.h"
@@ -306,7 +307,7 @@ void player_eat()
     meal.contents = nullptr;
     eat_passturns(level, &meal);
     if (meal.effect3 != 0)
-        unfinished("Special meals");
+        eat_specialmonster(level, meal.effect3);
     _Sinventory *owner = inv_findowner(source, node);
     if (!owner)
         return;

@@ -4,6 +4,7 @@
 #include "core/unfinished.h"
 #include "creatures/conditions.h"
 #include "creatures/path.h"
+#include "creatures/quest_log.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "player/hitpoints.h"
@@ -60,8 +61,7 @@ void freeall_player()
     inv_removeall(&player.inv, player.equip);
     skill_removeall(&player.skills);
     cond_removeall(&player.conditions);
-    if (player.quests)
-        unfinished("Clearing the quest log");
+    quest_removeall(&player.quests);
     path_clear(&player.path);
     mem_clear(&player, sizeof player);
 }

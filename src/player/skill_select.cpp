@@ -8,6 +8,7 @@
 #include "core/colour.h"
 #include "core/globals.h"
 #include "core/unfinished.h"
+#include "creatures/spell_cast.h"
 #include "creatures/spells.h"
 #include "player/player.h"
 #include "player/skills.h"
@@ -16,6 +17,8 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
+#include "world/level.h"
+#include "world/traps.h"
 
 const char txt_listinstru[] = "\x07To browse, use \x02UP/DOWN \x07or \x02" "A/Z \x07keys. Press \x02?\x07 to get skill "
                               "description. Pressing \x02" "ENTER \x07or \x02SPACE \x07 selects the highlighted skill.\n";
@@ -244,7 +247,7 @@ const school_skill spell_schools[] = {
     {SCHOOL_OBSERVATION, SKG_OBSERVATION, "observation"},
 };
 
-bool cast_spell(int spell)
+bool cast_spell(level_type *level, int spell)
 {
     if (spell < 0 || spell >= SPELL_COUNT)
         return false;
@@ -267,8 +270,13 @@ bool cast_spell(int spell)
         chance += 2 * (luck - 10);
     if (throwdice(1, 100, 0) <= chance) {
         msg.newmsg("Success!", C_WHITE);
-        unfinished("Casting spells");
-        return false;
+        if (!spell_zap(level, spell, skill_check(player.skills, SKILLGROUP_MAGIC, spell), false)) {
+            msg.newmsg("Spell failed.", C_WHITE);
+            return false;
+        }
+        skill_modify_raise(&player.skills, SKILLGROUP_MAGIC, spell, 1, 0);
+        skill_modify_raise(&player.skills, SKILLGROUP_GENERIC, school->skill, 1, 0);
+        return true;
     }
     msg.newmsg("Failure!", C_WHITE);
     if (player.sp > 0)
@@ -279,7 +287,7 @@ bool cast_spell(int spell)
 
 } // namespace
 
-bool player_useskill(level_type *, int group, int skill)
+bool player_useskill(level_type *level, int group, int skill)
 {
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), 800, TACTIC_NORMAL));
     if (group >= SKILLGROUPS)
@@ -293,12 +301,12 @@ bool player_useskill(level_type *, int group, int skill)
     if (skill < 0 || skill_check(player.skills, group, skill) == 0)
         return false;
     switch (group) {
-    case SKILLGROUP_MAGIC: return cast_spell(skill);
+    case SKILLGROUP_MAGIC: return cast_spell(level ? level : c_level, skill);
     case SKILLGROUP_GENERIC:
         if (skill == SKG_SEARCHING)
-            unfinished("Searching");
+            search_surroundings(level, nullptr, false);
         else if (skill == SKG_DISARMTRAP)
-            unfinished("Disarming traps");
+            skill_disarmtrap(level, nullptr);
         return true;
     default: msg.newmsg("Function not yet implemented.", C_RED); return true;
     }

@@ -10,6 +10,7 @@
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "creatures/path.h"
+#include "creatures/quest_log.h"
 #include "items/create.h"
 #include "items/inventory.h"
 #include "items/inventory_walk.h"
@@ -132,6 +133,28 @@ bool load_skill(_skillnode **list, rec_source &in)
     if (!list || !image || !skillnode_decode(image, SKILLNODE_RECORD_SIZE, stored))
         return false;
     _skillnode *node = skill_addnew(list, stored.group, stored.number, 1);
+    if (!node)
+        return false;
+    stored.next = node->next;
+    *node = stored;
+    return true;
+}
+
+bool save_questlist(const _questlist *list, rec_stream &out)
+{
+    for (const _questlist *q = list; q; q = q->next)
+        if (!questnode_encode(*q, rec_add(out, REC_QUEST, QUEST_RECORD_SIZE), QUEST_RECORD_SIZE))
+            return false;
+    return true;
+}
+
+bool load_quest(_questlist **list, rec_source &in)
+{
+    const uint8_t *image = rec_take(in, QUEST_RECORD_SIZE);
+    _questlist stored;
+    if (!list || !image || !questnode_decode(image, QUEST_RECORD_SIZE, stored))
+        return false;
+    _questlist *node = quest_appendnode(list);
     if (!node)
         return false;
     stored.next = node->next;

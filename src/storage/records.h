@@ -12,6 +12,7 @@ struct _Tequipslot;
 struct _skillnode;
 struct _condlist;
 struct _pathnode;
+struct _questlist;
 struct _levmonster;
 struct level_type;
 class Gametime;
@@ -31,6 +32,9 @@ void set_equipmentptrs(_Sinventory *inv, _Tequipslot *slots);
 bool save_skills(const _skillnode *list, rec_stream &out);
 bool load_skill(_skillnode **list, rec_source &in);
 bool save_conditions(const _condlist *list, rec_stream &out);
+// Quests are read back in the order they were stored.
+bool save_questlist(const _questlist *list, rec_stream &out);
+bool load_quest(_questlist **list, rec_source &in);
 bool load_condition(_condlist **list, rec_source &in);
 bool save_pathlist(const _pathnode *list, rec_stream &out);
 // Appends at *tail, which then points at the new node's link.

@@ -10,7 +10,6 @@
 #include "core/colour.h"
 #include "core/globals.h"
 #include "core/record_codec.h"
-#include "core/unfinished.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
 #include "items/inventory.h"
@@ -191,9 +190,8 @@ bool dispatch(reader_state &st, uint16_t type, rec_source &in)
         }
         return true;
     case REC_QUEST:
-        if (!rec_take(in, 50))
+        if (!load_quest(&player.quests, in))
             return fail(st, "FATAL! Player quest loading failed!\n"), false;
-        unfinished("The quest log");
         return true;
     case REC_SKILL: {
         _skillnode **list = st.owner == OWNER_PLAYER ? &player.skills
@@ -292,10 +290,9 @@ bool write_playerstream(rec_stream &out)
 {
     if (!playerinfo_encode(player, rec_add(out, REC_PLAYER, PLAYERINFO_RECORD_SIZE), PLAYERINFO_RECORD_SIZE))
         return false;
-    if (!save_skills(player.skills, out) || !save_conditions(player.conditions, out))
+    if (!save_skills(player.skills, out) || !save_conditions(player.conditions, out) ||
+        !save_questlist(player.quests, out))
         return false;
-    if (player.quests)
-        unfinished("The quest log");
     return save_inventory(&player.inv, out) && save_globals(out) && save_weather(weather, out) &&
            save_gametime(worldtime, REC_WORLDTIME, out) && save_gametime(passedtime, REC_PASSEDTIME, out);
 }

@@ -11,8 +11,8 @@
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/text.h"
-#include "world/generate.h"
 #include "world/level.h"
+#include "world/traps.h"
 
 const char *const doormsg[3] = {"Squiik..", "Nkrriin..", "Iiiiii-iii.."};
 
@@ -60,7 +60,7 @@ bool door_create(level_type *level, int x, int y, bool random)
     if (traps == 0)
         traps = 20;
     if (RANDU(100) < traps)
-        gen_missing(GEN_MISSING_TRAPS);
+        trap_create(level, x, y, -1);
     return true;
 }
 
@@ -144,16 +144,6 @@ bool door_handlestuck(level_type *level, int x, int y, _levmonster *who)
     return true;
 }
 
-static bool door_trapfires(level_type *level, int x, int y, _levmonster *who)
-{
-    (void)level;
-    (void)x;
-    (void)y;
-    (void)who;
-    unfinished("Traps");
-    return false;
-}
-
 int door_open(level_type *level, int x, int y, _levmonster *who)
 {
     if (!isitadoor(level, x, y)) {
@@ -193,7 +183,7 @@ int door_open(level_type *level, int x, int y, _levmonster *who)
         door_closed2open(level, x, y);
         return DOOR_DONE;
     }
-    if (!door_trapfires(level, x, y, who)) {
+    if (!handletrap(level, x, y, who)) {
         if (!who)
             msg.newmsg("The door stands unharmed.", C_CYAN);
         return DOOR_FAILED;

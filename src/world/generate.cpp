@@ -2,7 +2,6 @@
 
 #include "core/colour.h"
 #include "core/memory.h"
-#include "core/unfinished.h"
 #include "creatures/create.h"
 #include "items/inventory.h"
 #include "player/player.h"
@@ -12,27 +11,9 @@
 #include "world/display.h"
 #include "world/lair.h"
 #include "world/level.h"
+#include "world/shop.h"
 #include "world/stairs.h"
 #include "world/town.h"
-
-static unsigned gen_reported = 0;
-
-void gen_missing_reset()
-{
-    gen_reported = 0;
-}
-
-void gen_missing(unsigned what)
-{
-    if (gen_reported & what)
-        return;
-    gen_reported |= what;
-    switch (what) {
-    case GEN_MISSING_TRAPS: unfinished("Door traps"); break;
-    case GEN_MISSING_SHOPS: unfinished("Setting up shops"); break;
-    default: break;
-    }
-}
 
 // A terminal too small or too tall must not give levels that the generators
 // cannot fill or that do not fit the record.
@@ -152,14 +133,6 @@ static bool square_formonster(const level_type *level, int x, int y)
     return ispassable(level, x, y) && !(x == player.x && y == player.y);
 }
 
-static bool level_hasshops(const level_type *level)
-{
-    for (int r = 0; r < level->roomcount && r < LEVEL_MAXROOMS; r++)
-        if (level->room[r].kind == ROOM_SHOP)
-            return true;
-    return false;
-}
-
 // Scrolls, one-handed weapons, armour, or anything of the miscellany (lights, food,
 // containers, rings).
 static int item_group(int r)
@@ -256,7 +229,6 @@ bool createlevel(level_type *level)
         msg.newmsg("Error: no level to create!", C_LRED_BLINK);
         return false;
     }
-    gen_missing_reset();
     // A generated level stores zeros where the record keeps room for more.
     level->reserved1 = 0;
     mem_clear(level->reserved2, sizeof level->reserved2);
@@ -269,8 +241,7 @@ bool createlevel(level_type *level)
     monster_addspecial(level);
 
     if (t == LEVEL_TOWN) {
-        if (level_hasshops(level))
-            gen_missing(GEN_MISSING_SHOPS);
+        shop_init(level);
         town_placeplayer(level);
         return true;
     }
@@ -279,7 +250,6 @@ bool createlevel(level_type *level)
     populate_items(level);
     populate_monsters(level);
     generatelair(level);
-    if (level_hasshops(level))
-        gen_missing(GEN_MISSING_SHOPS);
+    shop_init(level);
     return true;
 }

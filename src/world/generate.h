@@ -52,11 +52,3 @@ constexpr uint32_t OUTWORLD_SEED = 0x4D6F7276; // the map every build writes
 constexpr int OUTWORLD_SIZEX = 160;
 constexpr int OUTWORLD_SIZEY = 60;
 
-// Parts of generation that other modules provide and that are not in the game yet.
-// Each is reported at most once per generated level.
-enum : unsigned {
-    GEN_MISSING_TRAPS = 0x04,
-    GEN_MISSING_SHOPS = 0x08,
-};
-void gen_missing(unsigned what);
-void gen_missing_reset();

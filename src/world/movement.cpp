@@ -22,6 +22,7 @@
 #include "world/doors.h"
 #include "world/items_upkeep.h"
 #include "world/level.h"
+#include "world/traps.h"
 #include "world/turn.h"
 #include "world/vision_terrain.h"
 
@@ -162,7 +163,7 @@ bool moveplayer(int dir, level_type *level, bool quiet)
 
     int cost = checkterraineffects(level, nx, ny);
     if (player.searchmode)
-        unfinished("Searching");
+        search_surroundings(level, nullptr, true);
 
     if (cost < 1 && !editmode) {
         if (quiet)
@@ -231,8 +232,8 @@ void noticestuff(level_type *level)
         msg.newmsg("Feels like some items are here.", C_WHITE);
     }
 
-    if (sq.trap != 0)
-        unfinished("Traps");
+    if (handletrap(level, x, y, nullptr))
+        player.running = 0;
 }
 
 void repeatmove(int dir, level_type *level)

@@ -50,7 +50,6 @@
 
 #include "core/colour.h"
 #include "core/configvars.h"
-#include "core/unfinished.h"
 #include "core/colour.h"
 #include "creatures/creature.h"
 #include "creatures/races.h"
@@ -60,6 +59,7 @@
 #include "time/weather.h"
 #include "ui/screen.h"
 #include "world/level.h"
+#include "world/traps.h"
 #include "world/vision_terrain.h"
 
 bool det_ar_natten;
@@ -133,8 +133,8 @@ uint16_t trap_cell(const levelsquare &sq)
 {
     if (sq.flags & SQ_DOOR)
         return cell(terrain_symbol(sq.type), TRAPDOOR_COLOUR);
-    unfinished("The trap table");
-    return terrain_cell(sq.type);
+    const _Ttrap &kind = trap_kind(sq.trap);
+    return cell(static_cast<unsigned char>(kind.symbol), kind.color);
 }
 
 // A cell as the screen keeps it.

@@ -620,14 +620,14 @@ TEST_F(Behaviour, EnergyComesBySpeedAndActionsSpendIt)
 
 TEST_F(Behaviour, EnergyOfACreatureThatCannotActDoesNotWrap)
 {
-    TestMap map(open_room);
-    _levmonster &keeper = actor(map, 2, 2);
-    keeper.info.status |= ST_SHOPKEEPER;
-    keeper.stat[STAT_SPD].initial = 180;
+    // Walled into solid rock: no step it tries is ever taken, so none costs anything.
+    TestMap map({"#####", "#####", "#####"});
+    _levmonster &stuck = actor(map, 2, 1);
+    stuck.stat[STAT_SPD].initial = 180;
     for (int k = 0; k < 300; k++)
         handle_monsters(map.level, 3);
-    EXPECT_EQ(keeper.energy, 32767);
-    EXPECT_EQ(keeper.turns, 300u * 3 - 5) << "it keeps trying every slice once it has enough";
+    EXPECT_EQ(stuck.energy, 32767);
+    EXPECT_EQ(stuck.turns, 300u * 3 - 5) << "it keeps trying every slice once it has enough";
 }
 
 TEST_F(Behaviour, RegenerationCountsOnlyWhileHurt)

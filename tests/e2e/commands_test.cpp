@@ -162,7 +162,9 @@ TEST(Commands, VersionAndPlaceholders)
     game.keys("C-v");
     ASSERT_TRUE(game.wait_for("Legend of Morvane V0.34.15-Linux")) << game.screen();
     game.type("r");
-    ASSERT_TRUE(game.wait_for("Reading is not available yet.")) << game.screen();
+    ASSERT_TRUE(game.wait_for("Read which scroll")) << game.screen();
+    game.keys("Escape");
+    ASSERT_TRUE(game.wait_for("Nothing read.")) << game.screen();
     game.type(">");
     ASSERT_TRUE(game.wait_for("You start foolishly digging your way down...")) << game.screen();
     QUIT_WITHOUT_SAVING(game);

@@ -41,7 +41,8 @@ TEST(Readme, FirstKeysAllWork)
         {"C-p", {"C-p", ""}}, {"C-o", {"C-o", "Escape"}}, {"C-r", {"C-r", ""}}, {"\\", {"\\", "Escape"}},
         {"?", {"?", "x"}},     {"Q", {"Q", "n"}},          {":m", {":m", "q"}},  {"w", {"w", "4"}},
         {"i", {"i", "Escape"}}, {"o", {"o", "5"}},      {"c", {"c", "5"}},    {"p", {"p", "5"}},
-        {"q", {"q", "Space"}},  {"d", {"d", "Escape"}}, {"l", {"l", "Escape"}},
+        {"q", {"q", "Space"}},  {"d", {"d", "Escape"}}, {"l", {"l", "Escape"}}, {"r", {"r", "Escape"}},
+        {"C", {"C", "5"}},      {"S", {"S", "Escape"}}, {":q", {":q", "q"}},
     };
     GameSession game;
     ASSERT_TRUE(game.start_game());

@@ -109,7 +109,8 @@ inline bool enter_first_dungeon(GameSession &game)
     // North in walk mode where it goes (the walk that crosses the edge leaves the level
     // under its feet), else step by step.
     bool asked = false;
-    auto prompted = [&] { return message_rows(game).find("Do you want to leave") != std::string::npos; };
+    // After a long message the question can begin before a "(more)" and end after it.
+    auto prompted = [&] { return message_rows(game).find("leave Town (y/N)?") != std::string::npos; };
     for (int k = 0; k < 60 && !asked; k++) {
         const int before = moves_shown(game);
         game.type("w8");

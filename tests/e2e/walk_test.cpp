@@ -98,11 +98,16 @@ int moves_shown(GameSession &game)
 }
 
 // Sends one command and waits until the move counter has gone past `before`.
+// Also waits for a walk to end: a key typed while it goes on would stop it.
 bool command_and_wait(GameSession &game, const std::string &keys, int before)
 {
     game.type(keys);
-    for (int waited = 0; waited < 5000; waited += 50) {
-        if (moves_shown(game) > before)
+    int last = before, still = 0;
+    for (int waited = 0; waited < 8000; waited += 50) {
+        const int now = moves_shown(game);
+        still = now == last ? still + 1 : 0;
+        last = now;
+        if (now > before && still >= 8)
             return true;
         if (e2e::message_rows(game).find("(more)") != std::string::npos)
             game.keys("Space");

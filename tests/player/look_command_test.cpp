@@ -62,3 +62,20 @@ TEST_F(LookCommandTest, EnterEndsAtOnceAndSpaceWithoutACreatureDoesNothing)
 }
 
 } // namespace
+
+TEST_F(LookCommandTest, AKnownTrapIsNamed)
+{
+    TestMap map({"#######",
+                 "#@....#",
+                 "#######"});
+    player.light = 10;
+    map.at(2, 1).trap = 3;
+    map.at(2, 1).flags |= SQ_TRAPSEEN;
+    map.at(3, 1).trap = 2; // not found yet: not named
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    keys({'6', '6', 27});
+    player_lookdir();
+    EXPECT_TRUE(said("A electric shock trap."));
+    EXPECT_FALSE(said("A bomb trap."));
+}

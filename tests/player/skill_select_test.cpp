@@ -118,7 +118,7 @@ TEST_F(SkillSelectTest, QuickSkillsAndApplyingSkills)
     player.tactic = 0;
     player_quickskill(nullptr, 4);
     EXPECT_EQ(player.timer, 1000 - 800);
-    EXPECT_STREQ(msg.newest()->text, "Disarming traps is not available yet.");
+    EXPECT_STREQ(msg.newest()->text, "You don't know any traps around here.");
 
     // A skill the player lacks does nothing more.
     player.quickskills[5] = {SKILLGROUP_GENERIC, SKG_SEARCHING, 1};

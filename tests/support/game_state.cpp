@@ -73,7 +73,6 @@ void reset_game_state()
     std::srand(1);
 
     door_resetnoises();
-    gen_missing_reset();
 
     if (!screen_isopen()) {
         SCREEN_LINES = 25;

@@ -15,6 +15,7 @@
 #include "world/doors.h"
 #include "world/generate.h"
 #include "world/level.h"
+#include "world/traps.h"
 
 namespace {
 
@@ -76,13 +77,20 @@ TEST_F(DoorTest, RandomDoorsDrawSecretStuckAndTrapInThatOrder)
 {
     // Replay the draws door_create makes and compare with what it built.
     player.dlevdef = &Testhole[0]; // doortraps 0: 20 percent
-    int secret = 0, stuck = 0;
+    int secret = 0, stuck = 0, traps = 0;
     for (uint32_t seed = 1; seed <= 400; seed++) {
         RC4RandomSetSeed(seed);
         const bool want_secret = RANDU(100) < 15;
         const bool want_stuck = RANDU(100) < 25;
         const int resistance = want_stuck ? RANDU(100) + 50 : 0;
         const bool want_trap = RANDU(100) < 20;
+        int kind = 0, power = 0;
+        if (want_trap) {
+            kind = RANDU(3) + 1;
+            while (kind == TRAP_ESHOCK) // no door carries a shock trap
+                kind = RANDU(3) + 1;
+            power = throwdice(4, 4, 1);
+        }
         const uint16_t after = RANDU(60000);
 
         RC4RandomSetSeed(seed);
@@ -90,17 +98,22 @@ TEST_F(DoorTest, RandomDoorsDrawSecretStuckAndTrapInThatOrder)
         ASSERT_TRUE(door_create(&level, 12, 12, true));
         const levelsquare &sq = level.loc[12][12];
         EXPECT_EQ(sq.type, want_secret ? TER_SECRETDOOR : TER_DOOR);
-        EXPECT_EQ(sq.state, DOOR_CLOSED | (want_stuck ? DOOR_STUCK : 0));
+        EXPECT_EQ(sq.state, DOOR_CLOSED | (want_stuck ? DOOR_STUCK : 0) | (want_trap ? DOOR_TRAPPED : 0));
         EXPECT_EQ(sq.stuck, resistance);
+        EXPECT_EQ(sq.trap, kind);
+        EXPECT_EQ(sq.trappower, power);
         EXPECT_EQ(RANDU(60000), after) << "door_create drew a different number of values";
-        (void)want_trap;
         secret += want_secret;
         stuck += want_stuck;
+        traps += want_trap;
+        level.loc[12][12].trap = level.loc[12][12].trappower = 0;
     }
     EXPECT_GT(secret, 30);
     EXPECT_LT(secret, 90);
     EXPECT_GT(stuck, 60);
     EXPECT_LT(stuck, 140);
+    EXPECT_GT(traps, 50);
+    EXPECT_LT(traps, 110);
 }
 
 TEST_F(DoorTest, OpenAndCloseRewriteTheState)
@@ -233,12 +246,16 @@ TEST_F(DoorTest, CreatureClosesWithoutCheckingTheDoorway)
     EXPECT_EQ(door().type, TER_DOOR);
 }
 
-TEST_F(DoorTest, TrappedDoorStaysShutWhileTrapsAreMissing)
+TEST_F(DoorTest, ATrapOfNoKnownKindGoesOffHarmlesslyAndTheDoorStaysShut)
 {
-    door().trap = 1;
+    door().trap = 9; // only a drawn map can hold such a kind
+    door().state |= DOOR_TRAPPED;
     EXPECT_EQ(door_open(&level, 10, 10, nullptr), DOOR_FAILED);
     EXPECT_EQ(last_message(), "The door stands unharmed.");
     EXPECT_EQ(door().type, TER_DOOR);
+    EXPECT_EQ(door().trap, 0) << "the trap is spent";
+    EXPECT_EQ(door_open(&level, 10, 10, nullptr), DOOR_DONE);
+    EXPECT_EQ(door().type, TER_OPENDOOR);
 }
 
 TEST_F(DoorPromptTest, PlayerDeclinesToForce)

@@ -56,15 +56,20 @@ inline std::string square_problems(const level_type &level)
                     out << "door of terrain " << sq.type << "; ";
                 if (x == 0 || y == 0 || x == level.sizex - 1 || y == level.sizey - 1)
                     out << "door on the border at " << x << "," << y << "; ";
-                if ((sq.state & ~DOOR_STUCK) != DOOR_CLOSED)
+                if ((sq.state & ~(DOOR_STUCK | DOOR_TRAPPED)) != DOOR_CLOSED)
                     out << "door state " << int(sq.state) << "; ";
                 if ((sq.state & DOOR_STUCK) ? (sq.stuck < 50 || sq.stuck > 149) : sq.stuck != 0)
                     out << "door resistance " << int(sq.stuck) << " at " << x << "," << y << "; ";
             } else if (sq.stuck != 0) {
                 out << "scratch mark left at " << x << "," << y << "; ";
             }
-            if (sq.trap)
-                out << "trap at " << x << "," << y << "; ";
+            // Traps are made only in doors, so only of the kinds a door can carry; a door dug
+            // over later (or made again) leaves its trap where it was.
+            if (sq.trap && (sq.trap < 1 || sq.trap > 2 || sq.trappower < 5 || sq.trappower > 17))
+                out << "trap at " << x << "," << y << " (terrain " << sq.type << ", state " << int(sq.state)
+                    << ", kind " << int(sq.trap) << ", power " << int(sq.trappower) << "); ";
+            if (is_door(sq) && (sq.state & DOOR_TRAPPED) && !sq.trap)
+                out << "trapped door without a trap at " << x << "," << y << "; ";
         }
     }
     return out.str();
@@ -135,8 +140,15 @@ inline bool same_level(const level_type &a, const level_type &b)
 {
     if (a.sizex != b.sizex || a.sizey != b.sizey || a.roomcount != b.roomcount)
         return false;
-    if (mem_comp(a.room, b.room, sizeof a.room) != 0)
-        return false;
+    // Rooms alike but for their keepers, which are creatures of their own level.
+    for (int r = 0; r < LEVEL_MAXROOMS; r++) {
+        _roomdef ra = a.room[r], rb = b.room[r];
+        if ((ra.keeper == nullptr) != (rb.keeper == nullptr))
+            return false;
+        ra.keeper = rb.keeper = nullptr;
+        if (mem_comp(&ra, &rb, sizeof ra) != 0)
+            return false;
+    }
     for (int y = 0; y < a.sizey; y++)
         if (mem_comp(a.loc[y], b.loc[y], sizeof(levelsquare) * a.sizex) != 0)
             return false;

@@ -89,7 +89,8 @@ TEST_F(TownTest, PropertiesHoldOverManySeeds)
             EXPECT_EQ(level.loc[b.doory][b.doorx].type, TER_DOOR);
             castles += b.kind == ROOM_CASTLE;
             if (b.kind == ROOM_SHOP) {
-                EXPECT_TRUE(b.shoptype == 3 || b.shoptype == SHOPTYPE_NONE);
+                EXPECT_TRUE(b.shoptype == 1 || b.shoptype == 2 || b.shoptype == 3 || b.shoptype == 7);
+                EXPECT_NE(b.keeper, nullptr);
             }
         }
         // The player starts on row 5, outside the buildings.
@@ -112,8 +113,12 @@ TEST_F(TownTest, ShopsGetTheirTypesInOrder)
         const _roomdef &b = level.room[r];
         if (b.kind != ROOM_SHOP)
             continue;
-        // The first shop built is template 0 (type 3), the second template 4 (chosen later).
-        EXPECT_EQ(b.shoptype, shops == 0 ? 3 : SHOPTYPE_NONE);
+        // The first shop built is template 0 (type 3), the second template 4, whose type the
+        // shop set-up chooses.
+        if (shops == 0)
+            EXPECT_EQ(b.shoptype, 3);
+        else
+            EXPECT_TRUE(b.shoptype == 1 || b.shoptype == 2 || b.shoptype == 3 || b.shoptype == 7) << int(b.shoptype);
         shops++;
     }
     EXPECT_GE(shops, 1);

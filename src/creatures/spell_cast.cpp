@@ -1,0 +1,403 @@
+// Casting: the target choice, the mana, and the effect of each spell.
+#include "creatures/spell_cast.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/colour.h"
+#include "core/direction.h"
+#include "core/globals.h"
+#include "creatures/conditions.h"
+#include "creatures/creature.h"
+#include "creatures/monster.h"
+#include "creatures/spells.h"
+#include "items/inventory.h"
+#include "items/item.h"
+#include "items/itemlist.h"
+#include "items/scrolls.h"
+#include "player/actions.h"
+#include "player/player.h"
+#include "random/dice.h"
+#include "ui/message.h"
+#include "ui/screen.h"
+#include "world/display.h"
+#include "world/items_upkeep.h"
+#include "world/level.h"
+#include "world/turn.h"
+#include "world/vision.h"
+#include "world/vision_terrain.h"
+
+namespace {
+
+constexpr int KEY_ESC = 27;
+// Enough draws to find an open square on any level that has a few; a level without one
+// must not hang the game.
+constexpr int RANDOM_TRIES = 100000;
+
+bool offered(int value, int strength)
+{
+    return value > 0 && value < strength;
+}
+
+int key_direction(int key)
+{
+    if (key >= '1' && key <= '9')
+        return key - '0';
+    if (key == '.')
+        return 5;
+    if (key == MKEY_DOWN)
+        return 2;
+    if (key == MKEY_UP)
+        return 8;
+    if (key == MKEY_LEFT)
+        return 4;
+    if (key == MKEY_RIGHT)
+        return 6;
+    return 0;
+}
+
+bool occupied(level_type *level, int x, int y)
+{
+    return (x == player.x && y == player.y) || istheremonster(level, x, y);
+}
+
+// A random open square nobody stands on: two never share a square.
+void free_randomcoord(level_type *level, int16_t *x, int16_t *y)
+{
+    for (int k = 0; k < RANDOM_TRIES; k++) {
+        set_randomcoord(level, x, y);
+        if (!occupied(level, *x, *y))
+            return;
+    }
+}
+
+const char *plural(const invnode *node)
+{
+    return node->count >= 2 ? "s" : "";
+}
+
+} // namespace
+
+void set_randomcoord(level_type *level, int16_t *x, int16_t *y)
+{
+    if (!level || level->sizex <= 0 || level->sizey <= 0)
+        return;
+    for (int k = 0; k < RANDOM_TRIES; k++) {
+        const int nx = RANDU(static_cast<uint16_t>(level->sizex));
+        const int ny = RANDU(static_cast<uint16_t>(level->sizey));
+        const levelsquare *sq = level_square(level, nx, ny);
+        if (sq && (sq->flags & SQ_OPEN)) {
+            *x = static_cast<int16_t>(nx);
+            *y = static_cast<int16_t>(ny);
+            return;
+        }
+    }
+}
+
+void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
+{
+    *target = {};
+    if (!level || !s)
+        return;
+    msg.newmsg("Use movement keys for target, quit with ESC or ENTER.", C_WHITE);
+    msg.notice();
+    int wc = player.scrx, wr = player.scry;
+    for (;;) {
+        const int key = my_getch();
+        msg.update();
+        if (key == KEY_ESC || key == ' ' || is_enter_key(key))
+            break;
+        const int dir = key == '.' ? 0 : key_direction(key);
+        if (!dir)
+            continue;
+        const int nc = clamp_to(wc + move_dx[dir], 1, MAPWIN_SIZEX), nr = clamp_to(wr + move_dy[dir], 1, MAPWIN_SIZEY);
+        const int x = nc - player.scrx + player.x, y = nr - player.scry + player.y;
+        const levelsquare *sq = level_square(level, x, y);
+        if (!sq || !(sq->flags & SQ_INVIEW))
+            continue;
+        wc = nc;
+        wr = nr;
+        showplayer(level);
+        int col, row;
+        const bool onscreen = map_to_screen(x, y, &col, &row);
+        if (onscreen) {
+            my_gotoxy(col, row);
+            my_cputch('*', C_LRED);
+        }
+        if (_levmonster *m = istheremonster(level, x, y)) {
+            if (s->monstertarget >= 0) {
+                *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                char name[MONSTER_NAMESIZE];
+                monster_sprintf(name, sizeof name, m, true, false);
+                msg.vnewmsg(C_RED, "Target = %s.", name);
+            } else {
+                *target = {};
+                msg.newmsg("Monster targetting not allowed.", C_RED);
+            }
+        } else if (const long items = inv_countitems(&level->items, -1, x, y, false)) {
+            *target = {};
+            if (s->itemtarget >= 0) {
+                *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                invnode *n = giveiteminfo(level, x, y);
+                if (items == 1 && n)
+                    item_printinfo(&n->item, item_calcweight(&n->item), n->count, "Target =");
+                else
+                    msg.newmsg("Target = a pile of items.", C_WHITE);
+            } else {
+                msg.newmsg("Item targetting not allowed.", C_RED);
+            }
+        } else if (x == player.x && y == player.y) {
+            *target = {};
+            if (s->selftarget >= 0) {
+                *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                msg.newmsg("Target = yourself.", C_WHITE);
+            } else {
+                msg.newmsg("Self targetting not allowed.", C_RED);
+            }
+        } else {
+            msg.vnewmsg(C_WHITE, "%s (no target).", terrain_name(sq->type));
+        }
+        msg.notice();
+        if (onscreen)
+            my_gotoxy(col, row);
+    }
+    msg.update();
+    showplayer(level);
+}
+
+bool spell_zap(level_type *level, int spell, int strength, bool free)
+{
+    if (!level || spell < 0 || spell >= SPELL_COUNT) {
+        msg.vnewmsg(C_LRED, "Error! Trying to zap an unknown spell %d.", spell);
+        return false;
+    }
+    const Tspell &s = list_spells[spell];
+    Ttarget target{};
+    const bool needs_target = s.selftarget >= 0 || s.monstertarget >= 0 || s.itemtarget >= 0 ||
+                              s.invtarget >= 0 || s.dirtarget >= 0;
+    if (needs_target) {
+        char prompt[80] = "Which type of target,";
+        char choices[4] = {};
+        int n = 0;
+        if (offered(s.selftarget, strength) || offered(s.monstertarget, strength) || offered(s.itemtarget, strength)) {
+            std::strcat(prompt, " [T]arget");
+            choices[n++] = 't';
+        }
+        if (offered(s.dirtarget, strength)) {
+            std::strcat(prompt, " [D]ir");
+            choices[n++] = 'd';
+        }
+        if (offered(s.invtarget, strength)) {
+            std::strcat(prompt, " [I]nv");
+            choices[n++] = 'i';
+        }
+        int choice = n == 1 ? choices[0] : 't';
+        if (n >= 2) {
+            std::strcat(prompt, "? ");
+            for (;;) {
+                msg.newmsg(prompt, C_WHITE);
+                msg.notice();
+                const int key = std::tolower(my_getch() & 0xFF);
+                msg.update();
+                if (std::strchr(choices, key) && key) {
+                    choice = key;
+                    break;
+                }
+                msg.newmsg("Not a valid choice!", C_RED);
+            }
+        }
+        if (choice == 'd') {
+            const int d = dir_askdir("Cast into", true);
+            if (is_direction(d))
+                target = {nullptr, static_cast<int16_t>(player.x + move_dx[d]),
+                          static_cast<int16_t>(player.y + move_dy[d]), static_cast<uint8_t>(d)};
+        } else if (choice == 'i') {
+            target.item = inv_listitems(&player.inv, "Target to which item?", -1, -1, -1);
+            GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+        } else if (offered(s.selftarget, strength) && (s.monstertarget < 0 || s.monstertarget > strength) &&
+                   (s.itemtarget < 0 || s.itemtarget > strength)) {
+            target = {nullptr, player.x, player.y, 0};
+        } else {
+            player_gettarget(level, &target, &s);
+        }
+        if (!target_chosen(target)) {
+            msg.newmsg("No target selected.", C_YELLOW);
+            return false;
+        }
+    }
+    if (!free) {
+        if (player.sp < s.cost) {
+            msg.newmsg("You don't have enough mana.", C_RED);
+            return false;
+        }
+        player.sp = static_cast<int16_t>(player.sp - s.cost);
+        GAME_NOTIFYFLAGS |= NOTIFY_HP;
+    }
+    bool done = false;
+    switch (spell) {
+    case 1: done = spell_teleport(level, nullptr, &target, strength); break;
+    case 2: done = spell_identify(level, &target, strength); break;
+    case 3: done = spell_bless(level, nullptr, &target, strength); break;
+    case 4: done = spell_curse(level, nullptr, &target, strength); break;
+    case 5: done = spell_uncurse(level, nullptr, &target, strength); break;
+    case 6: done = spell_confuze(level, &target, strength); break;
+    case 7: done = spell_magicmap(level, nullptr, strength); break;
+    default: msg.vnewmsg(C_LRED, "Error! Trying to zap an unknown spell %d.", spell); break;
+    }
+    if (!done)
+        msg.newmsg("Spell failed!", C_RED);
+    return true;
+}
+
+bool spell_teleport(level_type *level, _levmonster *caster, Ttarget *target, int strength)
+{
+    (void)caster;
+    (void)strength;
+    if (!level || !target)
+        return true;
+    int16_t x = player.x, y = player.y;
+    free_randomcoord(level, &x, &y);
+    const int tx = target->x, ty = target->y;
+    if (tx == player.x && ty == player.y) {
+        msg.newmsg("You're displaced by strange forces.", C_GREEN);
+        player.x = x;
+        player.y = y;
+        player.scrx = static_cast<uint8_t>(x < 5 ? x + 1 : 5);
+        player.scry = static_cast<uint8_t>(y < 5 ? y + 1 : 5);
+        player.viewx = static_cast<int16_t>(x - 4);
+        player.viewy = static_cast<int16_t>(y - 4);
+        GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+        return true;
+    }
+    if (_levmonster *m = istheremonster(level, tx, ty)) {
+        char name[MONSTER_NAMESIZE];
+        monster_sprintf(name, sizeof name, m, true, true);
+        msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "%s disappears.", name);
+        m->x = x;
+        m->y = y;
+        monster_sprintf(name, sizeof name, m, true, true);
+        msg.vnewdist(level, x, y, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "%s appears in your sight.", name);
+        return true;
+    }
+    std::vector<invnode *> piles;
+    for (invnode *n = level->items.first; n; n = n->next)
+        if (n->x == tx && n->y == ty)
+            piles.push_back(n);
+    for (invnode *n : piles) {
+        int16_t nx = n->x, ny = n->y;
+        set_randomcoord(level, &nx, &ny);
+        const char *name = n->item.name;
+        if (n->count >= 2)
+            msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "A pile of %ss disappears.", name);
+        else
+            msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "A %s disappears.", name);
+        n->x = nx;
+        n->y = ny;
+        if (n->count >= 2)
+            msg.vnewdist(level, nx, ny, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "A pile of %ss appears in your sight.", name);
+        else
+            msg.vnewdist(level, nx, ny, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "A %s appears in your sight.", name);
+    }
+    return true;
+}
+
+bool spell_identify(level_type *level, Ttarget *target, int strength)
+{
+    (void)level;
+    (void)strength;
+    invnode *n = target ? target->item : nullptr;
+    if (!n || (n->item.flags & ITEM_KNOWN))
+        return false;
+    if (n->item.category == CAT_SCROLL)
+        if (_Tscroll *kind = scroll_kind(n->item.type))
+            kind->flags |= SCROLL_KNOWN;
+    n->item.flags |= ITEM_KNOWN;
+    item_printinfo(&n->item, item_calcweight(&n->item), n->count, "This item is actually");
+    return true;
+}
+
+bool spell_bless(level_type *level, _levmonster *caster, Ttarget *target, int strength)
+{
+    (void)level;
+    (void)caster;
+    (void)strength;
+    invnode *n = target ? target->item : nullptr;
+    if (!n)
+        return true;
+    if (n->item.flags & ITEM_CURSED)
+        n->item.flags &= ~ITEM_CURSED;
+    else
+        n->item.flags |= ITEM_BLESSED;
+    msg.vnewmsg(C_LWHITE, "Your %s%s glows bright white for a moment.", n->item.name, plural(n));
+    return true;
+}
+
+bool spell_curse(level_type *level, _levmonster *caster, Ttarget *target, int strength)
+{
+    (void)level;
+    (void)caster;
+    (void)strength;
+    invnode *n = target ? target->item : nullptr;
+    if (!n)
+        return true;
+    n->item.flags &= ~ITEM_BLESSED;
+    n->item.flags |= ITEM_CURSED;
+    msg.vnewmsg(C_GRAY, "Your %s%s vibrates violently for a moment.", n->item.name, plural(n));
+    return true;
+}
+
+bool spell_uncurse(level_type *level, _levmonster *caster, Ttarget *target, int strength)
+{
+    (void)level;
+    (void)caster;
+    (void)strength;
+    invnode *n = target ? target->item : nullptr;
+    if (!n)
+        return true;
+    if (n->item.flags & ITEM_CURSED)
+        n->item.flags &= ~ITEM_CURSED;
+    else
+        n->item.flags &= ~ITEM_BLESSED;
+    msg.vnewmsg(C_LBLUE, "Your %s%s glows light blue for a moment.", n->item.name, plural(n));
+    return true;
+}
+
+bool spell_confuze(level_type *level, Ttarget *target, int strength)
+{
+    if (!level || !target)
+        return false;
+    const int duration = strength * 5;
+    if (target->x == player.x && target->y == player.y) {
+        msg.newmsg("The world spins around you.", C_CYAN);
+        cond_add(&player.conditions, COND_CONFUSED, duration);
+        return true;
+    }
+    if (_levmonster *m = istheremonster(level, target->x, target->y)) {
+        if (monster_seen(level, m)) {
+            char name[MONSTER_NAMESIZE];
+            monster_sprintf(name, sizeof name, m, true, true);
+            msg.vnewmsg(C_CYAN, "%s looks quite confuzed.", name);
+        }
+        cond_add(&m->conds, COND_CONFUSED, duration);
+        return true;
+    }
+    return false;
+}
+
+bool spell_magicmap(level_type *level, _levmonster *caster, int strength)
+{
+    (void)strength;
+    if (!level || caster)
+        return false;
+    for (int y = 1; y < level_rows(level) - 1; y++)
+        for (int x = 1; x < level_cols(level) - 1; x++) {
+            levelsquare &sq = level->loc[y][x];
+            if (!(sq.flags & SQ_UNMAPPED) && sur_countall(level, x, y) > 0)
+                sq.flags |= SQ_KNOWN;
+        }
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    msg.newmsg("Suddenly you can remember the locations in this level.", C_WHITE);
+    return true;
+}

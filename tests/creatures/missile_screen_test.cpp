@@ -1,0 +1,194 @@
+// Shooting on the screen: the targeting cursor, the drawn line and the fire command.
+#include <gtest/gtest.h>
+
+#include "ui/curses_fixture.h"
+
+#include <cstring>
+
+#include "core/configvars.h"
+#include "core/globals.h"
+#include "creatures/missile.h"
+#include "creatures/races.h"
+#include "items/inventory.h"
+#include "player/skills.h"
+#include "support/test_map.h"
+#include "world/display.h"
+#include "world/vision.h"
+
+namespace {
+
+using testmap::TestMap;
+
+bool said(const char *text)
+{
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            return true;
+    return false;
+}
+
+const _Sitemdata &arrow_row()
+{
+    for (const _Sitemdata &w : weapons)
+        if (std::strcmp(w.name, "arrow") == 0)
+            return w;
+    return weapons[0];
+}
+
+class MissileScreenTest : public CursesTest {
+protected:
+    void SetUp() override
+    {
+        CursesTest::SetUp();
+        init_creaturetables();
+        missile_delay = 0;
+    }
+    void TearDown() override
+    {
+        missile_delay = 60;
+        CursesTest::TearDown();
+    }
+    void ready_arrows(long count)
+    {
+        invnode *pile = inv_createitem(&player.inv, &arrow_row(), count);
+        ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_AMMO, WPN_ARROW));
+        (void)pile;
+    }
+    // What the end of a turn does: the messages shown, the line cleared.
+    void settle()
+    {
+        keys({' ', ' ', ' ', ' ', ' ', ' '});
+        msg.notice();
+        msg.update();
+        flushinp();
+    }
+    void show(TestMap &map)
+    {
+        map.town();
+        printmaze(map.level, 0, 0);
+        showplayer(map.level);
+    }
+};
+
+const std::vector<std::string> ROOM = {
+    "##########",
+    "#@.......#",
+    "#........#",
+    "#........#",
+    "##########",
+};
+
+TEST_F(MissileScreenTest, TheLineIsDrawnWithStepCharactersOnSquaresInView)
+{
+    TestMap map(ROOM);
+    show(map);
+    ranged_line(map.level, 0, 0, false, 1, 1, 6, 3, nullptr, nullptr, 0);
+    int col, row;
+    ASSERT_TRUE(map_to_screen(1, 1, &col, &row));
+    EXPECT_EQ(text_at(col, row, 2), "\\-");
+    EXPECT_EQ(text_at(col + 2, row + 1, 2), "\\-");
+    EXPECT_EQ(text_at(col + 4, row + 2, 2), "\\-");
+    // A square out of view is not drawn on.
+    showplayer(map.level);
+    map.at(8, 1).flags &= static_cast<uint16_t>(~SQ_INVIEW);
+    ranged_line(map.level, '*', 0, false, 2, 1, 8, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(text_at(col + 1, row, 8), "******.#");
+}
+
+TEST_F(MissileScreenTest, TheCursorStartsOnACreatureStaysInViewAndCanBeCancelled)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(5, 2, 9);
+    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+    orc.info.gender = GENDER_MALE;
+    show(map);
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    // Right, then up three times: the wall in view takes the cursor, the window's edge stops it.
+    keys({'6', '8', '8', '8', 't'});
+    ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_TRUE(said("Target with movement keys [n,t,SPACE,q/ESC or?]."));
+    EXPECT_TRUE(said("Target = The male orc."));
+    EXPECT_TRUE(said("Wall (no target)."));
+    EXPECT_EQ(tx, 6);
+    EXPECT_EQ(ty, 0);
+    EXPECT_EQ(sx, 6 - player.x + player.scrx);
+    EXPECT_EQ(sy, 1);
+    // "n" goes back to the creature; escape cancels.
+    keys({'n', 27});
+    EXPECT_FALSE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_EQ(tx, 5);
+    EXPECT_EQ(ty, 2);
+    // Nobody in view: the target is the player, and "n" leaves it there.
+    keys({'n', 'q'});
+    map.clear_creatures();
+    EXPECT_FALSE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_EQ(tx, player.x);
+    EXPECT_EQ(ty, player.y);
+    EXPECT_TRUE(said("Target = yourself."));
+}
+
+TEST_F(MissileScreenTest, ACreatureInViewBelowTheMapWindowIsNoTarget)
+{
+    std::vector<std::string> tall = {"###"};
+    for (int k = 0; k < 40; k++)
+        tall.push_back("#.#");
+    tall[1] = "#@#";
+    tall.push_back("###");
+    TestMap map(tall);
+    show(map);
+    _levmonster &far = map.creature(1, 35, 9);
+    map.at(1, 35).flags |= SQ_INVIEW; // a sight pass may reach beyond the window's rows
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    keys({'n', 't'});
+    ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_EQ(tx, player.x);
+    EXPECT_EQ(ty, player.y);
+    EXPECT_GE(sy, 1);
+    EXPECT_LE(sy, MAPWIN_SIZEY);
+    (void)far;
+}
+
+TEST_F(MissileScreenTest, ShootingHitsTheTargetReadiesTheNextAndRunsOut)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(5, 1, 9);
+    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+    orc.info.gender = GENDER_MALE;
+    skill_addnew(&player.skills, SKILLGROUP_WEAPON, SKW_THROWING, 100);
+    ready_arrows(2);
+    show(map);
+    CONFIGVARS.TARGETLINE = 1;
+    keys({'t'});
+    player_rangedattack();
+    EXPECT_TRUE(said("Skill value is 100!"));
+    EXPECT_TRUE(said("Your arrow hits the male orc!"));
+    EXPECT_EQ(inv_countitems(&map.level->items, -1, 5, 1, false), 1);
+    EXPECT_EQ(player.timer, 1000 - 600);
+    ASSERT_NE(player.equip[EQ_MISSILES].item, nullptr);
+    EXPECT_FALSE(said("You've run out of missiles."));
+
+    // The last arrow aimed at an empty square: it lies there.
+    map.clear_creatures();
+    settle();
+    keys({'2', '2', ' '});
+    player_rangedattack();
+    EXPECT_TRUE(said("You missed everything."));
+    EXPECT_EQ(inv_countitems(&map.level->items, -1, 1, 3, false), 1);
+    EXPECT_TRUE(said("You've run out of missiles."));
+    EXPECT_EQ(player.equip[EQ_MISSILES].item, nullptr);
+    EXPECT_EQ(player.inv.first, nullptr);
+
+    // Nothing readied, or cancelled: no time passes.
+    player.timer = 1000;
+    settle();
+    player_rangedattack();
+    EXPECT_TRUE(said("You don't have any missiles readied!"));
+    ready_arrows(1);
+    settle();
+    keys({27});
+    player_rangedattack();
+    EXPECT_TRUE(said("No target selected."));
+    EXPECT_EQ(player.timer, 1000);
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+// The spells on each kind of target they take, on hand-made levels; casting and reading
+// through the screen where a choice is asked.
+#include <gtest/gtest.h>
+
+#include "ui/curses_fixture.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/globals.h"
+#include "creatures/conditions.h"
+#include "creatures/scroll_read.h"
+#include "creatures/spell_cast.h"
+#include "creatures/spells.h"
+#include "items/create.h"
+#include "items/inventory.h"
+#include "items/item.h"
+#include "items/scrolls.h"
+#include "player/experience.h"
+#include "random/dice.h"
+#include "support/test_map.h"
+#include "ui/message.h"
+#include "world/display.h"
+
+namespace {
+
+using testmap::TestMap;
+
+bool said(const char *text)
+{
+    for (const _msgnode *m = msg.oldest(); m; m = m->next)
+        if (m->text && std::strcmp(m->text, text) == 0)
+            return true;
+    return false;
+}
+
+const std::vector<std::string> ROOM = {
+    "#########",
+    "#@......#",
+    "#.......#",
+    "#.......#",
+    "#########",
+};
+
+invnode *dagger(_Sinventory &inv, long count = 1)
+{
+    return inv_createitem(&inv, &weapons[0], count);
+}
+
+invnode *give_scroll(_Sinventory &inv, int kind, long count = 1)
+{
+    _Sitemdata *s = init_scrollitem(kind);
+    invnode *n = inv_createitem(&inv, s, count);
+    delete s;
+    return n;
+}
+
+bool open_free(level_type *level, int x, int y)
+{
+    const levelsquare *sq = level_square(level, x, y);
+    return sq && (sq->flags & SQ_OPEN);
+}
+
+} // namespace
+
+TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(4, 2);
+    invnode *pile = level_createitem(map.level, 6, 3, 0, 0, 3, -1);
+    ASSERT_NE(pile, nullptr);
+
+    Ttarget self{nullptr, player.x, player.y, 0};
+    EXPECT_TRUE(spell_teleport(map.level, nullptr, &self, 40));
+    EXPECT_TRUE(said("You're displaced by strange forces."));
+    EXPECT_TRUE(open_free(map.level, player.x, player.y));
+    EXPECT_FALSE(player.x == orc.x && player.y == orc.y);
+    EXPECT_EQ(player.scrx, player.x < 5 ? player.x + 1 : 5);
+    EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
+
+    const int ox = orc.x, oy = orc.y;
+    Ttarget at_orc{nullptr, static_cast<int16_t>(ox), static_cast<int16_t>(oy), 0};
+    EXPECT_TRUE(spell_teleport(map.level, nullptr, &at_orc, 40));
+    EXPECT_TRUE(open_free(map.level, orc.x, orc.y));
+    EXPECT_FALSE(orc.x == player.x && orc.y == player.y);
+    EXPECT_TRUE(said("You hear a distant \"swoosh\"-sound.")); // out of the player's view
+
+    Ttarget at_pile{nullptr, 6, 3, 0};
+    initdice(5);
+    EXPECT_TRUE(spell_teleport(map.level, nullptr, &at_pile, 40));
+    EXPECT_TRUE(open_free(map.level, pile->x, pile->y));
+    EXPECT_EQ(pile->count, 3u);
+
+    // Nobody and nothing there: nothing moves, the spell still counts.
+    const int px = player.x, py = player.y;
+    Ttarget empty{nullptr, 1, 3, 0};
+    if (empty.x == player.x && empty.y == player.y)
+        empty.x = 2;
+    EXPECT_TRUE(spell_teleport(map.level, nullptr, &empty, 40));
+    EXPECT_EQ(player.x, px);
+    EXPECT_EQ(player.y, py);
+}
+
+TEST(ItemSpells, IdentifyBlessCurseAndUncurseOnAPackItem)
+{
+    TestMap map(ROOM);
+    inititems();
+    invnode *n = dagger(player.inv, 2);
+    Ttarget t{n, 0, 0, 0};
+    struct {
+        uint32_t before;
+        bool (*spell)(level_type *, _levmonster *, Ttarget *, int);
+        uint32_t after;
+        const char *text;
+    } cases[] = {
+        {0, spell_bless, ITEM_BLESSED, "Your daggers glows bright white for a moment."},
+        {ITEM_CURSED, spell_bless, 0, "Your daggers glows bright white for a moment."},
+        {ITEM_BLESSED, spell_curse, ITEM_CURSED, "Your daggers vibrates violently for a moment."},
+        {0, spell_curse, ITEM_CURSED, "Your daggers vibrates violently for a moment."},
+        {ITEM_CURSED | ITEM_BLESSED, spell_uncurse, ITEM_BLESSED, "Your daggers glows light blue for a moment."},
+        {ITEM_BLESSED, spell_uncurse, 0, "Your daggers glows light blue for a moment."},
+    };
+    for (const auto &c : cases) {
+        n->item.flags = (n->item.flags & ~(ITEM_CURSED | ITEM_BLESSED)) | c.before;
+        EXPECT_TRUE(c.spell(map.level, nullptr, &t, 40));
+        EXPECT_EQ(n->item.flags & (ITEM_CURSED | ITEM_BLESSED), c.after) << c.text;
+        EXPECT_TRUE(said(c.text));
+    }
+    Ttarget none{};
+    EXPECT_TRUE(spell_bless(map.level, nullptr, &none, 40));
+    EXPECT_TRUE(spell_uncurse(map.level, nullptr, &none, 40));
+
+    // Identify: an unknown scroll and its kind become known; a known item is a failure.
+    invnode *s = give_scroll(player.inv, 5);
+    ASSERT_FALSE(s->item.flags & ITEM_KNOWN);
+    Ttarget ts{s, 0, 0, 0};
+    EXPECT_TRUE(spell_identify(map.level, &ts, 40));
+    EXPECT_TRUE(s->item.flags & ITEM_KNOWN);
+    EXPECT_TRUE(list_scroll[5].flags & SCROLL_KNOWN);
+    EXPECT_FALSE(spell_identify(map.level, &ts, 40));
+    EXPECT_FALSE(spell_identify(map.level, &none, 40));
+}
+
+TEST(Confuze, ThePlayerACreatureOrNobody)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(3, 2);
+    Ttarget self{nullptr, player.x, player.y, 0};
+    EXPECT_TRUE(spell_confuze(map.level, &self, 40));
+    EXPECT_EQ(cond_check(player.conditions, COND_CONFUSED), 200);
+    EXPECT_TRUE(said("The world spins around you."));
+    Ttarget at_orc{nullptr, 3, 2, 0};
+    EXPECT_TRUE(spell_confuze(map.level, &at_orc, 10));
+    EXPECT_EQ(cond_check(orc.conds, COND_CONFUSED), 50);
+    Ttarget empty{nullptr, 5, 3, 0};
+    EXPECT_FALSE(spell_confuze(map.level, &empty, 40));
+}
+
+TEST(MagicMap, KnowsEverySquareNextToAPassableOneButUnmappedOnes)
+{
+    TestMap map({"##########",
+                 "#@..,#   #",
+                 "#....#   #",
+                 "##########"},
+                12, 6);
+    EXPECT_TRUE(spell_magicmap(map.level, nullptr, 40));
+    EXPECT_TRUE(said("Suddenly you can remember the locations in this level."));
+    EXPECT_TRUE(map.known(2, 2));
+    EXPECT_TRUE(map.known(5, 1)) << "a wall next to the floor";
+    EXPECT_FALSE(map.known(4, 1)) << "unmapped";
+    EXPECT_FALSE(map.known(7, 1)) << "rock far from any floor";
+    EXPECT_FALSE(map.known(0, 1)) << "the border";
+    _levmonster &orc = map.creature(2, 2);
+    EXPECT_FALSE(spell_magicmap(map.level, &orc, 40));
+}
+
+TEST(SpellZap, ManaTheTargetlessSpellAndTheUnknownOne)
+{
+    TestMap map(ROOM);
+    player.sp = 6;
+    EXPECT_TRUE(spell_zap(map.level, 7, 50, false));
+    EXPECT_EQ(player.sp, 2);
+    EXPECT_FALSE(spell_zap(map.level, 7, 50, false));
+    EXPECT_TRUE(said("You don't have enough mana."));
+    EXPECT_TRUE(spell_zap(map.level, 7, 50, true));
+    EXPECT_EQ(player.sp, 2);
+    // Healing at strength 40: the own square without asking, and no effect.
+    EXPECT_TRUE(spell_zap(map.level, 0, 40, true));
+    EXPECT_TRUE(said("Error! Trying to zap an unknown spell 0."));
+    EXPECT_TRUE(said("Spell failed!"));
+    EXPECT_FALSE(spell_zap(map.level, 99, 40, true));
+}
+
+TEST(Scrolls, ReadingEachKindThatNeedsNoChoice)
+{
+    TestMap map(ROOM);
+    inititems();
+    _Sitemdata rock = weapons[0];
+    EXPECT_FALSE(scroll_readit(map.level, &rock));
+    EXPECT_TRUE(said("This item contains no writing."));
+
+    _Sitemdata *blank = init_scrollitem(1);
+    EXPECT_TRUE(scroll_readit(map.level, blank));
+    EXPECT_FALSE(said("The scroll disappears in a huge puff of smoke."));
+    bool blank_text = false;
+    for (const char *t : txt_blankscrollmsg)
+        blank_text |= said(t);
+    EXPECT_TRUE(blank_text);
+    delete blank;
+
+    _Sitemdata *rumour = init_scrollitem(2);
+    EXPECT_TRUE(scroll_readit(map.level, rumour));
+    EXPECT_TRUE(rumour->flags & ITEM_KNOWN);
+    EXPECT_TRUE(list_scroll[2].flags & SCROLL_KNOWN);
+    EXPECT_TRUE(said("This is a scroll of rumour."));
+    EXPECT_TRUE(said("The scroll contains a message:"));
+    delete rumour;
+
+    for (int y = 0; y < map.level->sizey; y++)
+        for (int x = 0; x < map.level->sizex; x++)
+            map.at(x, y).flags |= SQ_KNOWN | SQ_LIT | SQ_INVIEW;
+    _Sitemdata *amnesia = init_scrollitem(10);
+    EXPECT_TRUE(scroll_readit(map.level, amnesia));
+    delete amnesia;
+    for (int y = 0; y < map.level->sizey; y++)
+        for (int x = 0; x < map.level->sizex; x++)
+            EXPECT_FALSE(map.at(x, y).flags & (SQ_KNOWN | SQ_LIT | SQ_INVIEW)) << x << "," << y;
+
+    _Sitemdata *healing = init_scrollitem(3);
+    EXPECT_TRUE(scroll_readit(map.level, healing));
+    EXPECT_TRUE(said("Error! Trying to zap an unknown spell 0."));
+    delete healing;
+}
+
+class SpellScreenTest : public CursesTest {};
+
+TEST_F(SpellScreenTest, AChoiceOfTargetKindsThenADirection)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(2, 1);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // Teleport at 50 offers the map target and a direction; "x" is no choice.
+    keys({'x', 'D', '6'});
+    EXPECT_TRUE(spell_zap(map.level, 1, 50, true));
+    EXPECT_TRUE(said("Which type of target, [T]arget [D]ir? "));
+    EXPECT_TRUE(said("Not a valid choice!"));
+    EXPECT_FALSE(orc.x == 2 && orc.y == 1);
+    // Confuze at 2 offers every kind but shows no choice: the map chooser, where escape
+    // selects nothing.
+    keys({27});
+    EXPECT_FALSE(spell_zap(map.level, 6, 1, true));
+    EXPECT_TRUE(said("Use movement keys for target, quit with ESC or ENTER."));
+    EXPECT_TRUE(said("No target selected."));
+}
+
+TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
+{
+    TestMap map(ROOM);
+    inititems();
+    init_exptable();
+    invnode *s = give_scroll(player.inv, 8, 2); // confuzion: not self-identifying
+    ASSERT_NE(s, nullptr);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // The list: the scroll "a"; the spell's choice: a direction, "5" the own square; the name.
+    keys({'a', 'd', '5'});
+    type("foo\n");
+    player_readscroll();
+    EXPECT_TRUE(said("The scroll disappears in a huge puff of smoke."));
+    EXPECT_TRUE(said("The world spins around you."));
+    EXPECT_TRUE(list_scroll[8].flags & SCROLL_NAMED);
+    EXPECT_STREQ(list_scroll[8].called, "foo");
+    ASSERT_EQ(player.inv.first, s);
+    EXPECT_EQ(s->count, 1u);
+    // The true name in another case identifies the kind and pays.
+    list_scroll[8].flags &= ~SCROLL_NAMED;
+    const uint32_t before = player.exp;
+    keys({'a', 'd', '5'});
+    type("CONFUZION\n");
+    player_readscroll();
+    EXPECT_TRUE(list_scroll[8].flags & SCROLL_KNOWN);
+    EXPECT_LE(player.exp - before, 398u);
+    EXPECT_EQ(player.inv.first, nullptr);
+}
+
+TEST_F(SpellScreenTest, AScrollOfIdentifyAimedAtItselfIsUsedUpAndNothingElseIsLost)
+{
+    TestMap map(ROOM);
+    inititems();
+    invnode *s = give_scroll(player.inv, 9); // identify: tells itself
+    invnode *d = dagger(player.inv);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // The list: the scroll; the (more) after its name; the spell's item, in the list of
+    // everything after the dagger: the scroll again.
+    keys({'a', ' ', 'b'});
+    player_readscroll();
+    EXPECT_TRUE(said("This is a scroll of identify."));
+    EXPECT_TRUE(said("Spell failed!")) << "the scroll was known by then";
+    ASSERT_EQ(player.inv.first, d);
+    EXPECT_EQ(d->next, nullptr);
+    (void)s;
+}
