@@ -60,7 +60,7 @@ std::string towards_nearest(GameSession &game)
 TEST(Fight, BareHandsToTheDeathInTheFirstDungeon)
 {
     GameSession game;
-    game.seed = "6"; // a dwarf meets the player soon and is the stronger
+    game.seed = "3"; // a creature meets the player soon and is the stronger
     game.name = "Brawler";
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
     ASSERT_TRUE(e2e::enter_first_dungeon(game)) << game.screen();
