@@ -6,7 +6,7 @@
 #include "world/display.h"
 #include "world/movement.h"
 #include "world/vision.h"
-#include "world/vision_testmap.h"
+#include "support/test_map.h"
 
 namespace {
 
