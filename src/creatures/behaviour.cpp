@@ -17,7 +17,7 @@
 #include "creatures/path.h"
 #include "creatures/quest.h"
 #include "creatures/races.h"
-#include "creatures/special.h"
+#include "creatures/uniques.h"
 #include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"

@@ -12,7 +12,7 @@
 #include "creatures/conditions.h"
 #include "creatures/damage.h"
 #include "creatures/races.h"
-#include "creatures/special.h"
+#include "creatures/uniques.h"
 #include "items/create.h"
 #include "items/inventory.h"
 #include "items/itemlist.h"

@@ -64,7 +64,7 @@ const layer_rule layer_rules[] = {
     {"creatures/talk*", RULES},
     {"creatures/quest_log*", STATE},
     {"creatures/quest*", RULES},
-    {"creatures/special*", RULES},
+    {"creatures/uniques*", RULES},
     {"creatures/*", STATE},
     {"time/*", STATE},
     {"storage/*", STORAGE},

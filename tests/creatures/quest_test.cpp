@@ -14,7 +14,7 @@
 #include "creatures/conditions.h"
 #include "creatures/quest.h"
 #include "creatures/races.h"
-#include "creatures/special.h"
+#include "creatures/uniques.h"
 #include "creatures/talk.h"
 #include "player/actions.h"
 #include "player/experience.h"

@@ -1,5 +1,5 @@
 // The special characters' remarks while they act, and the fatal meal.
-#include "creatures/special.h"
+#include "creatures/uniques.h"
 
 #include "core/colour.h"
 #include "core/globals.h"
