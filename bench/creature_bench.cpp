@@ -1,5 +1,7 @@
 // The creatures of a generated dungeon level: one time slice of all 30 of them, and one whole
 // turn of the player (a step, the turn with the creatures acting, vision and the redraw).
+#include "bench_curses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <curses.h>
@@ -115,35 +117,6 @@ struct Dungeon {
     }
 };
 
-struct Curses {
-    FILE *out = nullptr, *in = nullptr;
-    SCREEN *screen = nullptr;
-    bool open()
-    {
-        msg.notice();
-        out = std::fopen("/dev/null", "w");
-        in = std::fopen("/dev/null", "r");
-        screen = out && in ? newterm("screen", out, in) : nullptr;
-        if (!screen)
-            return false;
-        set_term(screen);
-        resizeterm(25, 80);
-        my_setupscr();
-        return true;
-    }
-    ~Curses()
-    {
-        if (screen) {
-            my_endwin();
-            delscreen(screen);
-        }
-        if (out)
-            std::fclose(out);
-        if (in)
-            std::fclose(in);
-    }
-};
-
 void BM_HandleMonstersSlice(benchmark::State &state)
 {
     Dungeon d;
@@ -163,7 +136,7 @@ BENCHMARK(BM_HandleMonstersSlice)->Unit(benchmark::kMicrosecond)->Repetitions(9)
 void BM_PlayerTurnWithCreatures(benchmark::State &state)
 {
     Dungeon d;
-    Curses curses;
+    BenchCurses curses;
     if (count_creatures(d.level) != CREATURES || !curses.open()) {
         state.SkipWithError("no level with 30 creatures, or curses cannot open on /dev/null");
         return;

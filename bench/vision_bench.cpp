@@ -1,6 +1,8 @@
 // The sight pass from many floor squares of generated rooms-and-corridors levels, drawn into
 // curses opened on /dev/null, and one step of the player in the town with its turn and redraw.
 // With libtcod installed its shadow-casting field of view runs on the same squares and radii.
+#include "bench_curses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <curses.h>
@@ -35,36 +37,6 @@ constexpr int SQUARES_PER_LEVEL = 100;
 
 struct Spot {
     int level, x, y;
-};
-
-struct Curses {
-    FILE *out = nullptr, *in = nullptr;
-    SCREEN *screen = nullptr;
-    bool open()
-    {
-        // Messages queued so far would be drawn and could ask for "(more)".
-        msg.notice();
-        out = std::fopen("/dev/null", "w");
-        in = std::fopen("/dev/null", "r");
-        screen = newterm("screen", out, in);
-        if (!screen)
-            return false;
-        set_term(screen);
-        resizeterm(25, 80);
-        my_setupscr();
-        return true;
-    }
-    ~Curses()
-    {
-        if (screen) {
-            my_endwin();
-            delscreen(screen);
-        }
-        if (out)
-            std::fclose(out);
-        if (in)
-            std::fclose(in);
-    }
 };
 
 void player_defaults()
@@ -168,7 +140,7 @@ void run_sight_passes(benchmark::State &state, Levels &lv)
 void BM_SightPass(benchmark::State &state)
 {
     Levels &lv = shared_levels();
-    Curses curses;
+    BenchCurses curses;
     if (!curses.open()) {
         state.SkipWithError("curses cannot open on /dev/null");
         return;
@@ -236,7 +208,7 @@ void BM_TownStep(benchmark::State &state)
         for (int x = town->sizex / 3; x < town->sizex - 5 && sx < 0; x++)
             if (town->loc[y][x].type == TER_GRASS && town->loc[y][x + 1].type == TER_GRASS)
                 sx = x, sy = y;
-    Curses curses;
+    BenchCurses curses;
     if (sx < 0 || !curses.open()) {
         state.SkipWithError(sx < 0 ? "no open ground in the town" : "curses cannot open on /dev/null");
         c_level = nullptr;
