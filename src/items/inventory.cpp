@@ -640,12 +640,28 @@ bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32
     return true;
 }
 
+namespace {
+
+void payall(_Sinventory *inv, inv_path &path)
+{
+    if (!path.enter(inv))
+        return;
+    for (invnode *n = inv->first; n; n = n->next) {
+        n->item.flags &= ~ITEM_UNPAID;
+        if (n->item.contents)
+            payall(n->item.contents, path);
+    }
+    path.leave();
+}
+
+} // namespace
+
+// Goods put into a bag before paying are paid with the rest.
 void inv_payall(_Sinventory *inv)
 {
-    if (!inv)
-        return;
-    for (invnode *n = inv->first; n; n = n->next)
-        n->item.flags &= ~ITEM_UNPAID;
+    inv_path path;
+    if (inv)
+        payall(inv, path);
 }
 
 // ---- Moving ---------------------------------------------------------------------

@@ -658,8 +658,7 @@ void player_paybill()
         return;
     if (inv_paymoney(&player.inv, &keeper->inv, player.equip, player.debt, false)) {
         msg.newmsg("You've paid your bill!", C_RED);
-        for (invnode *n = player.inv.first; n; n = n->next)
-            n->item.flags &= ~ITEM_UNPAID;
+        inv_payall(&player.inv);
         player.debt = 0;
     } else {
         msg.newmsg("But you don't have enough money!", C_MAGENTA);

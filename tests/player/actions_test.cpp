@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "creatures/combat.h"
 #include "creatures/races.h"
+#include "items/create.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "player/actions.h"
@@ -67,6 +68,14 @@ _Sitemdata thing(const char *name, uint8_t category, uint32_t type = 0, uint32_t
     t.weight = weight;
     t.material = MATERIAL_WOODEN;
     return t;
+}
+
+long count_carried(uint8_t category)
+{
+    long n = 0;
+    for (invnode *i = player.inv.first; i; i = i->next)
+        n += i->item.category == category ? i->count : 0;
+    return n;
 }
 
 long count_at(level_type *level, int x, int y)
@@ -363,6 +372,46 @@ TEST(PayBill, RefusalsInOrder)
     map.level->room[0].keeper = &keeper;
     player_paybill();
     EXPECT_EQ(times_said("Shopkeeper says: \"Would you please come closer first!\"."), 1);
+}
+
+TEST_F(PlayerActions, PayingTheBillTakesTheDebtOnlyFromWhoCanPay)
+{
+    TestMap map(room());
+    map.room("a shop", 0, 0, 6, 4, ROOM_SHOP);
+    player.room = 0;
+    _levmonster &keeper = map.creature(player.x + 1, player.y);
+    keeper.info.status |= ST_SHOPKEEPER;
+    std::strcpy(keeper.info.pname, "Tom");
+    map.level->room[0].keeper = &keeper;
+    _Sitemdata goods = thing("lantern", CAT_LIGHT);
+    goods.flags = ITEM_UNPAID;
+    invnode *lantern = carry(goods, 1);
+    // More of the shop's goods put away in a bag before paying.
+    invnode *bag = carry(thing("sack", CAT_CONTAINER), 1);
+    ASSERT_TRUE(container_init(&bag->item));
+    invnode *bagged = inv_createitem(bag->item.contents, &goods, 1);
+    player.debt = 250;
+    const auto money = [&] { return inv_moneyamount(&player.inv) + inv_moneyamount(&keeper.inv); };
+    const struct {
+        uint32_t copper; // what the player carries
+        bool paid;
+    } cases[] = {{0, false}, {249, false}, {250, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.copper);
+        inv_removeall(&keeper.inv, keeper.equip);
+        inv_addcopper(&player.inv, c.copper - inv_moneyamount(&player.inv));
+        const uint64_t before = money();
+        keys({'y'});
+        player_paybill();
+        ASSERT_NE(msg.newest(), nullptr);
+        EXPECT_STREQ(msg.newest()->text, c.paid ? "You've paid your bill!" : "But you don't have enough money!");
+        EXPECT_EQ(player.debt, c.paid ? 0u : 250u);
+        EXPECT_EQ(money(), before) << "coins change hands, none made or lost";
+        EXPECT_EQ(inv_moneyamount(&keeper.inv), c.paid ? 250u : 0u);
+        EXPECT_EQ((lantern->item.flags & ITEM_UNPAID) != 0, !c.paid);
+        EXPECT_EQ((bagged->item.flags & ITEM_UNPAID) != 0, !c.paid);
+        EXPECT_EQ(count_carried(CAT_LIGHT), 1) << "the goods stay with the player either way";
+    }
 }
 
 TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)

@@ -11,6 +11,7 @@
 #include "creatures/creature.h"
 #include "items/inventory.h"
 #include "items/item.h"
+#include "player/hitpoints.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "random/dice.h"
@@ -537,4 +538,85 @@ TEST(Handletrap, ACreatureSetsOffTheTrapItStandsOnInItsTurn)
     EXPECT_TRUE(said("The male orc triggers a trap.")) << last_message();
     EXPECT_EQ(map.at(1, 1).trap, TRAP_ESHOCK);
     EXPECT_TRUE(map.at(1, 1).flags & SQ_TRAPSEEN) << "a shock trap that went off is known";
+}
+
+namespace {
+
+// The level's items one by one, on the floor and in the creatures' packs.
+long level_items(const level_type *level)
+{
+    long n = floor_items(level);
+    for (const _levmonster *m = level->monsters; m; m = m->next)
+        for (const invnode *node = m->inv.first; node; node = node->next)
+            n += node->count;
+    return n;
+}
+
+long corpses(const level_type *level)
+{
+    long n = 0;
+    for (const invnode *node = level->items.first; node; node = node->next)
+        n += node->item.category == CAT_FOOD && node->item.type == FOOD_CORPSE ? node->count : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(Handletrap, ACreatureKilledByATrapLeavesItsPackAndNothingMore)
+{
+    // A frail orc with two daggers and a coin pile: the trap kills it, its turn removes it.
+    const struct {
+        const char *kind;
+        int trap;
+        long made; // what the trap itself adds to the level
+    } cases[] = {
+        {"shock", TRAP_ESHOCK, 0},
+        {"bomb", TRAP_BOMB, 0},
+        {"boulder", TRAP_BOULDER, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestMap map({"#####",
+                     "#...#",
+                     "##+##",
+                     "#@..#",
+                     "##:##",
+                     "##:##",
+                     "#####"});
+        all_in_view(map);
+        const bool door = c.trap == TRAP_BOULDER;
+        const int ox = 2, oy = door ? 4 : 3;
+        _levmonster &orc = named_creature(map, ox, oy);
+        for (_hpslot &part : orc.hpslot)
+            part.cur = 1;
+        orc.hp = calculate_totalhp(orc.hpslot);
+        _Sitemdata blade{};
+        my_strcpy(blade.name, "dagger", sizeof blade.name);
+        blade.category = CAT_ONEHANDED;
+        blade.weight = 500;
+        blade.life = -1;
+        inv_createitem(&orc.inv, &blade, 2);
+        inv_additem(&orc.inv, CAT_VALUABLE, COIN_GOLD, 7, -1);
+        const long before = level_items(map.level);
+        RC4RandomSetSeed(4);
+        if (door) {
+            give_trap(map, 2, 2, TRAP_BOULDER, 30);
+            EXPECT_TRUE(trap_boulder(map.level, 2, 2, 1, 3));
+        } else {
+            give_trap(map, ox, oy, c.trap, 30);
+            EXPECT_TRUE(handletrap(map.level, ox, oy, &orc));
+        }
+        handle_monsters(map.level, 1);
+        EXPECT_EQ(map.level->monsters, nullptr) << "the orc died of it";
+        EXPECT_EQ(level_items(map.level) - corpses(map.level), before + c.made);
+        long here = 0;
+        for (const invnode *node = map.level->items.first; node; node = node->next)
+            if (node->x == ox && node->y == oy && node->item.category != CAT_SPECIAL &&
+                !(node->item.category == CAT_FOOD && node->item.type == FOOD_CORPSE))
+                here += node->count;
+        EXPECT_EQ(here, 9) << "its pack lies where it died";
+        // The square takes turns on without it: nothing left to set the trap off.
+        handle_monsters(map.level, 1);
+        EXPECT_EQ(level_items(map.level) - corpses(map.level), before + c.made);
+    }
 }
