@@ -20,6 +20,7 @@
 #include "player/skills.h"
 #include "random/dice.h"
 #include "world/level.h"
+#include "world/turn.h"
 
 const _Tappear appearlist[5] = {
     {.dungeon = 1, .level = 1, .x = 0, .y = 0}, // Vornick
@@ -43,7 +44,7 @@ bool special_square(level_type *level, int &x, int &y)
     for (int tries = 0; tries < 100000; tries++) {
         x = RANDU(static_cast<uint16_t>(level->sizex - 7)) + 5;
         y = RANDU(static_cast<uint16_t>(level->sizey - 7)) + 5;
-        if (ispassable(level, x, y))
+        if (ispassable(level, x, y) && !istheremonster(level, x, y))
             return true;
     }
     return false;

@@ -16,6 +16,7 @@
 #include "world/generate.h"
 #include "world/level.h"
 #include "world/stairs.h"
+#include "world/turn.h"
 
 namespace {
 
@@ -79,6 +80,26 @@ void place_in_town(level_type *level)
         stairs_placeplayer(fx, fy);
     else
         searchstaircase(level, TER_STAIRSUP, 0);
+}
+
+// A creature standing where the player arrives steps aside to the nearest free square; left
+// there, it would be hidden under the player and answer his every rest with a fight.
+void make_room_for_player(level_type *level)
+{
+    _levmonster *m = istheremonster(level, player.x, player.y);
+    if (!m)
+        return;
+    for (int r = 1; r < 10; r++)
+        for (int dy = -r; dy <= r; dy++)
+            for (int dx = -r; dx <= r; dx++) {
+                const int x = player.x + dx, y = player.y + dy;
+                if ((dx == -r || dx == r || dy == -r || dy == r) && ispassable(level, x, y) &&
+                    !istheremonster(level, x, y)) {
+                    m->x = static_cast<int16_t>(x);
+                    m->y = static_cast<int16_t>(y);
+                    return;
+                }
+            }
 }
 
 } // namespace
@@ -178,6 +199,7 @@ void player_go_down(level_type **level)
     } else {
         searchstaircase(*level, TER_STAIRSUP, static_cast<uint8_t>(stair));
     }
+    make_room_for_player(*level);
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
 }
 
@@ -209,6 +231,7 @@ void player_go_up(level_type **level)
     count_visit(next);
     enter_level(level);
     searchstaircase(*level, TER_STAIRSDOWN, static_cast<uint8_t>(stair));
+    make_room_for_player(*level);
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
 }
 
@@ -237,6 +260,7 @@ void player_go_outworld(level_type **level)
     }
     player.sight = 4;
     stairs_placeplayer(player.dlevdef->wx, player.dlevdef->wy);
+    make_room_for_player(*level);
     worldtime.set_events(true);
     msg.newmsg("Entering outside...", C_GREEN);
     const _dungeondef &outside = dungeonlist[ENTRANCE_OUTWORLD];

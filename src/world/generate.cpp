@@ -3,6 +3,7 @@
 #include "core/colour.h"
 #include "core/memory.h"
 #include "creatures/create.h"
+#include "creatures/creature.h"
 #include "items/inventory.h"
 #include "player/player.h"
 #include "random/dice.h"
@@ -130,7 +131,12 @@ static bool square_passable(const level_type *level, int x, int y)
 
 static bool square_formonster(const level_type *level, int x, int y)
 {
-    return ispassable(level, x, y) && !(x == player.x && y == player.y);
+    if (!ispassable(level, x, y) || (x == player.x && y == player.y))
+        return false;
+    for (const _levmonster *m = level->monsters; m; m = m->next)
+        if (m->x == x && m->y == y)
+            return false;
+    return true;
 }
 
 // Scrolls, one-handed weapons, armour, or anything of the miscellany (lights, food,

@@ -14,6 +14,7 @@
 #include "items/inventory.h"
 #include "player/player.h"
 #include "player/travel.h"
+#include "random/dice.h"
 #include "storage/directories.h"
 #include "storage/mapfile.h"
 #include "storage/storage_fixture.h"
@@ -135,6 +136,36 @@ TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
     write_levelstream(c_level, again);
     // The same records (creatures come back in reverse order, so not the same bytes).
     EXPECT_EQ(again.bytes.size(), stored.size());
+}
+
+TEST_F(TravelTest, ACreatureOnTheArrivalSquareStepsAsideAndNewLevelsPutNoTwoOnOneSquare)
+{
+    first_level();
+    _levmonster *rat = monster_initnode(c_level);
+    rat->x = 3; // on the way down, where the player comes back to
+    rat->y = 3;
+    player.arrival = STAIR_DOWN;
+    RC4RandomSetSeed(7);
+    player_go_down(&c_level);
+    // The new level's creatures: none under the player, none sharing a square.
+    ASSERT_NE(c_level->monsters, nullptr);
+    for (const _levmonster *m = c_level->monsters; m; m = m->next) {
+        EXPECT_FALSE(m->x == player.x && m->y == player.y);
+        for (const _levmonster *o = m->next; o; o = o->next)
+            EXPECT_FALSE(m->x == o->x && m->y == o->y) << m->x << "," << m->y;
+    }
+
+    player.arrival = STAIR_UP;
+    player_go_up(&c_level);
+    ASSERT_EQ(player.x, 3);
+    ASSERT_EQ(player.y, 3);
+    ASSERT_NE(c_level->monsters, nullptr);
+    const _levmonster *back = c_level->monsters;
+    EXPECT_EQ(back->next, nullptr) << "still the one creature";
+    EXPECT_FALSE(back->x == 3 && back->y == 3);
+    EXPECT_LE(std::abs(back->x - 3), 1);
+    EXPECT_LE(std::abs(back->y - 3), 1);
+    EXPECT_TRUE(ispassable(c_level, back->x, back->y));
 }
 
 TEST_F(TravelTest, SearchingAStaircaseTakesTheNumberedOneOrTheLastOfItsKind)
