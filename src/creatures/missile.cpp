@@ -19,6 +19,7 @@
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -489,6 +490,7 @@ void player_rangedattack()
         return;
     const int category = node->item.category;
     const uint32_t type = node->item.type;
+    const bool bonus = node->item.flags & ITEM_BONUS;
     int skill = skill_check(player.skills, group, number);
     if (skill == 0)
         skill = 1 + RANDU(6);
@@ -511,6 +513,12 @@ void player_rangedattack()
     }
     if (!ready_newmissile(&player.inv, player.equip, category, type))
         msg.newmsg("You've run out of missiles.", C_WHITE);
+    // A thrown bonus item no longer lends its attributes; the next one readied may.
+    const invnode *next = player.equip[EQ_MISSILES].item;
+    if (bonus || (next && (next->item.flags & ITEM_BONUS))) {
+        calculate_itembonus(nullptr);
+        GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
+    }
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), SHOT_TIME, player.tactic));
 }
 

@@ -10,6 +10,7 @@
 #include "creatures/missile.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
+#include "player/itembonus.h"
 #include "player/skills.h"
 #include "support/test_map.h"
 #include "world/display.h"
@@ -189,6 +190,27 @@ TEST_F(MissileScreenTest, ShootingHitsTheTargetReadiesTheNextAndRunsOut)
     player_rangedattack();
     EXPECT_TRUE(said("No target selected."));
     EXPECT_EQ(player.timer, 1000);
+}
+
+TEST_F(MissileScreenTest, AThrownBonusItemTakesItsAttributesAlong)
+{
+    TestMap map(ROOM);
+    show(map);
+    const _Sitemdata *staff = nullptr;
+    for (const _Sitemdata &w : weapons)
+        if (std::strcmp(w.name, "staff") == 0)
+            staff = &w;
+    ASSERT_NE(staff, nullptr);
+    inv_createitem(&player.inv, staff, 1);
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, staff->category, staff->type));
+    calculate_itembonus(nullptr);
+    ASSERT_EQ(player.stats[STAT_WIS].temp, 15);
+    keys({'6', '6', 't'});
+    player_rangedattack();
+    EXPECT_TRUE(said("You've run out of missiles."));
+    EXPECT_EQ(player.stats[STAT_STR].temp, 0);
+    EXPECT_EQ(player.stats[STAT_WIS].temp, 0);
+    EXPECT_EQ(player.stats[STAT_SPD].temp, 0);
 }
 
 } // namespace
