@@ -345,8 +345,11 @@ void inv_clearequipslot(_Sinventory *inv, _Tequipslot *slots, int index)
         return;
     const invnode *n = slots[index].item;
     if (n && (n->item.category == CAT_TWOHANDED || n->item.category == CAT_MISSILEWEAPON)) {
-        slots[EQ_LEFTHAND].reserved = 0;
-        slots[EQ_RIGHTHAND].reserved = 0;
+        // Only the hand this item holds: a staff readied as a missile must not free the
+        // hand that a two-handed weapon in the other hand keeps.
+        for (int hand : {EQ_LEFTHAND, EQ_RIGHTHAND})
+            if (slots[hand].reserved == index)
+                slots[hand].reserved = 0;
     } else {
         slots[index].reserved = 0;
     }

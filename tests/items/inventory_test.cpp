@@ -164,6 +164,20 @@ TEST_F(Inventory, RemovingFromPiles)
     EXPECT_EQ(slots[EQ_RIGHTHAND].used, 0);
     EXPECT_EQ(slots[EQ_LEFTHAND].reserved, 0);
     EXPECT_EQ(slots[EQ_RIGHTHAND].reserved, 0);
+
+    // A staff leaving the missile slot keeps the hand that a claymore in the other holds.
+    claymore = inv_additem(&inv, 1, 17, 1, MATERIAL_IRON);
+    claymore->slot = EQ_LEFTHAND;
+    slots[EQ_LEFTHAND] = {claymore, 1, 0, 0};
+    slots[EQ_RIGHTHAND].reserved = EQ_LEFTHAND;
+    invnode *staff = inv_additem(&inv, 1, 2, 1, MATERIAL_WOODEN);
+    staff->slot = EQ_MISSILES;
+    slots[EQ_MISSILES] = {staff, 1, 0, 0};
+    EXPECT_EQ(inv_removeitem(&inv, slots, staff, 1), 1);
+    EXPECT_EQ(slots[EQ_MISSILES].item, nullptr);
+    EXPECT_EQ(slots[EQ_RIGHTHAND].reserved, EQ_LEFTHAND);
+    EXPECT_EQ(inv_removeitem(&inv, slots, claymore, 1), 1);
+    EXPECT_EQ(slots[EQ_RIGHTHAND].reserved, 0);
 }
 
 TEST_F(Inventory, PilingAndSplitting)
