@@ -213,4 +213,21 @@ TEST_F(MissileScreenTest, AThrownBonusItemTakesItsAttributesAlong)
     EXPECT_EQ(player.stats[STAT_SPD].temp, 0);
 }
 
+TEST_F(MissileScreenTest, AThrownLightNoLongerLightsThePlayer)
+{
+    TestMap map(ROOM);
+    show(map);
+    for (int k = 0; k < 2; k++)
+        inv_additem(&player.inv, 13, 3, 1, -1); // two lanterns, not piled
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_LIGHT, 3));
+    player.light = player.equip[EQ_MISSILES].item->item.effect;
+    keys({'6', 't'});
+    player_rangedattack();
+    EXPECT_EQ(player.light, 10) << "the second lantern is readied and burns";
+    keys({'6', '6', 't'});
+    player_rangedattack();
+    EXPECT_TRUE(said("You've run out of missiles."));
+    EXPECT_EQ(player.light, 1);
+}
+
 } // namespace
