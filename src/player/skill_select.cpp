@@ -17,6 +17,7 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
+#include "world/display.h"
 #include "world/level.h"
 #include "world/traps.h"
 
@@ -292,8 +293,12 @@ bool player_useskill(level_type *level, int group, int skill)
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), 800, TACTIC_NORMAL));
     if (group >= SKILLGROUPS)
         group = SKILLGROUP_ALL;
-    if (group == SKILLGROUP_ALL || skill < 0)
+    if (group == SKILLGROUP_ALL || skill < 0) {
         skill = skill_listselect2(player.skills, group, "Select a skill to apply.");
+        // The list covered the map: a spell's target is chosen on it.
+        if (skill >= 0)
+            do_redraw(level ? level : c_level);
+    }
     if (group >= SKILLGROUPS || group < 0) {
         msg.newmsg("Trying to use skill from illegal group.", C_LRED_BLINK);
         return false;

@@ -7,8 +7,10 @@
 #include "player/skill_select.h"
 #include "player/skills.h"
 #include "player/stats.h"
+#include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
+#include "world/display.h"
 
 namespace {
 
@@ -150,6 +152,31 @@ TEST_F(SkillSelectTest, ASpellIsTriedWithItsSchool)
     // Without the school skill the chance is 5 in 100; spell points never go below 0.
     EXPECT_GT(failures, 25);
     EXPECT_EQ(player.sp, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A spell chosen from the list has its target picked on the map, which must be back on the
+// screen by then.
+TEST_F(SkillSelectTest, AChosenSpellIsAimedOnTheMapNotOnTheList)
+{
+    testmap::TestMap map({"#########",
+                          "#@......#",
+                          "#########"});
+    map.town(); // lit by day
+    skill_addnew(&player.skills, SKILLGROUP_MAGIC, SKM_TELEPORT, 40);
+    skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_MYSTICISM, 100);
+    player.sp = 20;
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // The spell, the map target, escape out of the chooser.
+    keys({' ', 't', 27});
+    EXPECT_FALSE(player_useskill(map.level, SKILLGROUP_MAGIC, -1));
+    EXPECT_FALSE(screen_has("To browse")) << row(17);
+    EXPECT_EQ(text_at(20, 2, 9), "#########");
+    EXPECT_EQ(text_at(20, 3, 2), "#@");
 }
 
 } // namespace
