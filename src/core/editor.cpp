@@ -51,6 +51,8 @@ void ask_name(const char *prompt)
     if (my_gets(nametemp, 199) < 0)
         nametemp[0] = 0;
     nametemp[199] = 0;
+    // The question has been answered: what follows starts a line of its own.
+    msg.update();
 }
 
 } // namespace

@@ -74,6 +74,8 @@ TEST(Editor, PaintSaveAndLoadAMap)
 
     ask_file(game, "F5", "Save to which file:", "painted.map");
     ASSERT_TRUE(e2e::wait_message(game, "OK!")) << game.screen();
+    // The answered question and the typed name are gone from the line.
+    EXPECT_EQ(game.row(1).rfind("Saving level... OK!", 0), 0u) << game.screen();
     const std::string map = game.file("painted.map");
     ASSERT_EQ(map.size(), 4u + 1616u + 160u * 60u * 8u);
     EXPECT_EQ(map.substr(0, 8), std::string("\x03\x80\x01\x00\xA0\x00\x3C\x00", 8));
