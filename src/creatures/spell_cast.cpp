@@ -157,6 +157,8 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
                 msg.newmsg("Self targetting not allowed.", C_RED);
             }
         } else {
+            // What was aimed at before is no longer under the cursor.
+            *target = {};
             msg.vnewmsg(C_WHITE, "%s (no target).", terrain_name(sq->type));
         }
         msg.notice();

@@ -254,6 +254,39 @@ TEST_F(SpellScreenTest, AChoiceOfTargetKindsThenADirection)
     EXPECT_TRUE(said("No target selected."));
 }
 
+TEST_F(SpellScreenTest, TheMapCursorAimsAtWhatItLastStandsOn)
+{
+    // Teleport at 50, "t" the map cursor; the orc stands east of the player.
+    const struct {
+        std::initializer_list<int> cursor;
+        bool cast;
+        bool orc_moved;
+    } cases[] = {
+        {{'6', '\n'}, true, true},
+        // Past the orc onto bare floor: the floor is no target, the orc is not one either.
+        {{'6', '6', '\n'}, false, false},
+        {{'6', '6', 27}, false, false},
+    };
+    for (const auto &c : cases) {
+        TestMap map(ROOM);
+        map.town(); // lit by day: the cursor goes where the player sees
+        _levmonster &orc = map.creature(2, 1);
+        printmaze(map.level, 0, 0);
+        showplayer(map.level);
+        // Spare keys for any (more) on the way; what is left is thrown away.
+        keys({' ', ' ', ' ', ' '});
+        keys(c.cursor);
+        keys({'t'});
+        EXPECT_EQ(spell_zap(map.level, 1, 50, true), c.cast);
+        flushinp();
+        EXPECT_EQ(!(orc.x == 2 && orc.y == 1), c.orc_moved);
+        EXPECT_EQ(player.x, 1);
+        EXPECT_EQ(player.y, 1);
+        ASSERT_NE(msg.newest(), nullptr);
+        EXPECT_EQ(std::strcmp(msg.newest()->text, "No target selected.") == 0, !c.cast) << msg.newest()->text;
+    }
+}
+
 TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
 {
     TestMap map(ROOM);
