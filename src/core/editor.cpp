@@ -121,16 +121,21 @@ void editor_set()
     set_terrain(c_level, player.x, player.y, editerrain);
 }
 
+// The map window shows what is known: it is drawn again as a whole.
 void editor_visible()
 {
-    if (editmode && c_level)
-        set_known(c_level, true);
+    if (!editmode || !c_level)
+        return;
+    set_known(c_level, true);
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
 }
 
 void editor_visibleoff()
 {
-    if (editmode && c_level)
-        set_known(c_level, false);
+    if (!editmode || !c_level)
+        return;
+    set_known(c_level, false);
+    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
 }
 
 void editor_clear()

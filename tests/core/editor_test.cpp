@@ -12,7 +12,10 @@
 #include "core/globals.h"
 #include "storage/storage_fixture.h"
 #include "support/test_map.h"
+#include "ui/curses_fixture.h"
 #include "ui/message.h"
+#include "world/display.h"
+#include "world/turn.h"
 
 using testmap::TestMap;
 
@@ -145,6 +148,34 @@ TEST(Editor, ClearMakesTheLargestEmptyLevel)
     EXPECT_EQ(player.scrx, 11);
     EXPECT_EQ(player.scry, 11);
     EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
+}
+
+class EditorScreenTest : public CursesTest {};
+
+TEST_F(EditorScreenTest, TheWholeMapShowsAndHidesAtOnce)
+{
+    // The room east of the wall is out of the player's sight.
+    TestMap map({"#########",
+                 "#@.#....#",
+                 "#..#~~~~#",
+                 "#########"});
+    map.town(); // lit by day: the player sees his own room
+    editmode = true;
+    do_redraw(map.level);
+    // Map column x is screen column 20 + x, map row y screen row 2 + y.
+    EXPECT_EQ(text_at(20, 3, 9), "#@.#     ");
+    EXPECT_EQ(text_at(24, 4, 4), "    ");
+
+    editor_visible();
+    game_noticeevents(map.level); // the end of the turn
+    EXPECT_EQ(text_at(20, 3, 9), "#@.#....#");
+    EXPECT_EQ(text_at(20, 4, 9), "#..#====#");
+
+    editor_visibleoff();
+    game_noticeevents(map.level);
+    EXPECT_EQ(text_at(24, 3, 4), "    ");
+    EXPECT_EQ(text_at(24, 4, 4), "    ");
+    EXPECT_EQ(text_at(20, 3, 4), "#@.#"); // what the player sees stays
 }
 
 class MapFileTest : public StartDirTest {};
