@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "core/colour.h"
 #include "core/configvars.h"
 #include "core/globals.h"
@@ -179,20 +181,31 @@ bool edit_savemap(level_type *level, const char *name)
 {
     if (!level || !name)
         return false;
-    // The map carries no remembered, lit or seen squares.
-    for (int y = 0; y < level_rows(level); y++) {
-        if (!level->loc[y])
-            continue;
-        for (int x = 0; x < level_cols(level); x++)
-            set_terrain(level, x, y, level->loc[y][x].type);
-    }
     if (!name[0]) {
         msg.vnewmsg(C_RED, "Illegal filename! \"%s\".", name);
         return false;
     }
+    // The map carries no remembered, lit or seen squares; the level being played keeps them.
+    std::vector<uint16_t> played;
+    for (int y = 0; y < level_rows(level); y++) {
+        if (!level->loc[y])
+            continue;
+        for (int x = 0; x < level_cols(level); x++) {
+            played.push_back(level->loc[y][x].flags);
+            set_terrain(level, x, y, level->loc[y][x].type);
+        }
+    }
     // Names are taken from the start directory, where the game's own map lies.
     chdir_todatadir();
-    switch (write_mapfile(level, name)) {
+    const map_write written = write_mapfile(level, name);
+    std::size_t k = 0;
+    for (int y = 0; y < level_rows(level); y++) {
+        if (!level->loc[y])
+            continue;
+        for (int x = 0; x < level_cols(level); x++)
+            level->loc[y][x].flags = played[k++];
+    }
+    switch (written) {
     case MAPW_SAVED:
         return true;
     case MAPW_CANTCREATE:

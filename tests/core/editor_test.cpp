@@ -41,6 +41,16 @@ std::vector<uint32_t> picture(const level_type *level)
     return out;
 }
 
+// The same with every square's flags those of its terrain alone: what a map file keeps.
+std::vector<uint32_t> forgotten(const level_type *level)
+{
+    std::vector<uint32_t> out{static_cast<uint32_t>(level->sizex), static_cast<uint32_t>(level->sizey)};
+    for (int y = 0; y < level->sizey; y++)
+        for (int x = 0; x < level->sizex; x++)
+            out.push_back(level->loc[y][x].type << 16 | terrains[level->loc[y][x].type].flags);
+    return out;
+}
+
 const std::vector<std::string> small = {"#####", "#.@.#", "#.~.#", "#####"};
 
 } // namespace
@@ -184,7 +194,10 @@ TEST_F(MapFileTest, SavedMapsLoadBackWithoutMemory)
 {
     TestMap map(small);
     map.level->loc[1][1].flags |= SQ_KNOWN | SQ_LIT;
+    const auto played = picture(map.level);
     ASSERT_TRUE(edit_savemap(map.level, "small.map"));
+    // The file forgets; the level being played remembers what it did.
+    EXPECT_EQ(picture(map.level), played);
     const std::string bytes = read("small.map");
     ASSERT_EQ(bytes.size(), 4u + 1616u + 5u * 4u * 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x03\x80\x01\x00\x05\x00\x04\x00", 8));
@@ -196,7 +209,7 @@ TEST_F(MapFileTest, SavedMapsLoadBackWithoutMemory)
 
     TestMap other({"..."});
     ASSERT_TRUE(edit_loadmap(other.level, "small.map"));
-    EXPECT_EQ(picture(other.level), picture(map.level));
+    EXPECT_EQ(picture(other.level), forgotten(map.level));
     EXPECT_EQ(other.level->loc[1][1].flags & (SQ_KNOWN | SQ_LIT), 0);
     EXPECT_EQ(other.level->loc[2][2].type, TER_WATER);
     EXPECT_EQ(other.level->monsters, nullptr);
