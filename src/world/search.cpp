@@ -126,13 +126,20 @@ bool skill_disarmtrap(level_type *level, _levmonster *who)
         return false;
     int tx = 0, ty = 0;
     const levelsquare *sq = nullptr;
-    for (int d = 1; d <= 9 && !sq && level; d++) {
+    // A known trap that can be disarmed goes first: one disarmed before stays in sight
+    // beside it and must not take its place.
+    for (int d = 1; d <= 9 && level; d++) {
         const levelsquare *s = level_square(level, player.x + move_dx[d], player.y + move_dy[d]);
-        if (s && (s->flags & SQ_TRAPSEEN)) {
+        if (!s || !(s->flags & SQ_TRAPSEEN))
+            continue;
+        const bool armed = s->trap != 0 && s->trap <= 3;
+        if (!sq || armed) {
             sq = s;
             tx = player.x + move_dx[d];
             ty = player.y + move_dy[d];
         }
+        if (armed)
+            break;
     }
     if (!sq) {
         msg.newmsg("You don't know any traps around here.", C_WHITE);

@@ -461,6 +461,22 @@ TEST(Disarm, OnlyAKnownTrapOfADisarmableKind)
     EXPECT_FALSE(skill_disarmtrap(map.level, &orc)) << "only the player disarms";
 }
 
+TEST(Disarm, ATrapAlreadyDisarmedBesideDoesNotHideAnArmedOne)
+{
+    TestMap map({"#####",
+                 "#.@.#",
+                 "#####"});
+    all_in_view(map);
+    skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_DISARMTRAP, 100);
+    map.at(1, 1).flags |= SQ_TRAPSEEN; // west: disarmed before, still seen
+    give_trap(map, 3, 1, TRAP_ESHOCK);  // east: known and armed
+    map.at(3, 1).flags |= SQ_TRAPSEEN;
+    EXPECT_TRUE(skill_disarmtrap(map.level, nullptr));
+    EXPECT_TRUE(said("You try to disarm the electric shock trap...")) << last_message();
+    EXPECT_EQ(map.at(3, 1).trap, 0);
+    skill_removeall(&player.skills);
+}
+
 TEST(Disarm, SuccessRemovesTheTrapAndFailureMaySetItOff)
 {
     int success = 0, went_off = 0, nothing = 0;
