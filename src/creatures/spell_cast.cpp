@@ -203,6 +203,10 @@ bool spell_zap(level_type *level, int spell, int strength, bool free)
                 msg.notice();
                 const int key = std::tolower(my_getch() & 0xFF);
                 msg.update();
+                if (key == KEY_ESC) {
+                    choice = 0;
+                    break;
+                }
                 if (std::strchr(choices, key) && key) {
                     choice = key;
                     break;
@@ -210,7 +214,9 @@ bool spell_zap(level_type *level, int spell, int strength, bool free)
                 msg.newmsg("Not a valid choice!", C_RED);
             }
         }
-        if (choice == 'd') {
+        if (choice == 0) {
+            // Given up at the question: no target.
+        } else if (choice == 'd') {
             const int d = dir_askdir("Cast into", true);
             if (is_direction(d))
                 target = {nullptr, static_cast<int16_t>(player.x + move_dx[d]),

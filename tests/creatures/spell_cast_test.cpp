@@ -254,6 +254,22 @@ TEST_F(SpellScreenTest, AChoiceOfTargetKindsThenADirection)
     EXPECT_TRUE(said("No target selected."));
 }
 
+TEST_F(SpellScreenTest, EscapeAtTheChoiceOfTargetKindGivesTheSpellUp)
+{
+    TestMap map(ROOM);
+    _levmonster &orc = map.creature(2, 1);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    player.sp = 10;
+    // Teleport at 50 asks between the map target and a direction.
+    keys({27});
+    EXPECT_FALSE(spell_zap(map.level, 1, 50, false));
+    EXPECT_TRUE(said("No target selected."));
+    EXPECT_FALSE(said("Not a valid choice!"));
+    EXPECT_EQ(player.sp, 10) << "nothing cast, nothing paid";
+    EXPECT_TRUE(orc.x == 2 && orc.y == 1);
+}
+
 TEST_F(SpellScreenTest, TheMapCursorAimsAtWhatItLastStandsOn)
 {
     // Teleport at 50, "t" the map cursor; the orc stands east of the player.
