@@ -136,6 +136,15 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
                 *target = {};
                 msg.newmsg("Monster targetting not allowed.", C_RED);
             }
+        } else if (x == player.x && y == player.y) {
+            // Before the items under him: the spell takes the player, not his square's items.
+            *target = {};
+            if (s->selftarget >= 0) {
+                *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                msg.newmsg("Target = yourself.", C_WHITE);
+            } else {
+                msg.newmsg("Self targetting not allowed.", C_RED);
+            }
         } else if (const long items = inv_countitems(&level->items, -1, x, y, false)) {
             *target = {};
             if (s->itemtarget >= 0) {
@@ -147,14 +156,6 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
                     msg.newmsg("Target = a pile of items.", C_WHITE);
             } else {
                 msg.newmsg("Item targetting not allowed.", C_RED);
-            }
-        } else if (x == player.x && y == player.y) {
-            *target = {};
-            if (s->selftarget >= 0) {
-                *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
-                msg.newmsg("Target = yourself.", C_WHITE);
-            } else {
-                msg.newmsg("Self targetting not allowed.", C_RED);
             }
         } else {
             // What was aimed at before is no longer under the cursor.

@@ -303,6 +303,32 @@ TEST_F(SpellScreenTest, TheMapCursorAimsAtWhatItLastStandsOn)
     }
 }
 
+TEST_F(SpellScreenTest, TheCursorBackOnThePlayerAimsAtHimEvenOverItems)
+{
+    // Teleport and confuze at 50 both take the player; only teleport takes items.
+    for (int spell : {1, 6}) {
+        TestMap map(ROOM);
+        map.town();
+        inititems();
+        invnode *pile = level_createitem(map.level, 1, 1, 0, 0, 3, -1); // under the player
+        ASSERT_NE(pile, nullptr);
+        printmaze(map.level, 0, 0);
+        showplayer(map.level);
+        keys({' ', ' ', ' ', ' '});
+        keys({'6', '4', '\n'});
+        keys({'t'});
+        EXPECT_TRUE(spell_zap(map.level, spell, 50, true)) << spell;
+        flushinp();
+        EXPECT_TRUE(said("Target = yourself.")) << spell;
+        EXPECT_EQ(pile->x, 1) << spell;
+        EXPECT_EQ(pile->y, 1) << spell;
+        if (spell == 1)
+            EXPECT_TRUE(said("You're displaced by strange forces."));
+        else
+            EXPECT_TRUE(said("The world spins around you."));
+    }
+}
+
 TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
 {
     TestMap map(ROOM);
