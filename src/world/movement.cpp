@@ -161,7 +161,10 @@ bool moveplayer(int dir, level_type *level, bool quiet)
         return false;
     }
 
+    // Resting needs no way in: a boulder that came to rest under the player closes his square.
     int cost = checkterraineffects(level, nx, ny);
+    if (dir == DIR_NONE && cost < 1)
+        cost = STEP_TIME;
     if (player.searchmode)
         search_surroundings(level, nullptr, true);
 

@@ -20,6 +20,7 @@
 #include "ui/message.h"
 #include "world/doors.h"
 #include "world/level.h"
+#include "world/movement.h"
 #include "world/traps.h"
 #include "world/vision.h"
 
@@ -252,6 +253,42 @@ TEST(Boulder, StopsAtTheEdgeOfTheMapOrAtAClosedDoor)
             EXPECT_EQ(map.at(2, 5).type, TER_DOOR) << "the door it hit stays shut";
         }
     }
+}
+
+TEST(Boulder, EndingOnThePlayerLeavesHimFreeToRestAndStepAway)
+{
+    // A dead end behind the opener: the boulder comes to rest on his square.
+    // Kept off the edges, which in the town (where all is seen) lead out of it.
+    TestMap map({"#########",
+                 "#########",
+                 "#########",
+                 "###...###",
+                 "####+####",
+                 "####@####",
+                 "#########",
+                 "#########",
+                 "#########"});
+    all_in_view(map);
+    calculate_hp(player.hpslots, 200, 0); // sturdy enough to walk on after the blow
+    give_trap(map, 4, 4, TRAP_BOULDER, 4);
+    RC4RandomSetSeed(3);
+    ASSERT_EQ(door_open(map.level, 4, 4, nullptr), DOOR_DONE);
+    ASSERT_TRUE(said("You're crushed by the boulder."));
+    ASSERT_NE(map.level->items.first, nullptr);
+    ASSERT_EQ(map.level->items.first->x, 4);
+    ASSERT_EQ(map.level->items.first->y, 5);
+
+    player.timer = 1000;
+    EXPECT_TRUE(moveplayer(DIR_NONE, map.level, false));
+    EXPECT_EQ(player.timer, 1000 - STEP_TIME) << "resting passes the turn";
+    EXPECT_FALSE(said("Bonk!")) << last_message();
+    EXPECT_EQ(player.x, 4);
+    EXPECT_EQ(player.y, 5);
+    EXPECT_FALSE(ispassable(map.level, 4, 5)) << "the boulder still blocks its square";
+
+    player.timer = 1000;
+    EXPECT_TRUE(moveplayer(DIR_NORTH, map.level, false));
+    EXPECT_EQ(player.y, 4) << "out through the doorway";
 }
 
 TEST(Boulder, ACreatureOpeningTheDoorOutOfSightIsNotHurt)
