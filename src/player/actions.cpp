@@ -569,7 +569,8 @@ void player_locationselect(level_type *level)
         if (nx >= 1 && nx <= MAPWIN_SIZEX && ny >= 1 && ny <= MAPWIN_SIZEY) {
             const int mx = nx - player.scrx + player.x, my = ny - player.scry + player.y;
             const levelsquare *sq = level_square(level, mx, my);
-            if (sq && (sq->flags & SQ_KNOWN)) {
+            // A dark room's floor is never known, yet what the light shows there can be looked at.
+            if (sq && (sq->flags & (SQ_KNOWN | SQ_INVIEW))) {
                 cx = nx;
                 cy = ny;
             }

@@ -1,4 +1,4 @@
-// The look command: a cursor over known squares names what is there; space shows a creature.
+// The look command: a cursor over known or seen squares names what is there; space shows a creature.
 #include <gtest/gtest.h>
 
 #include "ui/curses_fixture.h"
@@ -78,4 +78,23 @@ TEST_F(LookCommandTest, AKnownTrapIsNamed)
     player_lookdir();
     EXPECT_TRUE(said("A electric shock trap."));
     EXPECT_FALSE(said("A bomb trap."));
+}
+
+TEST_F(LookCommandTest, InADarkRoomTheCursorGoesWhereTheLightShows)
+{
+    // A dark room's floor is not remembered, but what the light shows can be looked at.
+    init_creaturetables();
+    TestMap map({"#######",
+                 "#@,,,,#",
+                 "#######"});
+    player.light = 10;
+    _levmonster &orc = map.creature(3, 1, 9);
+    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+    orc.info.gender = GENDER_MALE;
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    keys({'6', '6', 27});
+    player_lookdir();
+    EXPECT_TRUE(said("Floor."));
+    EXPECT_TRUE(said("The male orc. (More info with SPACE)"));
 }
