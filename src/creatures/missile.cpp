@@ -396,8 +396,7 @@ bool ready_newmissile(_Sinventory *inv, _Tequipslot *slots, int category, uint32
         return true;
     for (invnode *n = inv->first; n; n = n->next) {
         // Items worn or wielded are not thrown by accident.
-        // Nor are a shop's goods, not yet anybody's to throw.
-        if (n->slot >= 0 || n->item.category != category || n->item.type != type || (n->item.flags & ITEM_UNPAID))
+        if (n->slot >= 0 || n->item.category != category || n->item.type != type)
             continue;
         invnode *one = inv_splitpile(inv, n);
         if (!one)

@@ -657,28 +657,7 @@ void payall(_Sinventory *inv, inv_path &path)
     path.leave();
 }
 
-uint32_t unpaid_in(const _Sinventory *inv, inv_path &path)
-{
-    if (!path.enter(inv))
-        return 0;
-    uint32_t total = 0;
-    for (const invnode *n = inv->first; n; n = n->next) {
-        if (n->item.flags & ITEM_UNPAID)
-            total = sat_add(total, static_cast<uint64_t>(n->item.price) * n->count);
-        if (n->item.contents)
-            total = sat_add(total, unpaid_in(n->item.contents, path));
-    }
-    path.leave();
-    return total;
-}
-
 } // namespace
-
-uint32_t inv_unpaidcontents(const invnode *node)
-{
-    inv_path path;
-    return node && node->item.contents ? unpaid_in(node->item.contents, path) : 0;
-}
 
 // Goods put into a bag before paying are paid with the rest.
 void inv_payall(_Sinventory *inv)

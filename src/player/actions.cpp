@@ -184,8 +184,6 @@ long player_getitem_inner(level_type *level, invnode *node)
     }
     if (taken->item.flags & ITEM_UNPAID)
         player.debt += static_cast<uint32_t>(n) * taken->item.price;
-    // A bag holding a shop's goods brings their debt along.
-    player.debt += inv_unpaidcontents(taken);
     item_printinfo(&taken->item, taken->item.weight, n, "You took");
     return n;
 }
@@ -257,11 +255,10 @@ bool player_dropitem_inner(invnode *node)
         return true;
     }
     const bool unpaid = dropped->item.flags & ITEM_UNPAID;
-    // Goods left in the shop, also inside a bag, are owed no longer.
-    uint64_t owed = inv_unpaidcontents(dropped);
-    if (unpaid)
-        owed += static_cast<uint64_t>(n) * dropped->item.price;
-    player.debt = player.debt > owed ? static_cast<uint32_t>(player.debt - owed) : 0;
+    if (unpaid) {
+        const uint32_t owed = static_cast<uint32_t>(n) * dropped->item.price;
+        player.debt = player.debt > owed ? player.debt - owed : 0;
+    }
     spend(400);
     const char *prefix = "You drop";
     if (player.room >= 0 && player.room < LEVEL_MAXROOMS && level->room[player.room].kind == ROOM_SHOP && !unpaid) {

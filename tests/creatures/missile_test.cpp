@@ -216,21 +216,6 @@ TEST(ReadyMissile, SplitsOneOffTheFirstFreePileAndLeavesWornItemsAlone)
     EXPECT_FALSE(ready_newmissile(&player.inv, player.equip, CAT_AMMO, WPN_ARROW));
 }
 
-// A shop's daggers picked up are not the player's to throw once the own ones are gone.
-TEST(ReadyMissile, TheShopsGoodsAreNeverReadied)
-{
-    TestMap map(FIELD);
-    invnode *goods = give(player.inv, "dagger", 2);
-    goods->item.flags |= ITEM_UNPAID;
-    EXPECT_FALSE(ready_newmissile(&player.inv, player.equip, CAT_ONEHANDED, WPN_DAGGER));
-    EXPECT_EQ(player.equip[EQ_MISSILES].item, nullptr);
-    EXPECT_EQ(goods->count, 2u);
-    invnode *own = give(player.inv, "dagger", 1);
-    ASSERT_NE(own, goods);
-    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_ONEHANDED, WPN_DAGGER));
-    EXPECT_EQ(player.equip[EQ_MISSILES].item, own);
-}
-
 TEST(MissileDamage, DiceThenSidesPlusTheShootersBonus)
 {
     struct {

@@ -414,32 +414,6 @@ TEST_F(PlayerActions, PayingTheBillTakesTheDebtOnlyFromWhoCanPay)
     }
 }
 
-// The debt follows the shop's goods into a bag and out of it: a bag of them left in the
-// shop is owed no longer, and taking it again owes them once more.
-TEST_F(PlayerActions, ABagOfTheShopsGoodsCarriesTheirDebt)
-{
-    TestMap map(room());
-    map.room("a shop", 0, 0, 6, 4, ROOM_SHOP);
-    player.room = 0;
-    _Sitemdata goods = thing("lantern", CAT_LIGHT);
-    goods.flags = ITEM_UNPAID;
-    goods.price = 40;
-    invnode *bag = carry(thing("sack", CAT_CONTAINER), 1);
-    ASSERT_TRUE(container_init(&bag->item));
-    inv_createitem(bag->item.contents, &goods, 2);
-    player.debt = 80 + 15; // the bagged lanterns and something else still carried
-    EXPECT_EQ(inv_unpaidcontents(bag), 80u);
-
-    ASSERT_TRUE(player_dropitem_inner(bag));
-    EXPECT_EQ(player.debt, 15u);
-    invnode *lying = map.level->items.first;
-    ASSERT_NE(lying, nullptr);
-    ASSERT_EQ(lying->item.category, CAT_CONTAINER);
-    EXPECT_EQ(player_getitem_inner(map.level, lying), 1);
-    EXPECT_EQ(player.debt, 95u);
-    inv_removeall(&player.inv, player.equip);
-}
-
 TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
 {
     TestMap map(room());
