@@ -657,7 +657,36 @@ void payall(_Sinventory *inv, inv_path &path)
     path.leave();
 }
 
+uint32_t unpaid_of(const invnode *node, inv_path &path);
+
+uint32_t unpaid_in(const _Sinventory *inv, inv_path &path)
+{
+    if (!path.enter(inv))
+        return 0;
+    uint32_t total = 0;
+    for (const invnode *n = inv->first; n; n = n->next)
+        total = sat_add(total, unpaid_of(n, path));
+    path.leave();
+    return total;
+}
+
+uint32_t unpaid_of(const invnode *node, inv_path &path)
+{
+    uint32_t total = 0;
+    if (node->item.flags & ITEM_UNPAID)
+        total = sat_add(total, static_cast<uint64_t>(node->item.price) * node->count);
+    if (node->item.contents)
+        total = sat_add(total, unpaid_in(node->item.contents, path));
+    return total;
+}
+
 } // namespace
+
+uint32_t inv_unpaidprice(const invnode *node)
+{
+    inv_path path;
+    return node ? unpaid_of(node, path) : 0;
+}
 
 // Goods put into a bag before paying are paid with the rest.
 void inv_payall(_Sinventory *inv)

@@ -75,6 +75,8 @@ long inv_countitems(const _Sinventory *inv, int category, int x, int y, bool rec
 _playerptrlistdef *inv_builditemarray(_Sinventory *inv, int category, int x, int y);
 bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32_t amount, bool checkonly);
 void inv_payall(_Sinventory *inv);
+// What the unpaid goods of the node cost: its own pile and, however deep, what it holds.
+uint32_t inv_unpaidprice(const invnode *node);
 invnode *inv_transfer2inv(level_type *level, _Sinventory *from, _Tequipslot *slots, _Sinventory *to,
                           invnode *node, long count, int x, int y);
 bool inv_dropall(_Sinventory *inv, _Tequipslot *slots, level_type *level, int x, int y);

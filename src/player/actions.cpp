@@ -182,8 +182,8 @@ long player_getitem_inner(level_type *level, invnode *node)
         msg.newmsg("Error: Can't get item, item transfer failed!", C_LRED_BLINK);
         return -1;
     }
-    if (taken->item.flags & ITEM_UNPAID)
-        player.debt += static_cast<uint32_t>(n) * taken->item.price;
+    // Goods of the shop put away in a bag are owed as well as the bag.
+    player.debt += inv_unpaidprice(taken);
     item_printinfo(&taken->item, taken->item.weight, n, "You took");
     return n;
 }
@@ -200,7 +200,7 @@ bool player_autopickup(level_type *level)
         msg.newmsg("You tried to take an item, but it weights too much.", C_WHITE);
         return false;
     }
-    if (node->item.flags & ITEM_UNPAID)
+    if ((node->item.flags & ITEM_UNPAID) || inv_unpaidprice(node) > 0)
         return false;
     if (!symbol_wanted(node->item))
         return false;
@@ -255,10 +255,8 @@ bool player_dropitem_inner(invnode *node)
         return true;
     }
     const bool unpaid = dropped->item.flags & ITEM_UNPAID;
-    if (unpaid) {
-        const uint32_t owed = static_cast<uint32_t>(n) * dropped->item.price;
-        player.debt = player.debt > owed ? player.debt - owed : 0;
-    }
+    const uint32_t owed = inv_unpaidprice(dropped);
+    player.debt = player.debt > owed ? player.debt - owed : 0;
     spend(400);
     const char *prefix = "You drop";
     if (player.room >= 0 && player.room < LEVEL_MAXROOMS && level->room[player.room].kind == ROOM_SHOP && !unpaid) {

@@ -496,3 +496,31 @@ TEST_F(PlayerActions, MarkedItemsAreDroppedAndTakenTogether)
     EXPECT_EQ(count_at(map.level, player.x, player.y), 0);
     inv_removeall(&player.inv, player.equip);
 }
+
+TEST_F(PlayerActions, ShopGoodsInABagAreOwedWhereverTheBagGoes)
+{
+    TestMap map(room());
+    CONFIGVARS.DROPPILES = 1;
+    std::strcpy(CONFIGVARS.PICKUPTYPES, "all");
+    _Sitemdata goods = thing("lantern", CAT_LIGHT);
+    goods.flags = ITEM_UNPAID;
+    goods.price = 300;
+    // The player's own bag, the shop's goods put into it on the shop floor.
+    invnode *bag = on_floor(map.level, thing("sack", CAT_CONTAINER), 1, player.x, player.y);
+    ASSERT_TRUE(container_init(&bag->item));
+    invnode *inner = carry(thing("pouch", CAT_CONTAINER), 1);
+    ASSERT_TRUE(container_init(&inner->item));
+    inv_createitem(inner->item.contents, &goods, 2);
+    inv_transfer2inv(map.level, &player.inv, player.equip, bag->item.contents, inner, -1, 0, 0);
+    inv_createitem(bag->item.contents, &goods, 1);
+
+    EXPECT_FALSE(player_autopickup(map.level)) << "unpaid goods are never taken by the way";
+    EXPECT_EQ(player.debt, 0u);
+    EXPECT_EQ(player_getitem_inner(map.level, bag), 1);
+    EXPECT_EQ(player.debt, 900u) << "three lanterns, one of them a bag deeper";
+    ASSERT_NE(player.inv.first, nullptr);
+    EXPECT_TRUE(player_dropitem_inner(player.inv.first));
+    EXPECT_EQ(player.debt, 0u) << "nothing owed for goods put back";
+    inv_removeall(&player.inv, player.equip);
+    inv_removeall(&map.level->items, nullptr);
+}
