@@ -395,8 +395,9 @@ bool ready_newmissile(_Sinventory *inv, _Tequipslot *slots, int category, uint32
     if (slots[EQ_MISSILES].item)
         return true;
     for (invnode *n = inv->first; n; n = n->next) {
-        // Items worn or wielded are not thrown by accident.
-        if (n->slot >= 0 || n->item.category != category || n->item.type != type)
+        // Items worn or wielded are not thrown by accident, nor goods not paid for: they
+        // could not be readied by hand either.
+        if (n->slot >= 0 || (n->item.flags & ITEM_UNPAID) || n->item.category != category || n->item.type != type)
             continue;
         invnode *one = inv_splitpile(inv, n);
         if (!one)

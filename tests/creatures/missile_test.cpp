@@ -216,6 +216,23 @@ TEST(ReadyMissile, SplitsOneOffTheFirstFreePileAndLeavesWornItemsAlone)
     EXPECT_FALSE(ready_newmissile(&player.inv, player.equip, CAT_AMMO, WPN_ARROW));
 }
 
+TEST(ReadyMissile, GoodsNotPaidForAreNotReadied)
+{
+    TestMap map(FIELD);
+    invnode *paid = give(player.inv, "dagger", 1);
+    invnode *unpaid = give(player.inv, "dagger", 4); // the first in the pack
+    unpaid->item.flags |= ITEM_UNPAID;
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_ONEHANDED, WPN_DAGGER));
+    EXPECT_EQ(player.equip[EQ_MISSILES].item, paid);
+    EXPECT_EQ(unpaid->count, 4u);
+    inv_clearequipslot(&player.inv, player.equip, EQ_MISSILES);
+    paid->slot = -1;
+    inv_removeitem(&player.inv, player.equip, paid, -1);
+    EXPECT_FALSE(ready_newmissile(&player.inv, player.equip, CAT_ONEHANDED, WPN_DAGGER));
+    EXPECT_EQ(player.equip[EQ_MISSILES].item, nullptr);
+    EXPECT_EQ(unpaid->count, 4u);
+}
+
 TEST(MissileDamage, DiceThenSidesPlusTheShootersBonus)
 {
     struct {
