@@ -520,9 +520,10 @@ void player_rangedattack()
         calculate_itembonus(nullptr);
         GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
     }
-    // A thrown light is gone from the slot as if taken off; the next one readied burns.
+    // A thrown light is gone from the slot as if taken off; the next one readied burns, and
+    // so do the lights still held or worn.
     if (category == CAT_LIGHT)
-        player.light = next ? next->item.effect : 1;
+        player.light = player_equippedlight();
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), SHOT_TIME, player.tactic));
 }
 

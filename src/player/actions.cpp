@@ -303,10 +303,10 @@ int equipitem(int slot)
         invnode *node = es.item;
         if (node->item.flags & ITEM_CURSED)
             return EQUIP_CURSED;
-        if (node->item.category == CAT_LIGHT)
-            player.light = 1;
         node->slot = -1;
         inv_clearequipslot(&player.inv, player.equip, slot);
+        if (node->item.category == CAT_LIGHT)
+            player.light = player_equippedlight();
         item_printinfo(&node->item, node->item.weight, 1, "Removed");
         return EQUIP_REMOVED;
     }

@@ -80,3 +80,12 @@ void calculate_itembonus(_levmonster *creature)
         for (int k = 0; k < p.count; k++)
             additembonus(&hp[p.part], &equip[p.slots[k]]);
 }
+
+int player_equippedlight()
+{
+    int light = 1;
+    for (const _Tequipslot &slot : player.equip)
+        if (slot.item && slot.item->item.category == CAT_LIGHT && slot.item->item.effect > light)
+            light = slot.item->item.effect;
+    return light;
+}

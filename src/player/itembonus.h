@@ -8,3 +8,6 @@ struct _levmonster;
 void additembonus(_hpslot *hpslot, const _Tequipslot *equipslot);
 // All equipment effects again from the race's natural values; null means the player.
 void calculate_itembonus(_levmonster *creature);
+// The light the player's equipment gives: the brightest light held or worn, else the
+// faint light of the player's own eyes (1).
+int player_equippedlight();

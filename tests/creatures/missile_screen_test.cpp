@@ -228,6 +228,18 @@ TEST_F(MissileScreenTest, AThrownLightNoLongerLightsThePlayer)
     player_rangedattack();
     EXPECT_TRUE(said("You've run out of missiles."));
     EXPECT_EQ(player.light, 1);
+
+    // A torch thrown while a lantern is worn as the tool: the lantern goes on burning.
+    invnode *worn = inv_additem(&player.inv, 13, 3, 1, -1);
+    worn->slot = EQ_TOOL;
+    player.equip[EQ_TOOL] = {worn, 1, 0, 0};
+    inv_additem(&player.inv, 13, 0, 1, -1);
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_LIGHT, 1));
+    player.light = player.equip[EQ_MISSILES].item->item.effect;
+    keys({'6', '6', 't'});
+    player_rangedattack();
+    EXPECT_EQ(player.equip[EQ_MISSILES].item, nullptr);
+    EXPECT_EQ(player.light, 10);
 }
 
 } // namespace

@@ -524,3 +524,31 @@ TEST_F(PlayerActions, ShopGoodsInABagAreOwedWhereverTheBagGoes)
     inv_removeall(&player.inv, player.equip);
     inv_removeall(&map.level->items, nullptr);
 }
+
+TEST_F(PlayerActions, TakingOffOneLightLeavesTheOtherBurning)
+{
+    TestMap map(room());
+    _Sitemdata torch = thing("torch", CAT_LIGHT, 2);
+    torch.effect = 5;
+    _Sitemdata lantern = thing("lantern", CAT_LIGHT, 3);
+    lantern.effect = 10;
+    struct Case {
+        int off;    // the slot taken off
+        int light;  // what still lights the player
+    } cases[] = {{EQ_LEFTHAND, 10}, {EQ_TOOL, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.off);
+        invnode *held = carry(torch, 1);
+        held->slot = EQ_LEFTHAND;
+        player.equip[EQ_LEFTHAND] = {held, 1, 0, 0};
+        invnode *worn = carry(lantern, 1);
+        worn->slot = EQ_TOOL;
+        player.equip[EQ_TOOL] = {worn, 1, 0, 0};
+        player.light = 10;
+        EXPECT_EQ(equipitem(c.off), EQUIP_REMOVED);
+        EXPECT_EQ(player.light, c.light);
+        EXPECT_EQ(equipitem(c.off == EQ_TOOL ? EQ_LEFTHAND : EQ_TOOL), EQUIP_REMOVED);
+        EXPECT_EQ(player.light, 1) << "the last light taken off";
+        inv_removeall(&player.inv, player.equip);
+    }
+}
