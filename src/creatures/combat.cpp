@@ -16,6 +16,7 @@
 #include "items/inventory.h"
 #include "items/item.h"
 #include "player/experience.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -204,9 +205,13 @@ bool player_meleeinner(level_type *level, _Tequipslot *slot, int damage, _levmon
         invnode *node = slot->item;
         weapon = &node->item;
         if (age_weapon(weapon, get_stat(&player.stats[STAT_LUC]), true) == 2) {
-            if (weapon->category == CAT_LIGHT)
-                player.light = 1;
+            const bool light = weapon->category == CAT_LIGHT;
             inv_removeitem(&player.inv, player.equip, node, -1);
+            // Gone from the hand, it lends neither attributes nor armour nor light any more.
+            calculate_itembonus(nullptr);
+            GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
+            if (light)
+                player.light = player_equippedlight();
             return false;
         }
     }

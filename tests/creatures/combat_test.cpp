@@ -15,6 +15,7 @@
 #include "items/item.h"
 #include "player/experience.h"
 #include "player/hitpoints.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/skills.h"
 #include "player/stats.h"
@@ -256,6 +257,28 @@ TEST(Melee, AnAlreadyBrokenWeaponIsThrownAwayAndTheOtherHandStillStrikes)
     EXPECT_EQ(player.inv.first->next, nullptr); // only the sword is left
     EXPECT_EQ(player.inv.first->item.type, WPN_SWORD);
     EXPECT_EQ(player.timer, 1000 - 2 * calc_time(150, 600, TACTIC_NORMAL));
+    inv_removeall(&player.inv, player.equip);
+}
+
+TEST(Melee, AWeaponThrownAwayTakesWhatItLentAlong)
+{
+    TestMap map(arena());
+    _levmonster &m = orc(map);
+    full_body(m.hpslot, 500);
+    _Sitemdata staff = weapon(CAT_TWOHANDED, WPN_STAFF, 1, 2, MATERIAL_WOODEN);
+    staff.condition = COND_BROKEN;
+    staff.flags |= ITEM_BONUS;
+    staff.statbonus[1] = 15; // wisdom
+    staff.ac = 3;
+    wield(&player.inv, player.equip, EQ_RIGHTHAND, staff);
+    player.equip[EQ_LEFTHAND].reserved = EQ_RIGHTHAND;
+    calculate_itembonus(nullptr);
+    ASSERT_EQ(player.stats[STAT_WIS].temp, 15);
+    player_meleeattack(map.level, &m);
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, nullptr);
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].reserved, 0);
+    EXPECT_EQ(player.stats[STAT_WIS].temp, 0);
+    EXPECT_EQ(player.hpslots[BP_BODY].ac, npc_races[player.race].ac);
     inv_removeall(&player.inv, player.equip);
 }
 
