@@ -175,8 +175,8 @@ long page_entry(const list_screen &s, int key)
     return s.first + (k - 'a');
 }
 
-// Returns true when the page must be drawn again.
-bool put_into_container(list_screen &s)
+// Its question or note covers the list's prompt, so the page is drawn again afterwards.
+void put_into_container(list_screen &s)
 {
     const int L = SCREEN_LINES;
     for (int r = L - 2; r <= L; r++)
@@ -184,20 +184,20 @@ bool put_into_container(list_screen &s)
     _playerptrlistdef *marked = inv_buildmultilist(s.list);
     if (!marked) {
         wait_note("No items selected for transfer.");
-        return false;
+        return;
     }
     ask("Move selected items, select a container [press item letter]?");
     const long pick = page_entry(s, my_getch());
     if (pick < 0) {
         inv_freemultilist(&marked);
-        return false;
+        return;
     }
     invnode *box = s.list[pick].node;
     if (!box->item.contents) {
         inv_freemultilist(&marked);
         wait_note("That item can't contain anything.");
         s.first = 0;
-        return true;
+        return;
     }
     for (long k = 0; marked[k].node; k++) {
         invnode *node = marked[k].node;
@@ -211,21 +211,20 @@ bool put_into_container(list_screen &s)
     }
     inv_freemultilist(&marked);
     rebuild(s);
-    return true;
 }
 
-// Returns true when the page must be drawn again.
-bool take_from_container(list_screen &s)
+// Its question or note covers the list's prompt, so the page is drawn again afterwards.
+void take_from_container(list_screen &s)
 {
     ask("Open which container [press item letter]?");
     const long pick = page_entry(s, my_getch());
     if (pick < 0)
-        return false;
+        return;
     invnode *box = s.list[pick].node;
     _Sinventory *contents = box->item.contents;
     if (!contents) {
         wait_note("It doesn't contain anything.");
-        return false;
+        return;
     }
     char title[64];
     std::snprintf(title, sizeof title, "%s%.40s", text_defaultinv, box->item.name);
@@ -237,7 +236,6 @@ bool take_from_container(list_screen &s)
     if (any)
         rebuild(s);
     s.first = 0;
-    return true;
 }
 
 void step_forward(list_screen &s, long by)
@@ -299,14 +297,12 @@ void read_keys(list_screen &s)
             continue;
         }
         if (key == KEY_CTRL_T && !s.unseen) {
-            if (put_into_container(s) || s.done)
-                return;
-            continue;
+            put_into_container(s);
+            return;
         }
         if (key == KEY_CTRL_O && !s.unseen) {
-            if (take_from_container(s))
-                return;
-            continue;
+            take_from_container(s);
+            return;
         }
         const bool more = s.first + s.shown < count;
         if ((key == '3' || key == MKEY_NPAGE) && more) {

@@ -198,8 +198,9 @@ TEST_F(ItemList, ContainersAlwaysShowAndHoldMarkedItems)
 
     // The marks went with the move; a filtered list still shows the bag.
     keys({CTRL_T, ' ', ESC});
+    const std::size_t from = output().size();
     inv_listitems_multi(&pack, "t", CAT_FOOD, true, -1, -1);
-    EXPECT_EQ(row(24), "No items selected for transfer.");
+    EXPECT_NE(output().find("No items selected for transfer.", from), std::string::npos);
     EXPECT_EQ(row(4).rfind("   a) a new leather bag", 0), 0u) << row(4);
 
     // The equipped dagger cannot hold anything.
@@ -215,6 +216,34 @@ TEST_F(ItemList, ContainersAlwaysShowAndHoldMarkedItems)
     keys({CTRL_O, 'a', ' ', ESC}); // a dagger is no container
     inv_listitems_multi(&pack, "t", -1, true, -1, -1);
     EXPECT_EQ(inv_countitems(&pack, 0, -1, -1, false), 3);
+}
+
+TEST_F(ItemList, AContainerQuestionLeftUnansweredGivesTheListItsPromptBack)
+{
+    daggers(2);
+    struct Case {
+        std::vector<int> keys; // up to the key the list must take as its own again
+        const char *shown;     // what the question or note said meanwhile
+    } cases[] = {
+        {{CTRL_T, ' '}, "No items selected for transfer."},
+        {{'A', CTRL_T, 'z'}, "Move selected items, select a container [press item letter]?"},
+        {{CTRL_O, 'z'}, "Open which container [press item letter]?"},
+        {{CTRL_O, 'a', ' '}, "It doesn't contain anything."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::size_t from = output().size();
+        std::vector<int> k = c.keys;
+        k.push_back('x'); // no key of the list: the screen stays as it is
+        k.push_back(ESC);
+        for (auto key = k.rbegin(); key != k.rend(); ++key)
+            keys({*key}); // each one goes in front of those queued before
+        EXPECT_EQ(inv_listitems_multi(&pack, "t", -1, true, -1, -1), nullptr);
+        EXPECT_NE(output().find(c.shown, from), std::string::npos);
+        EXPECT_EQ(row(23).find("Select item group with"), 9u) << row(23);
+        EXPECT_EQ(row(24), "") << "the question or note is gone";
+        EXPECT_NE(row(25).find("To get help with this screen, press CTRL+I."), std::string::npos) << row(25);
+    }
 }
 
 TEST_F(ItemList, FloorSquares)
