@@ -312,7 +312,7 @@ int equipitem(int slot)
     }
     invnode *node = inv_listitems(&player.inv, "What do you want to equip?", -1, -1, -1);
     if (!node)
-        return EQUIP_NOITEMS;
+        return inv_countitems(&player.inv, -1, -1, -1, false) ? EQUIP_NOTCHOSEN : EQUIP_NOITEMS;
     if (node->item.flags & ITEM_UNPAID)
         return EQUIP_UNPAID;
     if (node->slot >= 0)
@@ -350,6 +350,7 @@ const char *equip_resulttext(int code, const _Sitemdata *item, char *buffer, uns
         return buffer;
     case EQUIP_REMOVED: return "Item removed.";
     case EQUIP_NOITEMS: return "You have no items to equip!";
+    case EQUIP_NOTCHOSEN: return "Nothing equipped.";
     case EQUIP_NOMEMORY: return "Out of memory!";
     case EQUIP_RESERVED: return "That slot is reserved!";
     case EQUIP_NOFIT: return "Item doesn't fit there!";

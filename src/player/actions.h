@@ -25,6 +25,7 @@ enum : int {
     EQUIP_DONE = 0,
     EQUIP_REMOVED = 1,
     EQUIP_NOITEMS = -1,
+    EQUIP_NOTCHOSEN = -2,
     EQUIP_NOMEMORY = -3,
     EQUIP_RESERVED = -4,
     EQUIP_NOFIT = -5,

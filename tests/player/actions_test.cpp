@@ -281,7 +281,12 @@ TEST_F(PlayerActions, EquippingFromTheList)
     EXPECT_EQ(player.equip[EQ_RIGHTHAND].item->slot, EQ_RIGHTHAND);
     EXPECT_NE(player.equip[EQ_RIGHTHAND].item->item.flags & ITEM_KNOWN, 0u);
     EXPECT_EQ(count_pack(), 3);
+    // The list left without a choice is not an empty pack.
+    keys({27});
+    EXPECT_EQ(equipitem(EQ_LEFTHAND), EQUIP_NOTCHOSEN);
     inv_removeall(&player.inv, player.equip);
+    keys({27});
+    EXPECT_EQ(equipitem(EQ_LEFTHAND), EQUIP_NOITEMS);
 }
 
 TEST_F(PlayerActions, DirectionKeys)
@@ -458,13 +463,14 @@ TEST(Equip, ResultTexts)
         {EQUIP_DONE, "Equipped club."},
         {EQUIP_REMOVED, "Item removed."},
         {EQUIP_NOITEMS, "You have no items to equip!"},
+        {EQUIP_NOTCHOSEN, "Nothing equipped."},
         {EQUIP_NOMEMORY, "Out of memory!"},
         {EQUIP_RESERVED, "That slot is reserved!"},
         {EQUIP_NOFIT, "Item doesn't fit there!"},
         {EQUIP_NOTWOHANDED, "Can't use two handed weapons now!"},
         {EQUIP_CURSED, "This item is cursed, can't remove!"},
         {EQUIP_INUSE, "Item is already in use!"},
-        {-2, "Error! Unknown result code!"},
+        {-10, "Error! Unknown result code!"},
         {7, "Error! Unknown result code!"},
     };
     for (const Case &c : cases)
