@@ -1,6 +1,7 @@
 // Missiles: the line drawer, the targeting cursor, and shots by the player and the creatures.
 // A shot walks its line square by square; the first thing the roll hits stops it and the
-// missile lies there, a shot that hits nothing lies on the target square.
+// missile lies there, a shot that hits nothing lies where its flight ended: on the target
+// square, or before the wall that stopped it.
 #include "creatures/missile.h"
 
 #include <cctype>
@@ -59,10 +60,15 @@ void draw_at(int x, int y, int ch)
     my_cputch(ch & 0xFF, colour ? colour : C_WHITE);
 }
 
+// The last square the latest flight reached: a wall stops it before the target.
+int flight_x, flight_y;
+
 // One square of the walk: drawn when in view, then the callback.
 bool visit(level_type *level, int ch, int delay, bool showplayer_after, int x, int y, line_callback callback,
            _levmonster *creature, int value)
 {
+    flight_x = x;
+    flight_y = y;
     const levelsquare *sq = level_square(level, x, y);
     const bool inview = sq && (sq->flags & SQ_INVIEW);
     if (inview) {
@@ -510,7 +516,7 @@ void player_rangedattack()
     showcursor();
     if (!hit) {
         msg.newmsg("You missed everything.", C_WHITE);
-        drop_missile(level, nullptr, tx, ty);
+        drop_missile(level, nullptr, flight_x, flight_y);
     }
     if (!ready_newmissile(&player.inv, player.equip, category, type))
         msg.newmsg("You've run out of missiles.", C_WHITE);
@@ -547,7 +553,7 @@ int monster_rangedattack(level_type *level, _levmonster *m)
             showcursor();
             cost = calc_time(get_stat(&m->stat[STAT_SPD]), SHOT_TIME, m->tactic);
             if (!hit)
-                drop_missile(level, m, player.x, player.y);
+                drop_missile(level, m, flight_x, flight_y);
         }
     }
     ready_newmissile(&m->inv, m->equip, category, type);

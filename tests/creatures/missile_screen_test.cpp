@@ -192,6 +192,34 @@ TEST_F(MissileScreenTest, ShootingHitsTheTargetReadiesTheNextAndRunsOut)
     EXPECT_EQ(player.timer, 1000);
 }
 
+TEST_F(MissileScreenTest, AMissileAimedAtAWallLiesBeforeIt)
+{
+    struct Case {
+        std::vector<int> aim;
+        int x, y; // where the arrow lies
+    } cases[] = {
+        {{'6', '6', '6', '6', '6', '6', '6', '6'}, 8, 1}, // the east wall: on the last floor square
+        {{'8'}, 1, 1},                                    // the wall beside the player: at the feet
+        {{'3', '6', '6'}, 4, 2},                          // open floor: on the target
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x * 10 + c.y);
+        TestMap map(ROOM);
+        show(map);
+        ready_arrows(1);
+        std::vector<int> k = c.aim;
+        k.push_back('t');
+        for (auto key = k.rbegin(); key != k.rend(); ++key)
+            keys({*key});
+        player_rangedattack();
+        EXPECT_TRUE(said("You missed everything."));
+        EXPECT_EQ(inv_countitems(&map.level->items, -1, c.x, c.y, false), 1);
+        EXPECT_EQ(inv_countitems(&map.level->items, -1, -1, -1, false), 1);
+        inv_removeall(&map.level->items, nullptr);
+        settle();
+    }
+}
+
 TEST_F(MissileScreenTest, AThrownBonusItemTakesItsAttributesAlong)
 {
     TestMap map(ROOM);
