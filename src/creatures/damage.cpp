@@ -16,6 +16,7 @@
 #include "items/inventory.h"
 #include "player/body.h"
 #include "player/hitpoints.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -81,8 +82,14 @@ void lose_hand(level_type *level, _levmonster *victim, int part)
         cond_add(f.conds, cond, 1);
         if (item && level) {
             _Sitemdata copy = item->item;
-            if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y))
+            if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y)) {
                 msg.vnewmsg(C_RED, "Your %s fell down.", copy.name);
+                // Out of the hand, it lends neither attributes nor armour nor light.
+                calculate_itembonus(nullptr);
+                GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
+                if (copy.category == CAT_LIGHT)
+                    player.light = player_equippedlight();
+            }
         }
         return;
     }

@@ -12,7 +12,9 @@
 #include "items/inventory.h"
 #include "items/item.h"
 #include "player/body.h"
+#include "player/itembonus.h"
 #include "player/player.h"
+#include "player/stats.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/message.h"
@@ -191,6 +193,41 @@ TEST(Damage, LostLeftHandDropsTheTwoHandedWeaponOfTheRight)
     EXPECT_EQ(player.equip[EQ_LEFTHAND].reserved, 0);
     ASSERT_NE(map.level->items.first, nullptr);
     EXPECT_EQ(map.level->items.first->x, player.x);
+    inv_removeall(&map.level->items, nullptr);
+}
+
+TEST(Damage, AnItemFallenFromALostHandLendsNothingMore)
+{
+    TestMap map(room());
+    full_body(player.hpslots, 10);
+    const _Sitemdata *staff = nullptr;
+    for (const _Sitemdata &w : weapons)
+        if (std::strcmp(w.name, "staff") == 0)
+            staff = &w;
+    ASSERT_NE(staff, nullptr);
+    invnode *held = inv_createitem(&player.inv, staff, 1);
+    held->slot = EQ_RIGHTHAND;
+    player.equip[EQ_RIGHTHAND] = {held, 1, 0, 0};
+    player.equip[EQ_LEFTHAND].reserved = EQ_RIGHTHAND;
+    calculate_itembonus(nullptr);
+    ASSERT_GT(player.stats[STAT_WIS].temp, 0);
+    damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 50, BP_RHAND, nullptr);
+    ASSERT_EQ(player.equip[EQ_RIGHTHAND].item, nullptr);
+    EXPECT_EQ(player.stats[STAT_WIS].temp, 0);
+    EXPECT_EQ(player.stats[STAT_STR].temp, 0);
+
+    // A torch falls from the left hand; the lantern worn as the tool still burns.
+    invnode *lantern = inv_additem(&player.inv, CAT_LIGHT, 3, 1, -1);
+    lantern->slot = EQ_TOOL;
+    player.equip[EQ_TOOL] = {lantern, 1, 0, 0};
+    invnode *torch = inv_additem(&player.inv, CAT_LIGHT, 1, 1, -1);
+    torch->slot = EQ_LEFTHAND;
+    player.equip[EQ_LEFTHAND] = {torch, 1, 0, 0};
+    player.light = torch->item.effect;
+    damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 50, BP_LHAND, nullptr);
+    ASSERT_EQ(player.equip[EQ_LEFTHAND].item, nullptr);
+    EXPECT_EQ(player.light, lantern->item.effect);
+    inv_removeall(&player.inv, player.equip);
     inv_removeall(&map.level->items, nullptr);
 }
 
