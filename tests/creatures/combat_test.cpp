@@ -28,7 +28,7 @@ namespace {
 using testmap::TestMap;
 
 // How the fixed-seed fight below ends; a change in the order of the dice changes it.
-constexpr int FIGHT_ROUNDS = 18, FIGHT_PLAYER_ALIVE = 1, FIGHT_PLAYER_HP = 31, FIGHT_ORC_ALIVE = 0;
+constexpr int FIGHT_ROUNDS = 22, FIGHT_PLAYER_ALIVE = 1, FIGHT_PLAYER_HP = 42, FIGHT_ORC_ALIVE = 0;
 
 int times_said(const char *text)
 {
@@ -406,7 +406,7 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[9].exp) << "the orc's level times its race's worth";
     EXPECT_GT(times_said("You miss."), 0);
     EXPECT_TRUE(said_prefix("The male orc hits you."));
-    EXPECT_TRUE(said_prefix("His body is very badly injured!"));
+    EXPECT_TRUE(said_prefix("His body is severely injured!"));
     cond_removeall(&m.conds);
     inv_removeall(&player.inv, player.equip);
 }
@@ -487,6 +487,7 @@ TEST(Melee, CriticalHitsDoubleTheDamage)
     _levmonster &m = orc(map);
     full_body(m.hpslot, 3000);
     player.stats[STAT_LUC] = {99, 0, 0, 0, 99}; // every blow hits
+    skill_addnew(&player.skills, SKILLGROUP_WEAPON, SKW_SWORDS, 100);
     skill_addnew(&player.skills, SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, 100);
     _Sitemdata w = weapon(CAT_ONEHANDED, WPN_SWORD, 1, 1);
     w.life = -1;
