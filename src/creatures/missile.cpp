@@ -462,6 +462,10 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
     const int damage = missile_damage(missile, bonus);
     if (player_victim) {
         msg.newmsg(text, C_WHITE);
+        // The end of the game names the archer, not whoever struck before.
+        char killer[MONSTER_NAMESIZE];
+        monster_sprintf(killer, sizeof killer, shooter, false, false);
+        std::snprintf(player_killer, sizeof player_killer, "%s", killer);
         if (damage_issue(level, nullptr, shooter, DAMAGE_PLAIN, static_cast<int16_t>(damage), static_cast<uint16_t>(part), nullptr) < 1)
             monster_gainedexperience(level, shooter, nullptr);
     } else {

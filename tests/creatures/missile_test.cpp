@@ -9,6 +9,7 @@
 #include "creatures/behaviour.h"
 #include "creatures/missile.h"
 #include "creatures/monster.h"
+#include "creatures/races.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "player/player.h"
@@ -361,4 +362,36 @@ TEST(MonsterShot, ArrowsAreReadiedWhenTheArcherTakesUpItsBow)
     EXPECT_EQ(archer.equip[EQ_MISSILES].item->item.type, WPN_ARROW);
     ASSERT_NE(archer.equip[EQ_RIGHTHAND].item, nullptr);
     EXPECT_EQ(archer.equip[EQ_RIGHTHAND].item->item.type, WPN_BOW);
+}
+
+// The end of the game names the archer whose arrow killed, not whoever struck last in melee.
+TEST(MonsterShot, AnArrowThatKillsNamesTheArcher)
+{
+    TestMap map(FIELD);
+    map.town(); // daylight
+    see_all(map);
+    _levmonster &archer = map.creature(7, 1);
+    std::strcpy(archer.info.name, "goblin");
+    archer.info.gender = GENDER_MALE;
+    for (auto &s : archer.stat)
+        s = {100, 0, 0, 0, 180};
+    archer.tactic = 3;
+    archer.info.status |= ST_HOSTILE;
+    skill_addnew(&archer.skills, SKILLGROUP_WEAPON, SKW_BOWS, 100);
+    missile_delay = 0;
+    put_in_slot(archer.equip, EQ_RIGHTHAND, give(archer.inv, "short bow", 1));
+    give(archer.inv, "arrow", 40);
+    ASSERT_TRUE(ready_newmissile(&archer.inv, archer.equip, CAT_AMMO, WPN_ARROW));
+    for (int p = 0; p < BP_LIVING; p++)
+        player.hpslots[p] = {.cur = 1, .initial = 1, .max = 1, .ac = 0, .pv = 0, .resist = {}};
+    player.hp = BP_LIVING;
+    std::strcpy(player_killer, "the male orc"); // an earlier blow
+    initdice(5);
+    for (int k = 0; k < 40 && player.alive; k++)
+        monster_rangedattack(map.level, &archer);
+    EXPECT_EQ(player.alive, 0);
+    EXPECT_STREQ(player_killer, "the male goblin");
+    EXPECT_TRUE(said("You die... (the male goblin)."));
+    skill_removeall(&archer.skills);
+    missile_delay = 60;
 }
