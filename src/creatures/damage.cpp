@@ -245,10 +245,14 @@ int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, 
 {
     if (text && (!victim || monster_seen(level, victim)))
         msg.newmsg(text, C_RED);
+    // The words tell what gets through the part's armour, not the blow's full weight.
+    int16_t felt = damage;
+    if (part < PART_WHOLEBODY)
+        felt = static_cast<int16_t>(damage_after_armour(fighter_of(victim).hp[part], kind, damage));
     if (!victim)
-        damage_msg_player(damage, part);
+        damage_msg_player(felt, part);
     else
-        damage_msg_monster(victim, damage, part);
+        damage_msg_monster(victim, felt, part);
 
     if (part < PART_WHOLEBODY) {
         damage_issue_inner(victim, kind, damage, part);

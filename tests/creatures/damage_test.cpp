@@ -378,3 +378,38 @@ TEST(Damage, CorpseIsFoodOfTheCreaturesWeight)
     EXPECT_LT(made, 50);
     inv_removeall(&map.level->items, nullptr);
 }
+
+// The words tell what the blow took after armour: a blow the armour stops injures nobody.
+TEST(Damage, SeverityWordsCountOnlyWhatGetsThroughTheArmour)
+{
+    struct Case {
+        int16_t ac, damage;
+        const char *player_text; // null: nothing said
+        const char *creature_text;
+    } cases[] = {
+        {5, 5, nullptr, "His body is not damaged!"},
+        {5, 11, "Your body is moderately injured!", "His body is moderately injured!"},
+        {5, 16, "Your body is very badly injured!", "His body is very badly injured!"},
+        {0, 5, "Your body is slightly injured!", "His body is slightly injured!"},
+    };
+    for (const Case &c : cases) {
+        TestMap map(room());
+        for (int y = 0; y < map.level->sizey; y++)
+            for (int x = 0; x < map.level->sizex; x++)
+                map.at(x, y).flags |= SQ_LIT | SQ_INVIEW;
+        full_body(player.hpslots, 10);
+        player.hpslots[BP_BODY].ac = c.ac;
+        damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, c.damage, BP_BODY, nullptr);
+        if (c.player_text)
+            EXPECT_TRUE(said(c.player_text)) << c.ac << "/" << c.damage << ": " << newest();
+        else
+            EXPECT_EQ(msg.newest(), nullptr) << c.ac << "/" << c.damage << ": " << newest();
+
+        _levmonster &m = beast(map, RACE_HUMAN, 10);
+        m.info.gender = GENDER_MALE;
+        m.hpslot[BP_BODY].ac = c.ac;
+        damage_issue(map.level, &m, nullptr, DAMAGE_PLAIN, c.damage, BP_BODY, nullptr);
+        EXPECT_TRUE(said(c.creature_text)) << c.ac << "/" << c.damage << ": " << newest();
+        cond_removeall(&m.conds);
+    }
+}
