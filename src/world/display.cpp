@@ -137,10 +137,11 @@ void show_under_messages(level_type *level)
         if (width > 0)
             my_putcells(SCREEN_COLS - MAPWIN_SIZEX, 2, cells, width);
     }
+    // Items and creatures are drawn wherever they are in view, the square under the player too.
     new_output_items(level);
     new_output_monsters(level);
     int col, row;
-    if (map_to_screen(player.x, player.y, &col, &row) && row == 2) {
+    if (map_to_screen(player.x, player.y, &col, &row)) {
         my_gotoxy(col, row);
         my_cputch('@', player.pcolor);
     }

@@ -189,3 +189,34 @@ TEST(MessageLine, TheRememberedMapRowComesBackAfterAMessage)
     }
     QUIT_WITHOUT_SAVING(game);
 }
+
+TEST(MessageLine, AQuestionLeavesThePlayerOnTheItemUnderHim)
+{
+    GameSession game;
+    ASSERT_TRUE(game.start_game()) << game.screen();
+    // The first thing in the pack, dropped where the player stands.
+    game.type("d");
+    ASSERT_TRUE(game.wait_for("Select items to drop!")) << game.screen();
+    game.type("a");
+    ASSERT_TRUE(game.wait_for("You drop")) << game.screen();
+    ASSERT_TRUE(game.skip_more());
+    int col = 0, row = 0;
+    ASSERT_TRUE(e2e::find_player(game, col, row)) << game.screen();
+
+    // Asking clears the message rows and draws the map's top row again, items and all: the
+    // player stays drawn over what lies under him.
+    const struct {
+        const char *ask, *question, *answer;
+    } cases[] = {
+        {"Q", "Really quit (y/N)?", "n"},
+        {"?", "Which help [M]anual", "x"},
+    };
+    for (const auto &c : cases) {
+        game.type(c.ask);
+        ASSERT_TRUE(game.wait_for(c.question)) << game.screen();
+        EXPECT_EQ(game.row(row)[col - 1], '@') << c.ask << "\n" << game.screen();
+        game.type(c.answer);
+        ASSERT_TRUE(game.wait_gone(c.question)) << game.screen();
+    }
+    QUIT_WITHOUT_SAVING(game);
+}
