@@ -957,11 +957,16 @@ void show_answer(const char *buf, int len, int y, int x, int last)
 {
     const int room = (last - y) * COLS + COLS - x - 1;
     const int from = len > room ? len - room : 0;
+    // The answer's last cell may be the screen's last: on a scrolling page (a conversation)
+    // writing it would scroll the page up under the answer.
+    const bool scrolling = is_scrollok(stdscr);
+    scrollok(stdscr, FALSE);
     for (int i = 0; i <= room; i++) {
         int at = x + i;
         chtype ch = i < len - from ? static_cast<unsigned char>(buf[from + i]) : ' ';
         mvwaddch(stdscr, y + at / COLS, at % COLS, ch);
     }
+    scrollok(stdscr, scrolling);
     int at = x + (len - from);
     wmove(stdscr, y + at / COLS, at % COLS);
 }

@@ -216,6 +216,23 @@ TEST_F(UiScreen, GetsEditsAndEscapeAbandons)
     EXPECT_STREQ(buf, "abc");
 }
 
+TEST_F(UiScreen, GetsOnTheLastRowOfAScrollingScreenKeepsThePage)
+{
+    // A conversation scrolls as it goes; its prompt ends up on the last row.
+    my_enablescroll();
+    my_gotoxy(1, 24);
+    my_addstr("above");
+    my_gotoxy(1, 25);
+    my_addstr("> ");
+    type("rumour\n");
+    char buf[16];
+    EXPECT_NE(my_gets(buf, 15), ERR);
+    my_disablescroll();
+    EXPECT_STREQ(buf, "rumour");
+    EXPECT_EQ(row(24), "above") << "the page did not scroll under the answer";
+    EXPECT_EQ(row(25), "> rumour");
+}
+
 TEST_F(UiScreen, GetsSurvivesAResize)
 {
     redraws = 0;
