@@ -280,6 +280,14 @@ protected:
                 return true;
         return false;
     }
+    // The screen read as running text: a sentence wrapped onto the next row is found too.
+    bool text_has(const std::string &text)
+    {
+        std::string all;
+        for (int r = 1; r <= 25; r++)
+            all += row(r) + " ";
+        return all.find(text) != std::string::npos;
+    }
     int values[7];
     void remember()
     {
@@ -425,7 +433,7 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
         ASSERT_GE(lowered, 0);
         EXPECT_GT(lost, 0);
         const std::string said = "lost " + std::to_string(lost) + " " + txt_statnames_short[lowered] + ".";
-        EXPECT_TRUE(screen_has(said)) << said;
+        EXPECT_TRUE(text_has(said)) << said;
         // The inheritance, if it came, came once.
         long gold = 0;
         for (const invnode *n = player.inv.first; n; n = n->next)
@@ -433,6 +441,29 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
         EXPECT_LE(gold, 249);
     }
     EXPECT_EQ(sick, 3);
+}
+
+TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
+{
+    // The longest way of telling the age leaves the sickness too long for one row.
+    int told = 0;
+    for (uint32_t seed = 1; seed <= 2000 && told < 2; seed++) {
+        RC4RandomSetSeed(seed);
+        freeall_player();
+        player_init();
+        used_effects[0] = used_effects[1] = false;
+        my_clrscr();
+        my_gotoxy(1, 1);
+        for (int age = 9; age < 60 && !used_effects[1]; age += 3)
+            birth_randomeffect(age);
+        if (!used_effects[1] || !screen_has("During your studies at the age of"))
+            continue;
+        told++;
+        for (int r = 1; r <= 25; r++)
+            EXPECT_LT(row(r).size(), 80u) << "a word runs over the edge of row " << r << ": " << row(r);
+        EXPECT_TRUE(screen_has("studying")) << row(2) << "\n" << row(3);
+    }
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(BirthScreenTest, TextListKeys)
