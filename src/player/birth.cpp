@@ -337,8 +337,11 @@ void birth_ask_stats(bool automatic)
         } else if (key == 'q' || key == 'Q' || !screen_isopen()) {
             break;
         }
-        if (changed)
+        if (changed) {
             draw_points(points);
+            // A refusal of Enter said points were left; the count below it says it now.
+            clearline(layout.list_top + EDITABLE_STATS);
+        }
         draw_statline(current, true);
     }
     player.alignment = static_cast<int16_t>(RANDU(12000));

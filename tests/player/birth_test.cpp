@@ -376,6 +376,18 @@ TEST_F(BirthScreenTest, EnterWithPointsLeftIsRefused)
     EXPECT_TRUE(screen_has("Now edit your attributes"));
 }
 
+TEST_F(BirthScreenTest, TheWarningGoesOnceThePointsAreSpent)
+{
+    std::vector<int> typed = {'\n'};
+    typed.insert(typed.end(), 10, '+');
+    typed.push_back('\n');
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it)
+        ungetch(*it);
+    birth_ask_stats(false);
+    EXPECT_TRUE(screen_has("Left:   0"));
+    EXPECT_FALSE(screen_has("You have undistributed points!"));
+}
+
 TEST_F(BirthScreenTest, AutomaticStudiesEndBetweenTwentyAndTwentyTwo)
 {
     for (uint32_t seed = 1; seed <= 12; seed++) {
