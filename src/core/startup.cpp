@@ -96,10 +96,11 @@ void show_title()
     my_refresh_later();
 }
 
-// The whole game screen again, after a resize or C-r.
+// The whole game screen again after a resize, unless a page or dialogue (character
+// creation, a list) has taken the screen: that stays as it was.
 void redraw_game_screen()
 {
-    if (c_level && c_level->loc[0])
+    if (c_level && c_level->loc[0] && game_screen_showing())
         do_redraw(c_level);
 }
 

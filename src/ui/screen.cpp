@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -112,11 +113,78 @@ bool size_ok()
     return SCREEN_LINES >= SCREEN_NEEDLINES && SCREEN_COLS >= SCREEN_NEEDCOLS;
 }
 
+// What the screen showed before the window became too small; it comes back once the
+// window is large enough, since not every page can draw itself again. Curses cuts the
+// screen to the new size as soon as it hears of a resize, so the game's own handler stands
+// in front of curses's: the screen is copied while still whole, and then curses is told.
+std::vector<std::vector<chtype>> before_resize, covered;
+volatile std::sig_atomic_t resize_signalled;
+void (*curses_on_resize)(int);
+
+void note_resize(int)
+{
+    resize_signalled = 1;
+}
+
+void copy_screen(std::vector<std::vector<chtype>> &rows)
+{
+    int y, x;
+    getyx(stdscr, y, x);
+    rows.assign(static_cast<std::size_t>(LINES), std::vector<chtype>(static_cast<std::size_t>(COLS) + 1, 0));
+    for (int r = 0; r < LINES; r++)
+        mvwinchnstr(stdscr, r, 0, rows[static_cast<std::size_t>(r)].data(), COLS);
+    wmove(stdscr, y, x);
+}
+
+// Without a handler of curses's own (a screen opened on something not a terminal), resizes
+// come from the caller alone and nothing is copied ahead of them.
+void stand_before_curses()
+{
+    struct sigaction now {};
+    if (sigaction(SIGWINCH, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler == SIG_DFL ||
+        now.sa_handler == SIG_IGN || now.sa_handler == note_resize)
+        return;
+    curses_on_resize = now.sa_handler;
+    now.sa_handler = note_resize;
+    sigaction(SIGWINCH, &now, nullptr);
+}
+
+// Hands curses a resize signalled meanwhile, once the screen is copied.
+void pass_on_resize()
+{
+    if (!resize_signalled || !curses_on_resize)
+        return;
+    resize_signalled = 0;
+    if (!too_small)
+        copy_screen(before_resize);
+    curses_on_resize(SIGWINCH);
+}
+
+// A resize that came without the signal leaves only what curses kept of the screen.
+void cover_screen()
+{
+    if (before_resize.empty())
+        copy_screen(covered);
+    else
+        covered.swap(before_resize);
+}
+
+void uncover_screen()
+{
+    werase(stdscr);
+    const int rows = std::min(LINES, static_cast<int>(covered.size()));
+    for (int r = 0; r < rows; r++) {
+        const std::vector<chtype> &row = covered[static_cast<std::size_t>(r)];
+        mvwaddchnstr(stdscr, r, 0, row.data(), std::min(COLS, static_cast<int>(row.size()) - 1));
+    }
+    covered.clear();
+}
+
+// Not a clear of the page below: that comes back when the window is large enough again.
 void show_too_small()
 {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
-    clears++;
     char line[128];
     std::snprintf(line, sizeof line, "Please make the window at least %dx%d (now %dx%d).",
                   SCREEN_NEEDCOLS, SCREEN_NEEDLINES, SCREEN_COLS, SCREEN_LINES);
@@ -128,17 +196,21 @@ void handle_resize()
 {
     read_size();
     if (!size_ok()) {
+        if (!too_small)
+            cover_screen();
         too_small = true;
+        before_resize.clear();
         show_too_small();
         return;
     }
+    if (too_small)
+        uncover_screen();
     too_small = false;
+    before_resize.clear();
     clearok(curscr, TRUE);
-    if (screen_redraw_hook) {
-        werase(stdscr);
-        clears++;
+    // The hook draws its own page again, or leaves what is there when the page is another's.
+    if (screen_redraw_hook)
         screen_redraw_hook();
-    }
     refresh_now();
 }
 
@@ -165,6 +237,7 @@ int wait_key(bool (*pending)())
         // signals (installed without SA_RESTART) interrupt.
         if (pending && pending())
             return ERR;
+        pass_on_resize();
         wtimeout(stdscr, -1);
         return wgetch(stdscr);
     }
@@ -175,6 +248,7 @@ int wait_key(bool (*pending)())
     sigprocmask(SIG_BLOCK, &wake, &old);
     int key = ERR;
     if (!(pending && pending())) {
+        pass_on_resize();
         // Keys curses has read ahead are not seen by ppoll: take those first.
         wtimeout(stdscr, 0);
         key = wgetch(stdscr);
@@ -616,6 +690,7 @@ void my_setupscr()
     keypad(stdscr, TRUE);
     define_keypad();
     wrefresh(stdscr);
+    stand_before_curses();
     direct_lines = lines_check();
     fast_setup();
     if (has_colors())
@@ -686,8 +761,12 @@ unsigned screen_clears()
 
 void my_clr2bot()
 {
-    if (screen_isopen())
-        wclrtobot(stdscr);
+    if (!screen_isopen())
+        return;
+    // From the top left corner this clears the whole screen, and counts as such.
+    if (getcury(stdscr) == 0 && getcurx(stdscr) == 0)
+        clears++;
+    wclrtobot(stdscr);
 }
 
 void my_clr2eol()

@@ -111,8 +111,9 @@ void my_disablescroll();
 void my_scroll(int lines);
 void my_flash();
 
-// Called after the terminal was resized to a usable size; the game core sets it to its
-// full redraw (as for C-r).
+// Called after the terminal was resized to a usable size, over what the screen showed; the
+// game core sets it to its full redraw (as for C-r), which only a page drawn by the game
+// itself takes. A page that draws itself again (the viewer) puts its own in meanwhile.
 extern void (*screen_redraw_hook)();
 // Asks the interrupt question when an interrupt came while waiting for a key; the game
 // installs it at start-up. Without it an interrupt is only taken off the keyboard.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/colour.h"
 #include "core/configvars.h"
@@ -144,6 +145,8 @@ struct viewstate {
     char *top;
     char *bottom;
     long count;
+    const std::string *original; // the text before it was wrapped
+    int width;                   // the screen width it was wrapped for
 };
 viewstate *current_view;
 
@@ -200,10 +203,26 @@ void draw_status(const viewstate &v)
     my_refresh();
 }
 
+// The text wrapped again for a screen of another width; the top row stays the row that
+// holds the first byte shown before.
+void rewrap(viewstate &v)
+{
+    const std::size_t at = static_cast<std::size_t>(v.top - v.text);
+    std::memcpy(v.text, v.original->data(), v.original->size());
+    processtext(v.text);
+    v.width = SCREEN_COLS;
+    v.end = findbottom(v.text, v.count);
+    v.top = v.text + at;
+    if (v.top > v.text && v.top < v.end)
+        v.top = screen_back(v.text, v.top + 1);
+}
+
 void redraw_view()
 {
     if (!current_view)
         return;
+    if (current_view->width != SCREEN_COLS)
+        rewrap(*current_view);
     my_enablescroll();
     draw_page(*current_view, true);
     draw_status(*current_view);
@@ -356,9 +375,13 @@ void displaybuffer(char *text)
     my_clrscr();
     my_setcolor(C_WHITE);
     my_enablescroll();
+    // Wrapping replaces blanks by line ends, so the original is kept for another width.
+    const std::string original(text);
     processtext(text);
 
     viewstate v{};
+    v.original = &original;
+    v.width = SCREEN_COLS;
     v.text = text;
     v.top = text;
     v.end = findbottom(text, v.count);

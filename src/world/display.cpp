@@ -120,6 +120,11 @@ void do_redraw(level_type *level)
     GAME_NOTIFYFLAGS = 0;
 }
 
+bool game_screen_showing()
+{
+    return game_screen == screen_clears();
+}
+
 void show_under_messages(level_type *level)
 {
     // Only over the game screen: a page or question drawn over it since has the rows now.

@@ -6,6 +6,8 @@ struct level_type;
 constexpr int MAPWIN_MARGIN = 4;
 
 void do_redraw(level_type *level);
+// True while the screen still shows the game as do_redraw drew it: no page was put over it since.
+bool game_screen_showing();
 // Resets the sight bits of the whole level and redraws the map window from memory,
 // keeping the window origin (vx, vy) inside the level.
 void printmaze(level_type *level, int vx, int vy);

@@ -130,3 +130,46 @@ TEST(Terminal, ResizeRedrawsAndAsksForRoomWhenTooSmall)
     ASSERT_TRUE(game.wait_gone("80x25")) << game.screen();
     QUIT_WITHOUT_SAVING(game);
 }
+
+// A resize, also through a window too small, gives back the page that was showing, not
+// the game screen under it, and the page goes on taking its keys.
+TEST(Terminal, AResizeKeepsThePageThatIsShowing)
+{
+    GameSession game;
+    game.start();
+    ASSERT_TRUE(game.wait_for("[continue]"));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("What is your name?"));
+    game.resize(100, 30);
+    GameSession::pause(300);
+    game.resize(60, 20);
+    ASSERT_TRUE(game.wait_for("Please make the window at least 80x25")) << game.screen();
+    game.resize(80, 25);
+    ASSERT_TRUE(game.wait_gone("80x25")) << game.screen();
+    GameSession::pause(300);
+    EXPECT_NE(game.screen().find("But before anything, please select a name for yourself or press enter and"),
+              std::string::npos)
+        << game.screen();
+    EXPECT_EQ(game.screen().find("Moves:"), std::string::npos) << game.screen();
+    game.keys("Enter");
+    // The rest of the quick way through creation.
+    for (auto [wait, key] : {std::pair{"(m)ale or (f)emale", "m"}, std::pair{"What will it be?", "b"},
+                             std::pair{"[ Description ]", "q"}, std::pair{"(more)", "Space"},
+                             std::pair{"What is your title?", "Enter"}}) {
+        ASSERT_TRUE(game.wait_for(wait)) << game.screen();
+        game.keys(key);
+    }
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    game.keys("C-r");
+    ASSERT_TRUE(game.skip_more());
+
+    game.type("i");
+    ASSERT_TRUE(game.wait_for("Items in your backpack")) << game.screen();
+    game.resize(90, 28);
+    GameSession::pause(500);
+    EXPECT_NE(game.screen().find("Items in your backpack"), std::string::npos) << game.screen();
+    game.keys("Escape");
+    ASSERT_TRUE(game.wait_gone("Items in your backpack")) << game.screen();
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    QUIT_WITHOUT_SAVING(game);
+}

@@ -271,4 +271,28 @@ TEST_F(UiViewer, ResizeRedrawsThePageNotTheGame)
     EXPECT_EQ(row(40), "Line    2/ 100 ( 40%)");
 }
 
+// A narrower window wraps the text again: without it the breaks made for the wider window
+// stay and every wrapped row is cut once more.
+TEST_F(UiViewer, ResizeWrapsTheTextForTheNewWidth)
+{
+    std::string text;
+    for (int i = 10; i < 70; i++)
+        text += "word" + std::to_string(i) + " "; // seven columns a word
+    text += "\nlast line\n";
+    // Opened at 100 columns, then read on at 80.
+    resizeterm(25, 100);
+    flushinp();
+    ungetch('x');
+    ungetch(MKEY_RESIZE);
+    ASSERT_EQ(my_getch(), 'x');
+    ASSERT_EQ(SCREEN_COLS, 100);
+    resizeterm(25, 80);
+    flushinp();
+    view(text, {MKEY_RESIZE});
+    EXPECT_EQ(row(1).rfind("word10 ", 0), 0u) << row(1);
+    EXPECT_EQ(row(2).rfind("word21 ", 0), 0u) << row(2);
+    EXPECT_GE(row(2).size(), 70u) << row(2);
+    EXPECT_EQ(row(7), "last line");
+}
+
 } // namespace
