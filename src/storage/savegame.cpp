@@ -141,10 +141,13 @@ bool load(bool ask)
     char owner[sizeof player.name];
     const bool other = savefile_character(savename, owner, sizeof owner) && std::strcmp(owner, player.name) != 0;
     chdir_totempdir();
+    // Another character's game under the same file name is not this player's to continue.
+    if (other) {
+        if (!ask)
+            my_printw("The save file %s holds the game of %s, not yours.\n", savename, owner);
+        return false;
+    }
     if (ask) {
-        // Another character's game under the same file name is not this player's to continue.
-        if (other)
-            return false;
         my_printw("Hey, you've an unfinished game! Continue it (Y/n)?");
         my_refresh();
         if (confirm_yn(nullptr, true, false))

@@ -154,6 +154,22 @@ TEST_F(SaveGameTest, AnotherCharacterOfTheSameFileNameIsNotReplacedUnasked)
     EXPECT_EQ(saved_moves(savefile()), 7);
 }
 
+// The load command of a character whose name shares the save file's name with another one
+// leaves both games as they are: the running one goes on, the saved one stays saved.
+TEST_F(SaveGameTest, AnotherCharactersGameIsNotTakenUp)
+{
+    player.moves = 5;
+    ASSERT_TRUE(save());
+    my_strcpy(player.name, "Bob the 3rd", sizeof player.name);
+    player.moves = 6;
+    EXPECT_FALSE(load(true)) << "not offered at the start";
+    EXPECT_FALSE(load(false)) << "nor taken up during play";
+    EXPECT_STREQ(player.name, "Bob the 3rd");
+    EXPECT_EQ(player.moves, 6u);
+    ASSERT_NE(c_level->loc[0], nullptr);
+    EXPECT_EQ(saved_moves(savefile()), 5);
+}
+
 // Many saves, each killed after a growing delay: whatever moment the kill hit, the save
 // file is the old save or the new one, whole.
 TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSave)
