@@ -14,6 +14,7 @@
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "storage/savegame.h"
+#include "storage/score.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -165,7 +166,12 @@ void handle_pending_hangup()
     // Only the copy that runs the game has anything to keep, and only once start-up is
     // over: before that the options on disk are still the player's own.
     if (lock_is_ours() && !global_initmode) {
-        save(true); // before the work files go
+        // Before the work files go. A dead character is not saved: its game ends in the
+        // score table, as it would have without the hang-up.
+        if (player.alive && !GAME_SAVE_SETTLED)
+            save(true);
+        else if (!player.alive && !GAME_SCORE_RECORDED && !GAME_CHEATER)
+            score_calculate();
         config_save();
     }
     clean_tmpfiles();

@@ -19,6 +19,8 @@ uint32_t GD;
 bool global_initmode;
 bool GAME_NOT_ALIVE;
 bool GAME_CHEATER;
+bool GAME_SAVE_SETTLED;
+bool GAME_SCORE_RECORDED;
 char player_killer[201];
 
 int16_t num_weapons, num_miscitems, num_artifacts, num_lairs, num_rooms, num_armors, num_scrolls,

@@ -9,6 +9,10 @@ extern uint32_t GD;
 extern bool global_initmode;
 extern bool GAME_NOT_ALIVE;
 extern bool GAME_CHEATER;
+// How far the end of the game has come, for a hang-up on its way: the save question is
+// answered (or was not to be asked), the score is in the table.
+extern bool GAME_SAVE_SETTLED;
+extern bool GAME_SCORE_RECORDED;
 extern char player_killer[201];
 
 extern int16_t num_weapons, num_miscitems, num_artifacts, num_lairs, num_rooms, num_armors,

@@ -325,6 +325,8 @@ int morvane_main(int argc, char **argv)
     install_game_hooks();
     GAME_NOT_ALIVE = false;
     GAME_CHEATER = false;
+    GAME_SAVE_SETTLED = false;
+    GAME_SCORE_RECORDED = false;
     config_init();
 
     bool animated = false;
@@ -420,6 +422,7 @@ void end_of_game()
             my_clrscr();
         }
     }
+    GAME_SAVE_SETTLED = true;
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
             inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
@@ -436,6 +439,7 @@ void end_of_game()
         my_printw("Sorry, cheaters don't get scores!\n\n");
     } else {
         stamp = score_calculate();
+        GAME_SCORE_RECORDED = true;
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
     score_showbest(4, 4, stamp);

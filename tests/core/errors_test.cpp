@@ -156,6 +156,50 @@ TEST_F(ErrorsTest, InterruptOnlyRecordsItself)
     sigaction(SIGSEGV, &old_segv, nullptr);
 }
 
+// What a hang-up keeps on the game's way out depends on how far the end of the game had come:
+// a game still in play is saved; one whose save question was answered is not saved again
+// against the answer, and a dead character is never saved: its score goes into the table,
+// once.
+TEST_F(ErrorsTest, AHangUpSavesOnlyAGameNotYetDecidedAbout)
+{
+    struct Case {
+        const char *what;
+        bool alive, save_settled, scored;
+        bool saved, score;
+    } cases[] = {
+        {"in play", true, false, false, true, false},
+        {"the save question answered", true, true, false, false, false},
+        {"killed, the score still to come", false, false, false, false, true},
+        {"killed, the score recorded", false, true, true, false, false},
+    };
+    std::ofstream(start / "outworld.map") << "map";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(start / "morvane" / "save");
+        fs::remove(start / "score.dat");
+        std::string out;
+        int status = in_child(
+            [this, &c] {
+                init_worldtables();
+                player_init();
+                std::strcpy(player.name, "Hangman");
+                if (!init_directories())
+                    _exit(98);
+                c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+                initlevel(c_level, TER_FLOOR, 40, 20);
+                player.alive = c.alive;
+                GAME_SAVE_SETTLED = c.save_settled;
+                GAME_SCORE_RECORDED = c.scored;
+                handle_pending_hangup();
+            },
+            &out);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(fs::exists(start / "morvane" / "save" / "Hangman.sav"), c.saved);
+        EXPECT_EQ(fs::exists(start / "score.dat"), c.score);
+        EXPECT_FALSE(fs::exists(start / "running.mrv"));
+    }
+}
+
 class CrashReportTest : public ErrorsTest {
 protected:
     level_type level{};

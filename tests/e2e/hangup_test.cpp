@@ -72,6 +72,26 @@ TEST(Hangup, TheNextStartOffersTheGameThatWasStopped)
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
 }
 
+// Once the player has said no to saving at the end, a hang-up does not save against that.
+TEST(Hangup, AfterTheSaveWasDeclinedNothingIsSaved)
+{
+    GameSession game;
+    game.name = "Declined";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    game.type("Q");
+    ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
+    ASSERT_EQ(kill(e2e::game_pid(game.dir()), SIGHUP), 0);
+    ASSERT_TRUE(game.wait_exit()) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_FALSE(game.exists("morvane/save/Declined.sav"));
+    EXPECT_FALSE(game.exists("running.mrv"));
+    EXPECT_NO_SANITIZER_REPORT(game);
+}
+
 TEST(Hangup, ClosingTheTerminalKeepsTheOptionsAndTakesTheLock)
 {
     // The files outlive the terminal session: it plays in this directory through a link.

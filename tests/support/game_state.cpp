@@ -41,6 +41,8 @@ void reset_game_state()
     GAME_NOTIFYFLAGS = 0;
     GAME_NOT_ALIVE = false;
     GAME_CHEATER = false;
+    GAME_SAVE_SETTLED = false;
+    GAME_SCORE_RECORDED = false;
     global_initmode = false;
     SIGINT_PENDING = 0;
     editmode = false;
