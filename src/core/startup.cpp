@@ -244,6 +244,7 @@ const startup_stage startup_stages[] = {
     {"Creating a new level...", stage_newlevel},
 };
 
+bool saved_for_quitting();
 void end_of_game();
 
 } // namespace
@@ -395,15 +396,21 @@ int morvane_main(int argc, char **argv)
 
     drawmode = false;
     editmode = false;
-    while (!GAME_NOT_ALIVE) {
-        if (player.alive == 0)
-            break;
-        read_cmd();
-        if (editmode && drawmode) {
-            set_terrain(c_level, player.x, player.y, editerrain);
-            GAME_NOTIFYFLAGS |= NOTIFY_MAP;
+    for (;;) {
+        while (!GAME_NOT_ALIVE) {
+            if (player.alive == 0)
+                break;
+            read_cmd();
+            if (editmode && drawmode) {
+                set_terrain(c_level, player.x, player.y, editerrain);
+                GAME_NOTIFYFLAGS |= NOTIFY_MAP;
+            }
+            game_passturn(c_level, true, true);
         }
-        game_passturn(c_level, true, true);
+        if (saved_for_quitting())
+            break;
+        GAME_NOT_ALIVE = false;
+        do_redraw(c_level);
     }
     end_of_game();
     return 0;
@@ -411,17 +418,23 @@ int morvane_main(int argc, char **argv)
 
 namespace {
 
+// The save question of a quit; false when the save failed and the player goes back to the
+// game rather than lose it.
+bool saved_for_quitting()
+{
+    if (!GAME_NOT_ALIVE || !player.alive || GAME_CHEATER || !confirm_yn("Do you want to save", true, true))
+        return true;
+    my_clrscr();
+    const bool saved = save();
+    if (!saved)
+        my_printw("Save failed!\n");
+    showmore(false, false);
+    my_clrscr();
+    return saved || confirm_yn("Quit anyway", false, true);
+}
+
 void end_of_game()
 {
-    if (GAME_NOT_ALIVE && player.alive && !GAME_CHEATER) {
-        if (confirm_yn("Do you want to save", true, true)) {
-            my_clrscr();
-            if (!save())
-                my_printw("Save failed!\n");
-            showmore(false, false);
-            my_clrscr();
-        }
-    }
     GAME_SAVE_SETTLED = true;
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
