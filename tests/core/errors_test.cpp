@@ -305,6 +305,8 @@ TEST_F(CrashReportTest, CreaturesTargetsAndItems)
     EXPECT_NE(r.find("Dungeon: 999 (?) level 0"), std::string::npos) << r;
     EXPECT_NE(r.find("\t0, 0, 0\n  copper coins (17)\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("No inventory."), std::string::npos);
+    // The coins are this test's own: the next test's reset must not free them.
+    player.inv.first = nullptr;
 }
 
 TEST_F(CrashReportTest, SegmentationFaultWritesReportAndExitsWithTen)

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/memory.h"
+#include "core/startup.h"
 #include "player/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
@@ -75,6 +76,9 @@ void reset_game_state()
     std::srand(1);
 
     door_resetnoises();
+
+    // A test that swapped a hook for its own must not hand it on to the next.
+    install_game_hooks();
 
     if (!screen_isopen()) {
         SCREEN_LINES = 25;
