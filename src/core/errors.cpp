@@ -182,6 +182,14 @@ void handle_pending_hangup()
 void handle_pending_interrupt()
 {
     SIGINT_PENDING = 0;
+    // Over a page (the game screen is to be drawn again) the question gets clean rows of
+    // its own, and after a "no" the whole page comes back as it was.
+    if (GAME_NOTIFYFLAGS & NOTIFY_REDRAW) {
+        screen_keep_rows(SCREEN_LINES);
+        msg.update();
+        clearline(MSG_ROW1);
+        clearline(MSG_ROW2);
+    }
     if (confirm_yn("Do you want to quit", false, true)) {
         // A quit the player asked for leaves no lock file behind to claim a game is running.
         clean_tmpfiles();

@@ -301,19 +301,22 @@ void wait_for_size()
     }
 }
 
-// The interrupt question. The rows a waiting prompt asked to keep come back after a "no".
+// The interrupt question. The rows a waiting prompt asked to keep come back after a "no";
+// the question itself may ask for more of them (all, over a page).
 void ask_interrupt()
 {
     in_interrupt = true;
-    const int rows = keep_rows < LINES ? keep_rows : LINES;
-    std::vector<std::vector<chtype>> saved(static_cast<std::size_t>(rows), std::vector<chtype>(COLS + 1));
+    const int kept = keep_rows;
+    std::vector<std::vector<chtype>> saved(static_cast<std::size_t>(LINES), std::vector<chtype>(COLS + 1));
     int y, x;
     getyx(stdscr, y, x);
     const attr_t attr = static_cast<attr_t>(getattrs(stdscr));
-    for (int r = 0; r < rows; r++)
+    for (int r = 0; r < LINES; r++)
         mvwinchnstr(stdscr, r, 0, saved[r].data(), COLS);
     if (screen_interrupt_hook)
         screen_interrupt_hook();
+    const int rows = keep_rows < LINES ? keep_rows : LINES;
+    keep_rows = kept;
     for (int r = 0; r < rows; r++)
         mvwaddchnstr(stdscr, r, 0, saved[r].data(), COLS);
     wmove(stdscr, y, x);

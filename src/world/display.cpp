@@ -128,7 +128,7 @@ bool game_screen_showing()
 void show_under_messages(level_type *level)
 {
     // Only over the game screen: a page or question drawn over it since has the rows now.
-    if (!level || game_screen != screen_clears())
+    if (!level || game_screen != screen_clears() || (GAME_NOTIFYFLAGS & NOTIFY_REDRAW))
         return;
     const int sizex = level_cols(level), sizey = level_rows(level);
     const int vx = player.viewx, vy = player.viewy;

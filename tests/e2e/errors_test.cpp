@@ -132,3 +132,34 @@ TEST(Interrupt, AtATextPromptItAsksToQuitInsteadOfTyping)
         QUIT_WITHOUT_SAVING(game);
     }
 }
+
+TEST(Interrupt, OverAPageTheQuestionStandsAloneAndNoGivesThePageBack)
+{
+    const struct {
+        const char *what, *keys, *title;
+    } cases[] = {
+        {"the manual", "?m", "Legend of Morvane - the manual"},
+        {"the message history", ":m", "Previous messages"},
+        {"the pack", "i", "Items in your backpack (Backpack)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSession game;
+        ASSERT_TRUE(game.start_game());
+        game.type(c.keys);
+        ASSERT_TRUE(game.wait_for(c.title)) << game.screen();
+        const std::string page = game.screen();
+        game.keys("C-c");
+        ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
+        // Nothing of the page's top row is left beside the question.
+        EXPECT_EQ(game.row(1).rfind("Do you want to quit (y/N)?", 0), 0u) << game.screen();
+        EXPECT_EQ(game.row(1).find_first_not_of(' ', 26), std::string::npos) << game.screen();
+        game.type("n");
+        ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
+        EXPECT_EQ(game.screen(), page);
+        game.keys("Escape");
+        ASSERT_TRUE(game.wait_gone(c.title)) << game.screen();
+        ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+        QUIT_WITHOUT_SAVING(game);
+    }
+}
