@@ -414,7 +414,6 @@ int birth_study(bool automatic)
         const int m = 150 + RANDU(150);
         const int half = m / 2;
         const int quarter = m / 4;
-        int school_skill = -1;
         if (teacher <= T_THORNDARR) {
             int school;
             if (!automatic) {
@@ -427,13 +426,8 @@ int birth_study(bool automatic)
                 school = RANDU(4);
             }
             const int schools[4] = {SKG_ALTERATION, SKG_DESTRUCTION, SKG_MYSTICISM, SKG_OBSERVATION};
-            school_skill = schools[school];
+            lesson(SKILLGROUP_GENERIC, schools[school], half);
         }
-        // The teacher's line heads the skills learnt from him.
-        my_setcolor(C_WHITE);
-        my_printw("\nYou studied 3 years with %s.\n", list_teachers[teacher]);
-        if (school_skill >= 0)
-            lesson(SKILLGROUP_GENERIC, school_skill, half);
         const int shift = 100 + RANDU(2000);
         switch (teacher) {
         case T_ALBINIA:
@@ -470,6 +464,8 @@ int birth_study(bool automatic)
             break;
         }
         birth_randomeffect(age);
+        my_setcolor(C_WHITE);
+        my_printw("\nYou studied 3 years with %s.\n", list_teachers[teacher]);
         if (!automatic) {
             my_printw("\n");
             showmore(false, false);

@@ -204,9 +204,6 @@ TEST(Creation, CharacterByHand)
     EXPECT_TRUE(on_screen(game, "generic skill destruction:")) << game.screen();
     EXPECT_TRUE(on_screen(game, "weapon skill staffs:"));
     EXPECT_TRUE(on_screen(game, "magic skill confuze:"));
-    // The teacher's line heads what was learnt from him.
-    EXPECT_LT(game.screen().find("You studied 3 years with Albinia"), game.screen().find("generic skill destruction:"))
-        << game.screen();
     ASSERT_TRUE(game.wait_for("(more)"));
     game.keys("Space");
     ASSERT_TRUE(game.wait_for("Choose a teacher (Q to end studies)?")) << game.screen();
