@@ -184,6 +184,9 @@ long player_getitem_inner(level_type *level, invnode *node)
     }
     // Goods of the shop put away in a bag are owed as well as the bag.
     player.debt += inv_unpaidprice(taken);
+    // Goods that cost nothing are the player's at once: no bill would ever free them for use.
+    if ((taken->item.flags & ITEM_UNPAID) && taken->item.price == 0)
+        taken->item.flags &= ~ITEM_UNPAID;
     item_printinfo(&taken->item, taken->item.weight, n, "You took");
     return n;
 }

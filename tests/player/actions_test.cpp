@@ -419,6 +419,36 @@ TEST_F(PlayerActions, PayingTheBillTakesTheDebtOnlyFromWhoCanPay)
     }
 }
 
+// A shop's goods that cost nothing are the player's as soon as he takes them: left marked
+// unpaid with nothing owed, no bill would ever free them to be used.
+TEST_F(PlayerActions, TakingTheShopsGoodsOwesTheirPrice)
+{
+    const struct {
+        uint32_t price;
+        bool unpaid;
+        const char *said;
+    } cases[] = {{0, false, "You took a new wooden rock!"}, {40, true, "You took a new wooden rock(4g)!"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        TestMap map(room());
+        map.room("a shop", 0, 0, 6, 4, ROOM_SHOP);
+        player.room = 0;
+        player.debt = 0;
+        _Sitemdata goods = thing("rock", CAT_AMMO);
+        goods.flags = ITEM_UNPAID;
+        goods.price = c.price;
+        invnode *lying = on_floor(map.level, goods, 1, player.x, player.y);
+        ASSERT_EQ(player_getitem_inner(map.level, lying), 1);
+        invnode *taken = player.inv.first;
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ((taken->item.flags & ITEM_UNPAID) != 0, c.unpaid);
+        EXPECT_EQ(player.debt, c.price);
+        ASSERT_NE(msg.newest(), nullptr);
+        EXPECT_STREQ(msg.newest()->text, c.said);
+        inv_removeall(&player.inv, player.equip);
+    }
+}
+
 TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
 {
     TestMap map(room());
