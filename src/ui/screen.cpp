@@ -416,6 +416,8 @@ void curses_takes_over()
         return;
     fast.curses_lost = false;
     mvcur(-1, -1, getcury(curscr), getcurx(curscr));
+    // mvcur writes through stdio: at once, before curses' own output, not at the exit.
+    std::fflush(stdout);
 }
 
 // A printable character in attributes fast_look knows.

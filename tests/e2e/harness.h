@@ -98,6 +98,7 @@ public:
     std::string name; // the character's name at creation; empty: a generated one
     std::map<std::string, std::string> env;
     int width = 80, height = 25; // terminal size at start
+    std::string after; // shell commands run in the game's terminal once the game has ended
 
     GameSession() : GameSession(true) {}
 
@@ -145,7 +146,8 @@ public:
     {
         // The shell shares the game's terminal: keyboard signals must not end it.
         std::string inner = "trap true INT QUIT; " + command_line(args) + " 2>" + shell_quote((root_ / "stderr.log").string()) +
-                            "; echo $? > " + shell_quote((root_ / "exit.status").string());
+                            "; status=$?; " + (after.empty() ? "" : after + "; ") + "echo $status > " +
+                            shell_quote((root_ / "exit.status").string());
         std::string size = "-x " + std::to_string(width) + " -y " + std::to_string(height);
         tmux("-f /dev/null new-session -d " + size + " -s game 'sleep 100000'");
         // A test killed by its time-out cannot clean up: the server ends itself later.
