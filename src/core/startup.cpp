@@ -176,11 +176,7 @@ bool stage_level()
 
 bool stage_directories()
 {
-    if (!init_directories()) {
-        showmore(false, false);
-        return false;
-    }
-    return true;
+    return init_directories();
 }
 
 bool stage_config()

@@ -205,6 +205,8 @@ bool init_directories()
                           "\"%s\" by yourself.",
                           LOCKFILE, LOCKFILE);
             screen_stop_reason(reason);
+            // The other refusals wait for their key on their own line.
+            showmore(false, false);
         } else {
             refuse_start("Can't create the lock file!");
         }

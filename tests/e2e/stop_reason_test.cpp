@@ -30,3 +30,27 @@ TEST(StopReason, WrittenToStandardErrorOnceTheScreenIsClosed)
         EXPECT_NE(game.stderr_text().find(c.reason), std::string::npos) << c.what << ": " << game.stderr_text();
     }
 }
+
+TEST(StopReason, OneKeyAfterTheReasonEndsTheStart)
+{
+    const struct {
+        const char *what;
+        void (*prepare)(GameSession &);
+        const char *shown, *prompt;
+    } cases[] = {
+        {"a lock file", [](GameSession &g) { g.write_file("running.mrv", ""); },
+         "should delete the file \"running.mrv\" by yourself.", "(more)"},
+        {"no map file", [](GameSession &g) { std::filesystem::remove(g.dir() / "outworld.map"); },
+         "You've no access to Morvane datafiles!", "[KEY]"},
+    };
+    for (const auto &c : cases) {
+        GameSession game;
+        c.prepare(game);
+        game.start();
+        ASSERT_TRUE(game.wait_for(c.shown)) << c.what << "\n" << game.screen();
+        ASSERT_TRUE(game.wait_for(c.prompt)) << c.what << "\n" << game.screen();
+        game.keys("Space");
+        ASSERT_TRUE(game.wait_exit(5000)) << c.what << ": a second prompt\n" << game.screen();
+        EXPECT_EQ(game.exit_status(), 10);
+    }
+}
