@@ -64,7 +64,7 @@ const logo_line txt_logo[] = {
 
 const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
                            "-l      license\n"
-                           "-s      skip the animated logo at startup\n"
+                           "-s      play the animated logo at startup\n"
                            "-?      this help\n"
                            "-debug  start the game in debug mode\n\n";
 
@@ -339,8 +339,8 @@ int morvane_main(int argc, char **argv)
             std::fputs(txt_license, stdout);
             return 0;
         } else {
-            std::printf("Unknown command \"%s\" in parameter list!\n", argv[k]);
-            return 0;
+            std::fprintf(stderr, "Unknown command \"%s\" in parameter list!\n", argv[k]);
+            return 1;
         }
     }
 

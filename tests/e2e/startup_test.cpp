@@ -8,20 +8,23 @@ TEST(CommandLine, OptionsAndTheirStatuses)
     const struct {
         std::vector<std::string> args;
         std::string want;
+        int status;
     } cases[] = {
         {{"-?"}, "The following command line parameters are available:\n\n-l      license\n"
-                 "-s      skip the animated logo at startup\n-?      this help\n"
-                 "-debug  start the game in debug mode\n\n"},
-        {{"-s", "-?"}, "The following command line parameters are available:"},
-        {{"-x", "-?"}, "Unknown command \"-x\" in parameter list!\n"},
-        {{"-DEBUG", "-bogus"}, "Unknown command \"-bogus\" in parameter list!\n"},
-        {{"-L"}, "free software"},
+                 "-s      play the animated logo at startup\n-?      this help\n"
+                 "-debug  start the game in debug mode\n\n", 0},
+        {{"-s", "-?"}, "The following command line parameters are available:", 0},
+        {{"-x", "-?"}, "Unknown command \"-x\" in parameter list!\n", 1},
+        {{"-DEBUG", "-bogus"}, "Unknown command \"-bogus\" in parameter list!\n", 1},
+        {{"-L"}, "free software", 0},
     };
     for (auto &c : cases) {
         auto r = game.run_plain(c.args);
-        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_NE(r.out.find(c.want), std::string::npos) << r.out;
     }
+    // A mistyped option is an error a script can see: on standard error, not as the output.
+    EXPECT_EQ(e2e::run_capture(game.command_line({"-x"}) + " </dev/null 2>/dev/null"), "");
     // "-x" stops before anything else is looked at: no help text after it.
     EXPECT_EQ(game.run_plain({"-x", "-?"}).out.find("parameters are available"), std::string::npos);
     // Nothing was started: no lock file, no temporary directory.
