@@ -18,7 +18,7 @@ $(TEST_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON
 
 # The play directory keeps saves, scores and the configuration: copy only what is missing
-# (file by file: "cp -n" fails on some systems when it skips a file).
+# (file by file: "cp -n" fails on some systems when it skips a file). ARGS go to the game.
 play: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
 	mkdir -p $(PLAY_DIR)
@@ -26,7 +26,7 @@ play: $(RELEASE_DIR)/CMakeCache.txt
 	  to="$(CURDIR)/$(PLAY_DIR)/$$f"; \
 	  [ -e "$$to" ] || { mkdir -p "$$(dirname "$$to")" && cp "$$f" "$$to"; } || exit 1; \
 	done
-	cd $(PLAY_DIR) && ../$(RELEASE_DIR)/morvane
+	cd $(PLAY_DIR) && ../$(RELEASE_DIR)/morvane $(ARGS)
 
 test: $(TEST_DIR)/CMakeCache.txt
 	cmake --build $(TEST_DIR) -j $(JOBS)
