@@ -64,7 +64,7 @@ const logo_line txt_logo[] = {
 
 const char txt_cmdhelp[] = "The following command line parameters are available:\n\n"
                            "-l      license\n"
-                           "-s      play the animated logo at startup\n"
+                           "-s      skip the animated logo at startup\n"
                            "-?      this help\n"
                            "-debug  start the game in debug mode\n\n";
 

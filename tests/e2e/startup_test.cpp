@@ -11,7 +11,7 @@ TEST(CommandLine, OptionsAndTheirStatuses)
         int status;
     } cases[] = {
         {{"-?"}, "The following command line parameters are available:\n\n-l      license\n"
-                 "-s      play the animated logo at startup\n-?      this help\n"
+                 "-s      skip the animated logo at startup\n-?      this help\n"
                  "-debug  start the game in debug mode\n\n", 0},
         {{"-s", "-?"}, "The following command line parameters are available:", 0},
         {{"-x", "-?"}, "Unknown command \"-x\" in parameter list!\n", 1},
