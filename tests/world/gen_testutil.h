@@ -108,8 +108,9 @@ inline std::vector<int> wanted_stairs(const _dungeonleveldef &d)
     return want;
 }
 
-// The squares reachable on foot or through doors (secret ones too) from (x, y).
-inline std::vector<uint8_t> reachable(const level_type &level, int x, int y)
+// The squares reachable on foot or through doors (secret ones too) from (x, y); the player
+// also steps diagonally, even between two walls.
+inline std::vector<uint8_t> reachable(const level_type &level, int x, int y, bool diagonals = false)
 {
     std::vector<uint8_t> seen(static_cast<size_t>(level.sizex) * level.sizey, 0);
     auto walkable = [&](int i, int j) {
@@ -122,8 +123,8 @@ inline std::vector<uint8_t> reachable(const level_type &level, int x, int y)
     while (!frontier.empty()) {
         auto [i, j] = frontier.front();
         frontier.pop();
-        static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-        for (int k = 0; k < 4; k++) {
+        static const int dx[8] = {0, 1, 0, -1, 1, 1, -1, -1}, dy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
+        for (int k = 0; k < (diagonals ? 8 : 4); k++) {
             const int ni = i + dx[k], nj = j + dy[k];
             if (ni < 0 || nj < 0 || ni >= level.sizex || nj >= level.sizey)
                 continue;
