@@ -178,6 +178,9 @@ void player_go_down(level_type **level)
             return;
         }
         const _dungeondef &d = dungeonlist[j];
+        // From outside the player comes down the staircase that leads back out; an entrance
+        // level may have a way further up as well.
+        stair = STAIR_OUT;
         player.arrival = d.arrival;
         player.dungeon = static_cast<int16_t>(j);
         player.dlevdef = d.entry;

@@ -235,13 +235,40 @@ TEST_F(TravelTest, TheWildernessIsEnteredFromTheExitAndTheDungeonFromItsSquare)
     EXPECT_EQ(player.dlevdef, &Testhole[0]);
     EXPECT_EQ(player.dungeons, 1);
     EXPECT_EQ(player.levels, 0) << "the first level was visited before";
-    // The stored first level; staircase 0 is none, so the last up staircase: the exit.
+    // The stored first level, on its way out.
     EXPECT_EQ(player.x, 8);
     EXPECT_EQ(player.y, 2);
 
     // The other entrance of the same dungeon counts the dungeon once.
     visit_dungeon(1);
     EXPECT_EQ(player.dungeons, 1);
+}
+
+TEST_F(TravelTest, EveryEntranceFromTheWildernessArrivesOnTheWayBackOut)
+{
+    // The alternate entrance leads to a level that has a way up into the dungeon as well.
+    for (std::size_t e : {ENTRANCE_TESTHOLE, ENTRANCE_TESTHOLE_BOTTOM, ENTRANCE_THANTHOL, ENTRANCE_ABYSS})
+        for (uint32_t s = 1; s <= 12; s++) {
+            const _dungeondef &d = dungeonlist[e];
+            SCOPED_TRACE("entrance " + std::to_string(e) + " seed " + std::to_string(s));
+            char stored[LEVELFILE_NAMESIZE];
+            levelfile_name(stored, d.dungeon, d.entry->level);
+            std::filesystem::remove(dir / "morvane" / stored);
+            freelevel(c_level);
+            initlevel(c_level, TER_GRASS, 30, 60);
+            player.dungeon = 0;
+            player.dlevel = 0;
+            player.dlevdef = &Outworld[0];
+            player.x = d.x;
+            player.y = d.y;
+            RC4RandomSetSeed(s);
+            player_go_down(&c_level);
+            ASSERT_EQ(player.dlevdef, d.entry);
+            const levelsquare *under = level_square(c_level, player.x, player.y);
+            ASSERT_NE(under, nullptr);
+            EXPECT_EQ(under->type, TER_STAIRSUP);
+            EXPECT_EQ(under->state, STAIR_OUT);
+        }
 }
 
 TEST_F(TravelTest, TheTownPutsThePlayerNearItsBottomRightCorner)
