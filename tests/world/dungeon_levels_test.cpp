@@ -40,7 +40,8 @@ std::string level_problems(const level_type &level, const _dungeonleveldef &d)
         const std::string at = std::to_string(m->x) + "," + std::to_string(m->y);
         if (!level_square(&level, m->x, m->y) || !ispassable(&level, m->x, m->y))
             out += "creature in rock at " + at + "; ";
-        if (m->x == player.x && m->y == player.y)
+        // A special character is placed before the staircases; arriving moves it aside.
+        if (m->x == player.x && m->y == player.y && !m->special)
             out += "creature under the player at " + at + "; ";
         for (const _levmonster *o = m->next; o; o = o->next)
             if (o->x == m->x && o->y == m->y)
@@ -61,10 +62,15 @@ struct DungeonLevels : ::testing::Test {
 
 TEST_F(DungeonLevels, EveryLevelOfEveryDungeonCanBeEnteredAndLeft)
 {
+    // By the entrance that counts for its special characters.
     const struct {
         const char *name;
         _dungeonleveldef *chain;
-    } dungeons[] = {{"primitive", Testhole}, {"abyss", Abyss}, {"caverns", Bottoms}, {"santhel", town_santhel}};
+        int16_t entrance;
+    } dungeons[] = {{"primitive", Testhole, ENTRANCE_TESTHOLE},
+                    {"abyss", Abyss, ENTRANCE_ABYSS},
+                    {"caverns", Bottoms, ENTRANCE_THANTHOL},
+                    {"santhel", town_santhel, ENTRANCE_SANTHEL}};
     for (const auto &dungeon : dungeons)
         for (_dungeonleveldef *d = dungeon.chain; d->name; d++)
             for (uint32_t s = 1; s <= 60; s++) {
@@ -72,6 +78,7 @@ TEST_F(DungeonLevels, EveryLevelOfEveryDungeonCanBeEnteredAndLeft)
                              " seed " + std::to_string(s));
                 freelevel(&level);
                 level = level_type{};
+                player.dungeon = dungeon.entrance;
                 player.dlevdef = d;
                 player.arrival = d->up ? STAIR_DOWN : STAIR_OUT;
                 seed(s * 104729);
