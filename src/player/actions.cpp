@@ -339,7 +339,8 @@ int equipitem(int slot)
     if (one->item.category == CAT_LIGHT) {
         if (one->item.type > 3)
             one->item.type = 3;
-        player.light = one->item.effect;
+        // A fainter light put on beside a brighter one does not dim the player.
+        player.light = player_equippedlight();
     }
     item_printinfo(&one->item, one->item.weight, 1, "Equipped");
     return EQUIP_DONE;

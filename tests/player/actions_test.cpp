@@ -588,3 +588,32 @@ TEST_F(PlayerActions, TakingOffOneLightLeavesTheOtherBurning)
         inv_removeall(&player.inv, player.equip);
     }
 }
+
+TEST_F(PlayerActions, PuttingOnASecondLightLeavesTheBrightestBurning)
+{
+    TestMap map(room());
+    _Sitemdata torch = thing("torch", CAT_LIGHT, 2);
+    torch.effect = 5;
+    _Sitemdata lantern = thing("lantern", CAT_LIGHT, 3);
+    lantern.effect = 10;
+    struct Case {
+        const _Sitemdata *worn, *put_on;
+    } cases[] = {{&lantern, &torch}, {&torch, &lantern}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.put_on->name);
+        invnode *worn = carry(*c.worn, 1);
+        worn->slot = EQ_TOOL;
+        player.equip[EQ_TOOL] = {worn, 1, 0, 0};
+        player.light = c.worn->effect;
+        const invnode *other = carry(*c.put_on, 1);
+        int letter = 'a';
+        for (const invnode *n = player.inv.first; n != other; n = n->next)
+            letter++;
+        msg.update();
+        keys({letter, '\n'});
+        EXPECT_EQ(equipitem(EQ_LEFTHAND), EQUIP_DONE);
+        ASSERT_NE(player.equip[EQ_LEFTHAND].item, nullptr);
+        EXPECT_EQ(player.light, 10);
+        inv_removeall(&player.inv, player.equip);
+    }
+}
