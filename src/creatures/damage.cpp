@@ -107,8 +107,11 @@ void lose_hand(level_type *level, _levmonster *victim, int part)
         char text[MONSTER_NAMESIZE + 100];
         std::snprintf(text, sizeof text, "%s lost %s %s.", name, gender_word(gender_art3, victim->info.gender),
                       item->item.name);
-        if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y) && sees(level, victim))
-            msg.newmsg(text, C_RED);
+        if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y)) {
+            if (sees(level, victim))
+                msg.newmsg(text, C_RED);
+            calculate_itembonus(victim);
+        }
     }
 }
 

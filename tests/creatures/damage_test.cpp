@@ -413,3 +413,27 @@ TEST(Damage, SeverityWordsCountOnlyWhatGetsThroughTheArmour)
         cond_removeall(&m.conds);
     }
 }
+
+// A creature's weapon is no different: fallen from its hand it lends nothing more.
+TEST(Damage, AnItemFallenFromACreaturesLostHandLendsNothingMore)
+{
+    TestMap map(room());
+    const _Sitemdata *staff = nullptr;
+    for (const _Sitemdata &w : weapons)
+        if (std::strcmp(w.name, "staff") == 0)
+            staff = &w;
+    ASSERT_NE(staff, nullptr);
+    _levmonster &m = beast(map, RACE_HUMAN, 10);
+    invnode *held = inv_createitem(&m.inv, staff, 1);
+    held->slot = EQ_RIGHTHAND;
+    m.equip[EQ_RIGHTHAND] = {held, 1, 0, 0};
+    m.equip[EQ_LEFTHAND].reserved = EQ_RIGHTHAND;
+    calculate_itembonus(&m);
+    ASSERT_GT(m.stat[STAT_WIS].temp, 0);
+    damage_issue(map.level, &m, nullptr, DAMAGE_PLAIN, 50, BP_RHAND, nullptr);
+    ASSERT_EQ(m.equip[EQ_RIGHTHAND].item, nullptr);
+    EXPECT_EQ(m.stat[STAT_WIS].temp, 0);
+    EXPECT_EQ(m.stat[STAT_STR].temp, 0);
+    cond_removeall(&m.conds);
+    inv_removeall(&map.level->items, nullptr);
+}
