@@ -502,6 +502,8 @@ void player_rangedattack()
     const int category = node->item.category;
     const uint32_t type = node->item.type;
     const bool bonus = node->item.flags & ITEM_BONUS;
+    // A bag of a shop's goods thrown leaves the pack as one dropped does, its debt with it.
+    const uint32_t owed = inv_unpaidprice(node);
     int skill = skill_check(player.skills, group, number);
     if (skill == 0)
         skill = 1 + RANDU(6);
@@ -522,6 +524,7 @@ void player_rangedattack()
         msg.newmsg("You missed everything.", C_WHITE);
         drop_missile(level, nullptr, flight_x, flight_y);
     }
+    player.debt = player.debt > owed ? player.debt - owed : 0;
     if (!ready_newmissile(&player.inv, player.equip, category, type))
         msg.newmsg("You've run out of missiles.", C_WHITE);
     // A thrown bonus item no longer lends its attributes; the next one readied may.

@@ -9,7 +9,9 @@
 #include "core/globals.h"
 #include "creatures/missile.h"
 #include "creatures/races.h"
+#include "items/create.h"
 #include "items/inventory.h"
+#include "player/actions.h"
 #include "player/itembonus.h"
 #include "player/skills.h"
 #include "support/test_map.h"
@@ -239,6 +241,39 @@ TEST_F(MissileScreenTest, AThrownBonusItemTakesItsAttributesAlong)
     EXPECT_EQ(player.stats[STAT_STR].temp, 0);
     EXPECT_EQ(player.stats[STAT_WIS].temp, 0);
     EXPECT_EQ(player.stats[STAT_SPD].temp, 0);
+}
+
+// A bag of the shop's goods thrown is like one dropped: the goods are no longer carried,
+// and taking the bag up again owes them once, not twice.
+TEST_F(MissileScreenTest, AThrownBagTakesTheDebtOfItsGoodsAlong)
+{
+    TestMap map(ROOM);
+    show(map);
+    _Sitemdata sack{};
+    std::strcpy(sack.name, "sack");
+    sack.category = CAT_CONTAINER;
+    sack.weight = 100;
+    ASSERT_TRUE(container_init(&sack));
+    invnode *bag = inv_createitem(&player.inv, &sack, 1);
+    _Sitemdata goods{};
+    std::strcpy(goods.name, "lantern");
+    goods.category = CAT_LIGHT;
+    goods.weight = 100;
+    goods.flags = ITEM_UNPAID;
+    goods.price = 300;
+    inv_createitem(bag->item.contents, &goods, 1);
+    player.debt = 300;
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_CONTAINER, 0));
+    keys({'6', '6', 't'});
+    player_rangedattack();
+    ASSERT_TRUE(said("You missed everything."));
+    EXPECT_EQ(player.debt, 0u);
+    invnode *lying = map.level->items.first;
+    ASSERT_NE(lying, nullptr);
+    EXPECT_EQ(player_getitem_inner(map.level, lying), 1);
+    EXPECT_EQ(player.debt, 300u);
+    inv_removeall(&player.inv, player.equip);
+    player.debt = 0;
 }
 
 TEST_F(MissileScreenTest, AThrownLightNoLongerLightsThePlayer)
