@@ -12,6 +12,7 @@
 #include "creatures/conditions.h"
 #include "creatures/creature.h"
 #include "creatures/monster.h"
+#include "creatures/path.h"
 #include "creatures/spells.h"
 #include "items/inventory.h"
 #include "items/item.h"
@@ -286,6 +287,16 @@ bool spell_teleport(level_type *level, _levmonster *caster, Ttarget *target, int
         msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "%s disappears.", name);
         m->x = x;
         m->y = y;
+        // Its walk path started where it stood: followed from here, it would step across the
+        // level. It walks to the same end from where it is now.
+        if (m->path) {
+            const _pathnode *end = m->path;
+            while (end->next)
+                end = end->next;
+            const int ex = end->pos.x, ey = end->pos.y;
+            path_clear(&m->path);
+            m->path = path_findroute(level, x, y, ex, ey);
+        }
         monster_sprintf(name, sizeof name, m, true, true);
         msg.vnewdist(level, x, y, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "%s appears in your sight.", name);
         return true;

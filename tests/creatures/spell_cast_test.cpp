@@ -4,11 +4,15 @@
 
 #include "ui/curses_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/globals.h"
+#include "creatures/behaviour.h"
 #include "creatures/conditions.h"
+#include "creatures/monster.h"
+#include "creatures/path.h"
 #include "creatures/scroll_read.h"
 #include "creatures/spell_cast.h"
 #include "creatures/spells.h"
@@ -99,6 +103,32 @@ TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
     EXPECT_TRUE(spell_teleport(map.level, nullptr, &empty, 40));
     EXPECT_EQ(player.x, px);
     EXPECT_EQ(player.y, py);
+}
+
+TEST(Teleport, ACreatureOnAWalkPathDoesNotStepBackAlongItFromAfar)
+{
+    TestMap map({"###########",
+                 "#@........#",
+                 "#.........#",
+                 "#.........#",
+                 "###########"});
+    _levmonster &walker = map.creature(8, 1);
+    walker.path = path_findroute(map.level, 8, 1, 8, 3);
+    ASSERT_NE(walker.path, nullptr);
+    Ttarget at{nullptr, 8, 1, 0};
+    initdice(3);
+    ASSERT_TRUE(spell_teleport(map.level, nullptr, &at, 40));
+    ASSERT_FALSE(walker.x == 8 && walker.y == 1);
+    // It still walks to where it was going, one step at a time.
+    for (int step = 0; step < 20 && walker.path; step++) {
+        const int fx = walker.x, fy = walker.y;
+        move_monster(&walker, map.level);
+        ASSERT_LE(std::abs(walker.x - fx), 1) << "from " << fx << "," << fy << " to " << walker.x << "," << walker.y;
+        ASSERT_LE(std::abs(walker.y - fy), 1) << "from " << fx << "," << fy << " to " << walker.x << "," << walker.y;
+    }
+    EXPECT_EQ(walker.path, nullptr);
+    EXPECT_EQ(walker.x, 8);
+    EXPECT_EQ(walker.y, 3);
 }
 
 TEST(ItemSpells, IdentifyBlessCurseAndUncurseOnAPackItem)
