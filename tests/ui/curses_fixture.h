@@ -141,7 +141,12 @@ protected:
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // Everything is in the reader's reach now; a poll of the reader's that ends with
+        // nothing to read, after this point, has taken all of it. A fixed pause was not
+        // enough on a busy machine.
+        const unsigned mark = idle_polls.load();
+        for (int k = 0; k < 5000 && idle_polls.load() == mark; k++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::lock_guard<std::mutex> lock(output_mutex);
         return written;
     }
@@ -176,8 +181,10 @@ private:
         char buf[4096];
         while (!stop) {
             pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
+            if (poll(&p, 1, 20) <= 0) {
+                idle_polls++;
                 continue;
+            }
             ssize_t n = read(master, buf, sizeof buf);
             if (n <= 0)
                 continue;
@@ -188,6 +195,7 @@ private:
 
     std::thread reader;
     std::atomic<bool> stop{false};
+    std::atomic<unsigned> idle_polls{0};
     std::mutex output_mutex;
     std::string written;
 };
