@@ -243,8 +243,11 @@ void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t pa
     msg.add_dist(c_level, creature->x, creature->y, text, C_RED, nullptr, C_WHITE);
 }
 
-int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, uint8_t kind, int16_t damage,
-                 uint16_t part, const char *text)
+namespace {
+
+// `blamed`: a creature hurt turns on the attacker, or on the player when there is none.
+int issue(level_type *level, _levmonster *victim, _levmonster *attacker, uint8_t kind, int16_t damage,
+          uint16_t part, const char *text, bool blamed)
 {
     if (text && (!victim || monster_seen(level, victim)))
         msg.newmsg(text, C_RED);
@@ -273,11 +276,24 @@ int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, 
     damage_checkbodyparts(level, victim); // a lost head or body sets hp to 0
     const int hp = victim->hp;
     if (hp > 0) {
-        if (attacker || monster_seen(level, victim))
+        if (blamed && (attacker || monster_seen(level, victim)))
             monster_getangry(level, victim, attacker);
         monster_shouldflee(level, victim);
     }
     return hp;
+}
+
+} // namespace
+
+int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, uint8_t kind, int16_t damage,
+                 uint16_t part, const char *text)
+{
+    return issue(level, victim, attacker, kind, damage, part, text, true);
+}
+
+int damage_issue_unblamed(level_type *level, _levmonster *victim, uint8_t kind, int16_t damage, uint16_t part)
+{
+    return issue(level, victim, nullptr, kind, damage, part, nullptr, false);
 }
 
 void damage_checkbodyparts(level_type *level, _levmonster *victim)

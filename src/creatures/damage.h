@@ -33,6 +33,8 @@ fighter_view fighter_of(_levmonster *creature);
 // The victim's total hit points afterwards; below 1 means it died.
 int damage_issue(level_type *level, _levmonster *victim, _levmonster *attacker, uint8_t kind, int16_t damage,
                  uint16_t part, const char *text);
+// The same, from nobody's hand (a trap): the victim turns on no one for it.
+int damage_issue_unblamed(level_type *level, _levmonster *victim, uint8_t kind, int16_t damage, uint16_t part);
 void damage_issue_inner(_levmonster *victim, uint8_t kind, int16_t damage, uint16_t part);
 // What one part loses of `damage` after its armour and resistance (no change made).
 int damage_after_armour(const _hpslot &slot, uint8_t kind, int damage);

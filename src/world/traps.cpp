@@ -57,7 +57,7 @@ void trap_drawat(int x, int y, int ch, int colour)
 
 void trap_hurt(level_type *level, _levmonster *victim, uint8_t kind, int amount, uint16_t part)
 {
-    damage_issue(level, victim, nullptr, kind, static_cast<int16_t>(amount), part, nullptr);
+    damage_issue_unblamed(level, victim, kind, static_cast<int16_t>(amount), part);
 }
 
 // Doors, and secret doors that only look like wall, carry door traps.

@@ -673,3 +673,54 @@ TEST(Handletrap, ACreatureKilledByATrapLeavesItsPackAndNothingMore)
         EXPECT_EQ(level_items(map.level) - corpses(map.level), before + c.made);
     }
 }
+
+// A trap hurts a creature in sight, yet the player set nothing off: the creature must not turn
+// on the player for it, nor give up the fight it was in.
+TEST(Handletrap, ACreatureHurtByATrapDoesNotBlameThePlayer)
+{
+    struct Case {
+        const char *what;
+        int kind;
+        int trapx, trapy, x, y;
+    };
+    const Case cases[] = {
+        {"boulder", TRAP_BOULDER, 2, 2, 2, 4},
+        {"bomb", TRAP_BOMB, 2, 3, 2, 3},
+        {"shock", TRAP_ESHOCK, 2, 3, 2, 3},
+    };
+    for (const Case &c : cases) {
+        for (bool fighting : {false, true}) {
+            TestMap map({"#####",
+                         "#...#",
+                         "##+##",
+                         "#...#",
+                         "##:##",
+                         "##:##",
+                         "#####"});
+            all_in_view(map);
+            player.x = 1;
+            player.y = 1;
+            _levmonster &orc = named_creature(map, c.x, c.y);
+            calculate_hp(orc.hpslot, 400, 0);
+            const int full = orc.hp = calculate_totalhp(orc.hpslot);
+            _levmonster &rival = map.creature(3, 3);
+            if (fighting) {
+                orc.info.status |= ST_HOSTILE;
+                orc.target = &rival;
+            }
+            give_trap(map, c.trapx, c.trapy, c.kind, 12);
+            const _msgnode *before = msg.newest();
+            RC4RandomSetSeed(2);
+            if (c.kind == TRAP_BOULDER)
+                trap_boulder(map.level, 2, 2, 2, 3);
+            else
+                handletrap(map.level, c.trapx, c.trapy, &orc);
+            SCOPED_TRACE(std::string(c.what) + (fighting ? ", fighting" : ", peaceful"));
+            ASSERT_LT(calculate_totalhp(orc.hpslot), full) << "the trap hurt it";
+            EXPECT_EQ((orc.info.status & ST_HOSTILE) != 0, fighting);
+            EXPECT_EQ(orc.target, fighting ? &rival : nullptr);
+            for (const _msgnode *n = before ? before->next : msg.oldest(); n; n = n->next)
+                EXPECT_EQ(std::string(n->text).find("angry"), std::string::npos) << n->text;
+        }
+    }
+}
