@@ -541,6 +541,9 @@ void post_lookhelp()
     clearline(MSG_ROW1);
     msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
     clearline(MSG_ROW2);
+    // The second message row is the map's top row: give back what the player knows there.
+    if (msg_row2_hook)
+        screen_draw_keeping(msg_row2_hook);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-// The look command in the town: a star for a cursor, the ground named, Escape to leave.
+// The look command in the town: a star for a cursor, the ground named, Escape to leave; and
+// in a dungeon, the map's top row kept while the cursor looks.
 #include "e2e/storage_session.h"
+#include "e2e/options.h"
+#include "e2e/travel_session.h"
 
 using e2e::GameSession;
 
@@ -59,6 +62,37 @@ TEST(Look, TheCursorWalksOverTheTownAndEscapeEndsIt)
         GameSession::pause(100);
     }
     EXPECT_TRUE(rested) << game.screen();
+    EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
+}
+
+// The map's top row shares the screen with the message rows: a look that needs only the first
+// message row leaves the map's row as it was, the remembered squares out of sight too.
+TEST(Look, TheMapsTopRowStaysWhileLooking)
+{
+    GameSession game;
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    ASSERT_TRUE(e2e::enter_first_dungeon(game)) << game.screen();
+    ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();
+    ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
+    game.keys("F10");
+    ASSERT_TRUE(e2e::wait_message(game, "(SPC) Place terrain")) << game.screen();
+    game.keys("F7");
+    game.keys("F10");
+    ASSERT_TRUE(e2e::settle(game));
+    const std::string before = game.row(2).substr(19);
+    ASSERT_NE(before.find('#'), std::string::npos) << "the level reaches the top row\n" << game.screen();
+
+    game.type("l");
+    ASSERT_TRUE(e2e::wait_output(game, "Use movement keys for location, quit with ESC or ENTER.", 0))
+        << game.screen();
+    GameSession::pause(300); // no redraw key: that would mend the row
+    ASSERT_EQ(game.row(2).find("(More"), std::string::npos) << "the look's words took the second row\n"
+                                                             << game.screen();
+    EXPECT_EQ(game.row(2).substr(19), before) << game.screen();
+    game.keys("Escape");
+    GameSession::pause(300);
     EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
 }
 
