@@ -158,21 +158,6 @@ int nearest_in_window(level_type *level, int *x, int *y, int after)
     }
 }
 
-int key_direction(int key)
-{
-    if (key >= '1' && key <= '9')
-        return key - '0';
-    if (key == MKEY_DOWN)
-        return 2;
-    if (key == MKEY_UP)
-        return 8;
-    if (key == MKEY_LEFT)
-        return 4;
-    if (key == MKEY_RIGHT)
-        return 6;
-    return 0;
-}
-
 void describe_target(level_type *level, int x, int y)
 {
     if (_levmonster *m = istheremonster(level, x, y)) {

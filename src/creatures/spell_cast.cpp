@@ -42,23 +42,6 @@ bool offered(int value, int strength)
     return value > 0 && value < strength;
 }
 
-int key_direction(int key)
-{
-    if (key >= '1' && key <= '9')
-        return key - '0';
-    if (key == '.')
-        return 5;
-    if (key == MKEY_DOWN)
-        return 2;
-    if (key == MKEY_UP)
-        return 8;
-    if (key == MKEY_LEFT)
-        return 4;
-    if (key == MKEY_RIGHT)
-        return 6;
-    return 0;
-}
-
 bool occupied(level_type *level, int x, int y)
 {
     return (x == player.x && y == player.y) || istheremonster(level, x, y);
@@ -110,7 +93,7 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
         msg.update();
         if (key == KEY_ESC || key == ' ' || is_enter_key(key))
             break;
-        const int dir = key == '.' ? 0 : key_direction(key);
+        const int dir = key_direction(key);
         if (!dir)
             continue;
         const int nc = clamp_to(wc + move_dx[dir], 1, MAPWIN_SIZEX), nr = clamp_to(wr + move_dy[dir], 1, MAPWIN_SIZEY);

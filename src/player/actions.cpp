@@ -520,22 +520,6 @@ void player_closedoor()
 
 namespace {
 
-// The keypad direction of a key in the look command, 0 for a key that moves nothing.
-int look_direction(int key)
-{
-    if (key >= '1' && key <= '9')
-        return key - '0';
-    if (key == MKEY_DOWN)
-        return 2;
-    if (key == MKEY_UP)
-        return 8;
-    if (key == MKEY_LEFT)
-        return 4;
-    if (key == MKEY_RIGHT)
-        return 6;
-    return 0;
-}
-
 void post_lookhelp()
 {
     clearline(MSG_ROW1);
@@ -567,7 +551,7 @@ void player_locationselect(level_type *level)
             do_redraw(level);
             post_lookhelp();
         }
-        const int dir = look_direction(key);
+        const int dir = key_direction(key);
         const int nx = cx + move_dx[dir], ny = cy + move_dy[dir];
         if (nx >= 1 && nx <= MAPWIN_SIZEX && ny >= 1 && ny <= MAPWIN_SIZEY) {
             const int mx = nx - player.scrx + player.x, my = ny - player.scry + player.y;

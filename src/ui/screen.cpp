@@ -1169,6 +1169,21 @@ int MKEY_F(int n)
     return KEY_F(n);
 }
 
+int key_direction(int key)
+{
+    if (key >= '1' && key <= '9')
+        return key - '0';
+    if (key == KEY_DOWN)
+        return 2;
+    if (key == KEY_UP)
+        return 8;
+    if (key == KEY_LEFT)
+        return 4;
+    if (key == KEY_RIGHT)
+        return 6;
+    return 0;
+}
+
 bool is_enter_key(int key)
 {
     return key == '\n' || key == '\r' || key == KEY_ENTER;

@@ -30,6 +30,8 @@ extern const int MKEY_ENTER, MKEY_KPENTER, MKEY_RESIZE;
 extern const int MKEY_A1, MKEY_A3, MKEY_B2, MKEY_C1, MKEY_C3;
 int MKEY_F(int n);
 bool is_enter_key(int key); // newline, return, Enter or keypad Enter
+// The keypad direction a cursor picker reads from a digit or a cursor key; 0 for any other.
+int key_direction(int key);
 
 // Opens curses on the terminal; a terminal below 80x25 ends the process with status 1.
 void my_initscr();
