@@ -54,8 +54,7 @@ inline std::vector<std::pair<int, int>> items_in_sight(GameSession &game, const 
     return items;
 }
 
-enum class Taken { yes, no, not_built };
-
+enum class Taken { yes, no };
 
 // Walks onto a square and takes what lies there, whole piles.
 inline Taken take_at(GameSession &game, int col, int row)
@@ -66,8 +65,6 @@ inline Taken take_at(GameSession &game, int col, int row)
     game.type(",");
     for (int waited = 0; waited < 5000; waited += 50) {
         const std::string out = game.output_log().substr(from);
-        if (out.find("Picking up items is not available yet") != std::string::npos)
-            return Taken::not_built;
         if (out.find("You took") != std::string::npos || e2e::message_rows(game).find("You took") != std::string::npos)
             return game.skip_more() ? Taken::yes : Taken::no;
         if (e2e::message_rows(game).find("How many") != std::string::npos)

@@ -41,10 +41,7 @@ TEST(ItemListDungeon, PutIntoAContainerAndTakeOut)
     ASSERT_TRUE(into_the_first_room(game)) << game.screen();
     const auto boxes = items_in_sight(game, "0");
     ASSERT_FALSE(boxes.empty()) << "no container in sight: the seed needs a new choice\n" << game.screen();
-    const Taken taken = take_at(game, boxes[0].first, boxes[0].second);
-    if (taken == Taken::not_built)
-        GTEST_SKIP() << "picking up items is not built yet";
-    ASSERT_EQ(taken, Taken::yes) << game.screen();
+    ASSERT_EQ(take_at(game, boxes[0].first, boxes[0].second), Taken::yes) << game.screen();
 
     game.type("i");
     ASSERT_TRUE(game.wait_for("Items in your backpack (Backpack)")) << game.screen();

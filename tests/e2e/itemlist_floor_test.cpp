@@ -16,10 +16,7 @@ TEST(ItemListFloor, MarkedItemsAreDroppedAndTakenTogether)
 {
     GameSession game;
     ASSERT_TRUE(game.start_game());
-    const size_t asked = game.output_log().size();
     game.type("d");
-    if (e2e::wait_output(game, "Dropping items is not available yet", asked, 1000))
-        GTEST_SKIP() << "dropping items is not built yet";
     ASSERT_TRUE(game.wait_for("Select items to drop! (Backpack)")) << game.screen();
     const char lantern = entry_letter(game, "lantern"), bow = entry_letter(game, "long bow");
     ASSERT_TRUE(lantern && bow) << game.screen();

@@ -72,15 +72,7 @@ TEST(Look, TheMapsTopRowStaysWhileLooking)
     GameSession game;
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
     ASSERT_TRUE(e2e::enter_first_dungeon(game)) << game.screen();
-    ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();
-    ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
-    game.keys("F10");
-    ASSERT_TRUE(e2e::wait_message(game, "(SPC) Place terrain")) << game.screen();
-    game.keys("F7");
-    game.keys("F10");
-    ASSERT_TRUE(e2e::settle(game));
+    ASSERT_TRUE(e2e::make_level_known(game)) << game.screen();
     const std::string before = game.row(2).substr(19);
     ASSERT_NE(before.find('#'), std::string::npos) << "the level reaches the top row\n" << game.screen();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/options.h"
 #include "e2e/storage_session.h"
 
 namespace e2e {
@@ -141,6 +142,22 @@ inline bool enter_first_dungeon(GameSession &game)
     const std::size_t from = game.output_log().size();
     game.type(">");
     return wait_output(game, "Entering Very primitive dungeon!", from) && game.skip_more();
+}
+
+// Cheat mode on, then the map editor makes the whole level known, so that all of it is drawn.
+inline bool make_level_known(GameSession &game)
+{
+    if (!choose_option(game, "CHEAT") || !game.wait_for("Are you sure (y/N)?"))
+        return false;
+    game.type("y");
+    if (!game.wait_gone("Are you sure"))
+        return false;
+    game.keys("F10");
+    if (!wait_message(game, "(SPC) Place terrain"))
+        return false;
+    game.keys("F7");
+    game.keys("F10");
+    return settle(game);
 }
 
 } // namespace e2e

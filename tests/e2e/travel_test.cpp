@@ -13,15 +13,7 @@ TEST(Travel, IntoADungeonOutAndBackFindsTheSameLevel)
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
     ASSERT_TRUE(e2e::enter_first_dungeon(game)) << game.screen();
     // The level is dark: the map editor makes all of it known, so that it can be compared.
-    ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();
-    ASSERT_TRUE(game.wait_for("Are you sure (y/N)?")) << game.screen();
-    game.type("y");
-    ASSERT_TRUE(game.wait_gone("Are you sure")) << game.screen();
-    game.keys("F10");
-    ASSERT_TRUE(e2e::wait_message(game, "(SPC) Place terrain")) << game.screen();
-    game.keys("F7");
-    game.keys("F10");
-    ASSERT_TRUE(e2e::settle(game));
+    ASSERT_TRUE(e2e::make_level_known(game)) << game.screen();
     const std::string first = e2e::map_window(game);
     EXPECT_NE(game.row(22).find("Lvl:1"), std::string::npos) << game.screen();
     ASSERT_NE(first.find_first_of("#."), std::string::npos) << "something of the level is seen\n" << game.screen();
