@@ -144,3 +144,44 @@ TEST(Travel, TheSaveOfferAtTheEndSavesTheGame)
     EXPECT_TRUE(game.exists("morvane/save/Leaver.sav"));
     EXPECT_FALSE(game.exists("morvane/player.dat")) << "the work files went with the end";
 }
+
+// A game saved in the wilderness comes back there: the welcome names the place (the
+// wilderness has no level name), and the map around the player is as it was left.
+TEST(Travel, AGameSavedInTheWildernessIsRestoredThere)
+{
+    GameSession game;
+    game.name = "Rambler";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    ASSERT_TRUE(e2e::enter_first_dungeon(game)) << game.screen();
+    game.type("<");
+    ASSERT_TRUE(game.wait_for("Salmorrian mountains")) << game.screen();
+    ASSERT_TRUE(game.skip_more());
+    ASSERT_TRUE(e2e::settle(game));
+    const Snapshot before(game);
+
+    game.type(":S");
+    ASSERT_TRUE(game.wait_for(" Ok!")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(e2e::wait_message(game, "Game saved.")) << game.screen();
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+
+    game.start({});
+    ASSERT_TRUE(game.wait_for("[continue]"));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("What is your name?")) << game.screen();
+    game.type("Rambler");
+    game.keys("Enter");
+    ASSERT_TRUE(game.wait_for("Continue it (Y/n)?")) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Welcome back.")) << game.screen();
+    EXPECT_NE(game.screen().find("You left while you were in Salmorrian mountains ().\n"), std::string::npos)
+        << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
+    ASSERT_TRUE(e2e::settle(game));
+    const Snapshot after(game);
+    EXPECT_EQ(after.line, before.line);
+    EXPECT_EQ(after.map, before.map);
+    EXPECT_EQ(after.time, before.time);
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+}
