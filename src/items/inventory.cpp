@@ -140,8 +140,7 @@ uint32_t money(_Sinventory *inv, inv_path &path)
             total = sat_add(total, money(n->item.contents, path));
     }
     path.leave();
-    if (inv->first)
-        inv->money = total;
+    inv->money = total;
     return total;
 }
 
@@ -493,7 +492,7 @@ uint32_t item_calcweight(_Sitemdata *item)
 
 uint32_t inv_moneyamount(_Sinventory *inv)
 {
-    if (!inv || !inv->first)
+    if (!inv)
         return 0;
     inv_path path;
     return money(inv, path);

@@ -128,6 +128,31 @@ TEST_F(Inventory, NewContainersHoldTenGoldCoins)
     EXPECT_EQ(inv_additem(&inv, CAT_CONTAINER, MISC_CHEST, 1, -1)->item.material, MATERIAL_WOODEN);
 }
 
+// The purse the status column shows follows the pack down to nothing: dropping the last coins,
+// or the bag that held them, leaves no money behind.
+TEST_F(Inventory, PurseFollowsThePackDownToEmpty)
+{
+    const struct {
+        const char *what;
+        bool in_bag;
+        bool weigh; // false: only the money is asked for
+    } cases[] = {{"coins, weighed", false, true}, {"coins, counted", false, false}, {"bag, weighed", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        invnode *n = c.in_bag ? inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1) : coins(inv, COIN_GOLD, 12);
+        ASSERT_NE(n, nullptr);
+        inv_calcweight(&inv);
+        ASSERT_EQ(inv.money, c.in_bag ? 100u : 120u);
+        inv_removeitem(&inv, slots, n, -1);
+        ASSERT_EQ(inv.first, nullptr);
+        if (c.weigh)
+            inv_calcweight(&inv);
+        else
+            EXPECT_EQ(inv_moneyamount(&inv), 0u);
+        EXPECT_EQ(inv.money, 0u);
+    }
+}
+
 TEST_F(Inventory, RemovingFromPiles)
 {
     const struct {
