@@ -143,7 +143,9 @@ TEST_F(Inventory, PurseFollowsThePackDownToEmpty)
         ASSERT_NE(n, nullptr);
         inv_calcweight(&inv);
         ASSERT_EQ(inv.money, c.in_bag ? 100u : 120u);
+        _Sitemdata gone = n->item; // its bag, if any, goes with it; nothing else frees it
         inv_removeitem(&inv, slots, n, -1);
+        item_clearall(&gone);
         ASSERT_EQ(inv.first, nullptr);
         if (c.weigh)
             inv_calcweight(&inv);
