@@ -32,7 +32,10 @@ const char *const eatmsg[10] = {"munch...", "Crunsk...", "rousk...", "yam...",  
 
 namespace {
 
+// The load and the capacity the burden condition was last worked out for: strength from a
+// wielded item or a level changes the capacity with the load unchanged.
 uint32_t last_burden_weight = 0;
+uint32_t last_burden_capacity = 0;
 
 bool crossed(int32_t before, int32_t after, int32_t t)
 {
@@ -113,10 +116,12 @@ bool hunger(int elapsed)
 
 void burden()
 {
-    if (player.inv.weight == last_burden_weight)
+    const uint32_t capacity = player_carrycapacity();
+    if (player.inv.weight == last_burden_weight && capacity == last_burden_capacity)
         return;
     last_burden_weight = player.inv.weight;
-    const int type = burden_condition(player.inv.weight, player_carrycapacity());
+    last_burden_capacity = capacity;
+    const int type = burden_condition(player.inv.weight, capacity);
     cond_delete_group(&player.conditions, CGROUP_BURDEN);
     if (type >= 0)
         cond_add(&player.conditions, type, 1);
@@ -159,6 +164,7 @@ uint32_t player_carrycapacity()
 void player_resetburden()
 {
     last_burden_weight = 0;
+    last_burden_capacity = 0;
 }
 
 void player_handlestatus(level_type *level, int elapsed)

@@ -204,6 +204,42 @@ TEST(Burden, ShareOfTheCapacity)
     EXPECT_EQ(burden_condition(4000000000u, 4294967295u), COND_STRAINED); // no overflow
 }
 
+// The burden on the bottom line follows both the load and the strength that carries it: a
+// wielded item that raises strength lightens it with no change of weight.
+TEST(Burden, FollowsTheLoadAndTheStrength)
+{
+    TestMap map(room());
+    full_body(10);
+    player.carrybase = 10000;
+    player.stats[STAT_STR] = {50, 0, 0, 0, 99};
+    player.stats[STAT_TGH] = {50, 0, 0, 0, 99};
+    struct Step {
+        const char *what;
+        uint32_t weight;
+        int16_t strength_bonus;
+        int cond;
+    } steps[] = {
+        {"picked up a load", 8000, 0, COND_BURDENED},
+        {"wielded a strength item", 8000, 20, -1},
+        {"picked up more", 9500, 20, COND_BURDENED},
+        {"took the item off", 9500, 0, COND_STRAINED},
+        {"lost strength", 9500, -10, COND_OVERLOADED},
+        {"dropped everything", 0, -10, -1},
+    };
+    for (const Step &s : steps) {
+        player.inv.weight = s.weight;
+        player.stats[STAT_STR].temp = s.strength_bonus;
+        player_handlestatus(map.level, 1);
+        int shown = -1;
+        for (int c : {COND_BURDENED, COND_STRAINED, COND_OVERLOADED})
+            if (cond_check(player.conditions, c))
+                shown = c;
+        EXPECT_EQ(shown, s.cond) << s.what;
+    }
+    player.inv.weight = 0;
+    player.stats[STAT_STR].temp = 0;
+}
+
 TEST(Regeneration, OnePointAtATimeUpToTheMaximum)
 {
     TestMap map(room());
