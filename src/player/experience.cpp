@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "creatures/creature.h"
 #include "creatures/races.h"
+#include "player/body.h"
 #include "player/hitpoints.h"
 #include "player/levelraise.h"
 #include "player/player.h"
@@ -63,6 +64,9 @@ bool player_checklevelraise()
         msg.newmsg("LEVEL!", C_LGREEN);
         calculate_raisestats();
     }
+    // Every part is whole again: a disabled limb is usable and leaves the bottom line now, not
+    // only once it is hurt and heals later.
+    player_checkstat(nullptr, false, true);
     msg.vaddwait(C_LGREEN, "Welcome to level %d, %s!", player.level, player.name);
     return true;
 }

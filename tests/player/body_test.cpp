@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
+#include "creatures/conditions.h"
 #include "creatures/races.h"
 #include "items/inventory.h"
 #include "player/experience.h"
@@ -167,6 +169,38 @@ TEST(PlayerBody, LevelRaises)
     EXPECT_EQ(msg.oldest()->times, 2);
     EXPECT_EQ(got[1], "Welcome to level 4, Mirelund!");
     EXPECT_FALSE(player_checklevelraise());
+}
+
+// A level heals every part to its new maximum; a limb that was disabled is usable again and
+// leaves the bottom line, as it does when it heals by itself.
+TEST(PlayerBody, ALevelGivesBackDisabledLimbs)
+{
+    const struct {
+        int part, slot, cond;
+        const char *said;
+    } cases[] = {
+        {BP_LHAND, EQ_LEFTHAND, COND_LARM_BAD, "Your left hand looks better!"},
+        {BP_RHAND, EQ_RIGHTHAND, COND_RARM_BAD, "Your right hand looks better!"},
+        {BP_LEGS, EQ_LEGS, COND_LEGS_BAD, "Your legs looks better!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        init_tables();
+        init_exptable();
+        freeall_player();
+        player_init();
+        player.hpslots[c.part].cur = 0;
+        player.equip[c.slot].disabled = 10;
+        cond_add(&player.conditions, c.cond, 1);
+        gain_experience(nullptr, nullptr, 384);
+        ASSERT_EQ(player.level, 2);
+        EXPECT_GT(player.hpslots[c.part].cur, 0);
+        EXPECT_EQ(player.equip[c.slot].disabled, 0);
+        EXPECT_EQ(cond_check(player.conditions, c.cond), 0);
+        const auto got = messages();
+        EXPECT_NE(std::find(got.begin(), got.end(), c.said), got.end());
+    }
+    freeall_player();
 }
 
 } // namespace
