@@ -435,6 +435,8 @@ void player_equip()
         my_cputs(SCREEN_LINES, equip_resulttext(code, item, buffer, sizeof buffer));
     }
     calculate_itembonus(nullptr);
+    // Strength from what is now worn carries the load before the next turn, not after it.
+    player_updateburden();
 }
 
 // ---- Neighbouring squares ---------------------------------------------------------

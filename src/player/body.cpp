@@ -161,6 +161,11 @@ uint32_t player_carrycapacity()
     return calc_carryweight(player.stats, player.carrybase);
 }
 
+void player_updateburden()
+{
+    burden();
+}
+
 void player_resetburden()
 {
     last_burden_weight = 0;

@@ -29,4 +29,6 @@ int burden_condition(uint32_t weight, uint32_t capacity);
 // What the player can carry; the pack's weight is compared with it.
 uint32_t player_carrycapacity();
 // Forgets the pack weight the burden check saw last (a new game).
+// Works the burden condition out again at once, for a change that passes no turn.
+void player_updateburden();
 void player_resetburden();

@@ -7,11 +7,14 @@
 #include "core/configvars.h"
 #include "core/globals.h"
 #include "creatures/combat.h"
+#include "creatures/conditions.h"
 #include "creatures/races.h"
 #include "items/create.h"
 #include "items/inventory.h"
 #include "items/item.h"
 #include "player/actions.h"
+#include "player/body.h"
+#include "player/itembonus.h"
 #include "player/player.h"
 #include "player/stats.h"
 #include "support/test_map.h"
@@ -479,6 +482,36 @@ TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
     }
     EXPECT_TRUE(shown);
     inv_removeall(&player.inv, player.equip);
+}
+
+TEST_F(PlayerActions, PuttingOnStrengthLightensTheBurdenAtOnce)
+{
+    TestMap map(room());
+    player.carrybase = 10000;
+    player.stats[STAT_STR] = {50, 0, 0, 0, 99};
+    player.stats[STAT_TGH] = {50, 0, 0, 0, 99};
+    _Sitemdata ring = thing("ring", CAT_RING);
+    ring.flags |= ITEM_BONUS;
+    ring.statbonus[0] = 20; // strength
+    carry(ring, 1);
+    carry(thing("boulder", CAT_ROCK, 0, 8000), 1);
+    inv_calcweight(&player.inv);
+    player_handlestatus(map.level, 1);
+    ASSERT_NE(cond_check(player.conditions, COND_BURDENED), 0);
+
+    keys({'c', 'a', ' '}); // the left ring's slot, the ring heads the list, leave
+    player_equip();
+    ASSERT_NE(player.equip[EQ_LEFTRING].item, nullptr);
+    EXPECT_EQ(get_stat(&player.stats[STAT_STR]), 70);
+    EXPECT_EQ(cond_check(player.conditions, COND_BURDENED), 0);
+
+    keys({'c', ' '}); // taken off again
+    player_equip();
+    EXPECT_EQ(player.equip[EQ_LEFTRING].item, nullptr);
+    EXPECT_NE(cond_check(player.conditions, COND_BURDENED), 0);
+    inv_removeall(&player.inv, player.equip);
+    calculate_itembonus(nullptr);
+    cond_removeall(&player.conditions);
 }
 
 TEST(Equip, ResultTexts)
