@@ -262,7 +262,8 @@ void player_go_outworld(level_type **level)
         }
     }
     player.sight = 4;
-    stairs_placeplayer(player.dlevdef->wx, player.dlevdef->wy);
+    // A wilderness map drawn smaller than the dungeon list expects still holds the player.
+    stairs_placeplayer(level_clampx(*level, player.dlevdef->wx), level_clampy(*level, player.dlevdef->wy));
     make_room_for_player(*level);
     worldtime.set_events(true);
     msg.newmsg("Entering outside...", C_GREEN);

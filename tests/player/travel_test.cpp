@@ -244,6 +244,26 @@ TEST_F(TravelTest, TheWildernessIsEnteredFromTheExitAndTheDungeonFromItsSquare)
     EXPECT_EQ(player.dungeons, 1);
 }
 
+// A wilderness map smaller than the dungeon list expects (one drawn in the editor) must not
+// put the player off the map when he comes out of a dungeon whose entrance lies beyond it.
+TEST_F(TravelTest, AWildernessTooSmallForTheExitKeepsThePlayerOnTheMap)
+{
+    first_level();
+    level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(outside, TER_GRASS, 30, 10); // the exit square (2, 12) lies below its last row
+    ASSERT_EQ(write_mapfile(outside, (dir / "outworld.map").c_str()), MAPW_SAVED);
+    freelevel(outside);
+    std::free(outside);
+
+    player.x = 8;
+    player.y = 2;
+    player.arrival = STAIR_OUT;
+    player_go_up(&c_level);
+    EXPECT_EQ(player.dungeon, 0);
+    EXPECT_NE(level_square(c_level, player.x, player.y), nullptr)
+        << "at " << player.x << "," << player.y << " on a map of " << c_level->sizex << "x" << c_level->sizey;
+}
+
 TEST_F(TravelTest, EveryEntranceFromTheWildernessArrivesOnTheWayBackOut)
 {
     // The alternate entrance leads to a level that has a way up into the dungeon as well.
