@@ -118,9 +118,16 @@ void editor_drawmode()
 
 void editor_set()
 {
-    if (!editmode || !level_square(c_level, player.x, player.y))
+    levelsquare *sq = level_square(c_level, player.x, player.y);
+    if (!editmode || !sq)
         return;
     set_terrain(c_level, player.x, player.y, editerrain);
+    // A staircase is known by its number: a painted one leads where the level's own would.
+    const _dungeonleveldef *d = player.dlevdef;
+    if (sq->type == TER_STAIRSDOWN)
+        sq->state = STAIR_DOWN;
+    else if (sq->type == TER_STAIRSUP)
+        sq->state = d && !d->up && d->wx && d->wy ? STAIR_OUT : STAIR_UP;
 }
 
 // The map window shows what is known: it is drawn again as a whole.

@@ -153,7 +153,8 @@ void player_go_down(level_type **level)
         return;
     int stair = 0;
     if (player.dungeon != 0) {
-        _dungeonleveldef *next = player.dlevdef;
+        // A staircase of no number the level knows leads nowhere, not back into this level.
+        _dungeonleveldef *next = nullptr;
         if (player.arrival == STAIR_DOWN) {
             next = player.dlevdef->down;
             stair = STAIR_UP;
@@ -215,7 +216,7 @@ void player_go_up(level_type **level)
         return;
     }
     int stair = 0;
-    _dungeonleveldef *next = player.dlevdef;
+    _dungeonleveldef *next = nullptr;
     if (player.arrival == STAIR_UP) {
         next = player.dlevdef->up;
         stair = STAIR_DOWN;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/editor.h"
 #include "core/globals.h"
 #include "creatures/monster.h"
 #include "items/inventory.h"
@@ -22,6 +23,7 @@
 #include "support/game_state.h"
 #include "support/test_map.h"
 #include "time/gametime.h"
+#include "ui/message.h"
 #include "world/doors.h"
 #include "world/level.h"
 
@@ -136,6 +138,82 @@ TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
     write_levelstream(c_level, again);
     // The same records (creatures come back in reverse order, so not the same bytes).
     EXPECT_EQ(again.bytes.size(), stored.size());
+}
+
+TEST_F(TravelTest, AStaircaseOfANumberTheLevelDoesNotKnowLeadsNowhere)
+{
+    const struct {
+        uint16_t terrain;
+        uint8_t number;
+    } cases[] = {{TER_STAIRSDOWN, 0}, {TER_STAIRSDOWN, STAIR_OUT}, {TER_STAIRSUP, 0},
+                 {TER_STAIRSUP, STAIR_DOWN}, {TER_STAIRSUP, STAIR_UP2}};
+    for (const auto &c : cases) {
+        first_level();
+        player.dlevdef = &Testhole[1];
+        player.dlevel = 2;
+        player.x = 5;
+        player.y = 4;
+        player.arrival = c.number;
+        if (c.terrain == TER_STAIRSDOWN)
+            player_go_down(&c_level);
+        else
+            player_go_up(&c_level);
+        EXPECT_EQ(player.dlevdef, &Testhole[1]) << c.terrain << " " << int(c.number);
+        EXPECT_EQ(player.x, 5) << c.terrain << " " << int(c.number);
+        EXPECT_EQ(player.y, 4) << c.terrain << " " << int(c.number);
+        ASSERT_NE(msg.newest(), nullptr);
+        EXPECT_STREQ(msg.newest()->text, "These stairs lead nowhere.");
+    }
+}
+
+// The editor's level of plain floor on the second level: stairs painted on it lead down and
+// back up to where they were painted; on the first level a way up leads out.
+TEST_F(TravelTest, PaintedStaircasesLeadOnAndBack)
+{
+    first_level();
+    initlevel(c_level, TER_FLOOR, LEVEL_MAXX, LEVEL_MAXY);
+    player.dlevdef = &Testhole[1];
+    player.dlevel = 2;
+    editmode = true;
+    const struct {
+        int x, y;
+        uint16_t terrain;
+        uint8_t number;
+    } painted[] = {{40, 20, TER_STAIRSDOWN, STAIR_DOWN}, {100, 50, TER_STAIRSUP, STAIR_UP}};
+    for (const auto &p : painted) {
+        player.x = static_cast<int16_t>(p.x);
+        player.y = static_cast<int16_t>(p.y);
+        editerrain = p.terrain;
+        editor_set();
+        EXPECT_EQ(c_level->loc[p.y][p.x].state, p.number) << p.x;
+    }
+    editmode = false;
+
+    player.x = 40;
+    player.y = 20;
+    player.arrival = c_level->loc[20][40].state;
+    player_go_down(&c_level);
+    EXPECT_EQ(player.dlevdef, &Testhole[2]);
+    player.arrival = STAIR_UP;
+    player_go_up(&c_level);
+    EXPECT_EQ(player.dlevdef, &Testhole[1]);
+    EXPECT_EQ(player.x, 40);
+    EXPECT_EQ(player.y, 20);
+
+    player.x = 100;
+    player.y = 50;
+    player.arrival = c_level->loc[50][100].state;
+    player_go_up(&c_level);
+    EXPECT_EQ(player.dlevdef, &Testhole[0]);
+    EXPECT_EQ(c_level->loc[player.y][player.x].type, TER_STAIRSDOWN);
+    EXPECT_EQ(c_level->loc[player.y][player.x].state, STAIR_DOWN);
+
+    // The first level has no level above it: its painted way up is the way out.
+    editmode = true;
+    editerrain = TER_STAIRSUP;
+    editor_set();
+    editmode = false;
+    EXPECT_EQ(c_level->loc[player.y][player.x].state, STAIR_OUT);
 }
 
 TEST_F(TravelTest, ACreatureOnTheArrivalSquareStepsAsideAndNewLevelsPutNoTwoOnOneSquare)
