@@ -15,6 +15,7 @@
 #include "player/experience.h"
 #include "player/stats.h"
 #include "random/dice.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
 #include "world/generate.h"
@@ -34,14 +35,6 @@ std::string newest()
 {
     const _msgnode *m = msg.newest();
     return m && m->text ? m->text : "";
-}
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
 }
 
 // Light on every square, and every square in the player's view unless told otherwise.

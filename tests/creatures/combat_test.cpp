@@ -20,6 +20,7 @@
 #include "player/skills.h"
 #include "player/stats.h"
 #include "random/dice.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
 
@@ -29,23 +30,6 @@ using testmap::TestMap;
 
 // How the fixed-seed fight below ends; a change in the order of the dice changes it.
 constexpr int FIGHT_ROUNDS = 22, FIGHT_PLAYER_ALIVE = 1, FIGHT_PLAYER_HP = 42, FIGHT_ORC_ALIVE = 0;
-
-int times_said(const char *text)
-{
-    int n = 0;
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            n += m->times;
-    return n;
-}
-
-bool said_prefix(const char *prefix)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strncmp(m->text, prefix, std::strlen(prefix)) == 0)
-            return true;
-    return false;
-}
 
 std::vector<std::string> arena()
 {

@@ -16,20 +16,13 @@
 #include "player/player.h"
 #include "player/stats.h"
 #include "random/dice.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
 
 namespace {
 
 using testmap::TestMap;
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
-}
 
 std::string newest()
 {

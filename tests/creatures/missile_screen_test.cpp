@@ -1,6 +1,7 @@
 // Shooting on the screen: the targeting cursor, the drawn line and the fire command.
 #include <gtest/gtest.h>
 
+#include "support/said.h"
 #include "ui/curses_fixture.h"
 
 #include <cstring>
@@ -21,14 +22,6 @@
 namespace {
 
 using testmap::TestMap;
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
-}
 
 const _Sitemdata &arrow_row()
 {

@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "player/skills.h"
 #include "random/dice.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
 #include "world/level.h"
@@ -51,14 +52,6 @@ void put_in_slot(_Tequipslot *slots, int slot, invnode *node)
     slots[slot].item = node;
     slots[slot].used = 1;
     node->slot = static_cast<int16_t>(slot);
-}
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
 }
 
 long floor_count(level_type *level, int x, int y)

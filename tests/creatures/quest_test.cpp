@@ -2,6 +2,7 @@
 // the conversation screen; the special characters' own doings.
 #include <gtest/gtest.h>
 
+#include "support/said.h"
 #include "ui/curses_fixture.h"
 
 #include <cstring>
@@ -25,14 +26,6 @@
 namespace {
 
 using testmap::TestMap;
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
-}
 
 int messages()
 {

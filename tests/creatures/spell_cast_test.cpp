@@ -2,6 +2,7 @@
 // through the screen where a choice is asked.
 #include <gtest/gtest.h>
 
+#include "support/said.h"
 #include "ui/curses_fixture.h"
 
 #include <cstdlib>
@@ -29,14 +30,6 @@
 namespace {
 
 using testmap::TestMap;
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
-}
 
 const std::vector<std::string> ROOM = {
     "#########",

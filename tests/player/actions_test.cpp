@@ -17,6 +17,7 @@
 #include "player/itembonus.h"
 #include "player/player.h"
 #include "player/stats.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
@@ -25,23 +26,6 @@
 namespace {
 
 using testmap::TestMap;
-
-int times_said(const char *text)
-{
-    int n = 0;
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            n += m->times;
-    return n;
-}
-
-bool said_prefix(const char *prefix)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strncmp(m->text, prefix, std::strlen(prefix)) == 0)
-            return true;
-    return false;
-}
 
 std::vector<std::string> room()
 {

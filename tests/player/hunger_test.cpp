@@ -12,21 +12,13 @@
 #include "player/body.h"
 #include "player/player.h"
 #include "player/skills.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
 
 namespace {
 
 using testmap::TestMap;
-
-int times_said(const char *text)
-{
-    int n = 0;
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            n += m->times;
-    return n;
-}
 
 std::vector<std::string> room()
 {

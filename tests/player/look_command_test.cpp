@@ -1,6 +1,7 @@
 // The look command: a cursor over known or seen squares names what is there; space shows a creature.
 #include <gtest/gtest.h>
 
+#include "support/said.h"
 #include "ui/curses_fixture.h"
 
 #include <cstring>
@@ -15,14 +16,6 @@
 namespace {
 
 using testmap::TestMap;
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
-}
 
 class LookCommandTest : public CursesTest {};
 

@@ -5,6 +5,7 @@
 #include "creatures/creature.h"
 #include "random/dice.h"
 #include "storage/config.h"
+#include "support/said.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
@@ -18,23 +19,6 @@ std::string newest()
 {
     const _msgnode *m = msg.newest();
     return m && m->text ? m->text : "";
-}
-
-int times_said(const char *text)
-{
-    int n = 0;
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            n += m->times;
-    return n;
-}
-
-bool said(const char *text)
-{
-    for (const _msgnode *m = msg.oldest(); m; m = m->next)
-        if (m->text && std::strcmp(m->text, text) == 0)
-            return true;
-    return false;
 }
 
 // A player in the middle of a room; the window is larger than the room.
