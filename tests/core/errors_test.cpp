@@ -179,7 +179,7 @@ TEST_F(ErrorsTest, AHangUpSavesOnlyAGameNotYetDecidedAbout)
         fs::remove(start / "score.dat");
         std::string out;
         int status = in_child(
-            [this, &c] {
+            [&c] {
                 init_worldtables();
                 player_init();
                 std::strcpy(player.name, "Hangman");
