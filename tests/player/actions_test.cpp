@@ -578,13 +578,18 @@ TEST_F(PlayerActions, ShopGoodsInABagAreOwedWhereverTheBagGoes)
     inv_removeall(&map.level->items, nullptr);
 }
 
+// A light of a size and radius.
+_Sitemdata light(const char *name, uint32_t size, int16_t radius)
+{
+    _Sitemdata l = thing(name, CAT_LIGHT, size);
+    l.effect = radius;
+    return l;
+}
+
 TEST_F(PlayerActions, TakingOffOneLightLeavesTheOtherBurning)
 {
     TestMap map(room());
-    _Sitemdata torch = thing("torch", CAT_LIGHT, 2);
-    torch.effect = 5;
-    _Sitemdata lantern = thing("lantern", CAT_LIGHT, 3);
-    lantern.effect = 10;
+    const _Sitemdata torch = light("torch", 2, 5), lantern = light("lantern", 3, 10);
     struct Case {
         int off;    // the slot taken off
         int light;  // what still lights the player
@@ -609,10 +614,7 @@ TEST_F(PlayerActions, TakingOffOneLightLeavesTheOtherBurning)
 TEST_F(PlayerActions, PuttingOnASecondLightLeavesTheBrightestBurning)
 {
     TestMap map(room());
-    _Sitemdata torch = thing("torch", CAT_LIGHT, 2);
-    torch.effect = 5;
-    _Sitemdata lantern = thing("lantern", CAT_LIGHT, 3);
-    lantern.effect = 10;
+    const _Sitemdata torch = light("torch", 2, 5), lantern = light("lantern", 3, 10);
     struct Case {
         const _Sitemdata *worn, *put_on;
     } cases[] = {{&lantern, &torch}, {&torch, &lantern}};

@@ -17,7 +17,19 @@ namespace {
 
 using testmap::TestMap;
 
-class LookCommandTest : public CursesTest {};
+class LookCommandTest : public CursesTest {
+protected:
+    // The rows drawn with the player lit and a male orc at (3, 1), the screen showing them.
+    void orc_in(TestMap &map)
+    {
+        player.light = 10;
+        _levmonster &orc = map.creature(3, 1, 9);
+        my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+        orc.info.gender = GENDER_MALE;
+        printmaze(map.level, 0, 0);
+        showplayer(map.level);
+    }
+};
 
 TEST_F(LookCommandTest, TheCursorNamesSquaresAndSpaceDescribesTheCreature)
 {
@@ -25,12 +37,7 @@ TEST_F(LookCommandTest, TheCursorNamesSquaresAndSpaceDescribesTheCreature)
     TestMap map({"#######",
                  "#@....#",
                  "#######"});
-    player.light = 10;
-    _levmonster &orc = map.creature(3, 1, 9);
-    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
-    orc.info.gender = GENDER_MALE;
-    printmaze(map.level, 0, 0);
-    showplayer(map.level);
+    orc_in(map);
     // Right: the floor; right again: the orc; space: its description (three keys to leave);
     // up: no known square there, the cursor stays; escape.
     keys({'6', '6', ' ', ' ', ' ', ' ', MKEY_UP, 27});
@@ -80,12 +87,7 @@ TEST_F(LookCommandTest, InADarkRoomTheCursorGoesWhereTheLightShows)
     TestMap map({"#######",
                  "#@,,,,#",
                  "#######"});
-    player.light = 10;
-    _levmonster &orc = map.creature(3, 1, 9);
-    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
-    orc.info.gender = GENDER_MALE;
-    printmaze(map.level, 0, 0);
-    showplayer(map.level);
+    orc_in(map);
     keys({'6', '6', 27});
     player_lookdir();
     EXPECT_TRUE(said("Floor."));

@@ -79,6 +79,25 @@ protected:
         player.dlevel = 1;
         Testhole[0].flags |= DLEV_VISITED;
     }
+
+    // The start directory's wilderness: a plain map of grass of the given size.
+    void wilderness_map(int width, int height)
+    {
+        level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+        initlevel(outside, TER_GRASS, width, height);
+        ASSERT_EQ(write_mapfile(outside, (dir / "outworld.map").c_str()), MAPW_SAVED);
+        freelevel(outside);
+        std::free(outside);
+    }
+
+    // Up the first level's way out, into the wilderness.
+    void leave_by_the_exit()
+    {
+        player.x = 8;
+        player.y = 2;
+        player.arrival = STAIR_OUT;
+        player_go_up(&c_level);
+    }
 };
 
 TEST_F(TravelTest, DownAndBackUpFindsTheLevelAsItWasLeft)
@@ -280,16 +299,8 @@ TEST_F(TravelTest, TheWildernessIsEnteredFromTheExitAndTheDungeonFromItsSquare)
 {
     first_level();
     // The wilderness of the start directory: a small map holding the entrance squares.
-    level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    initlevel(outside, TER_GRASS, 30, 60);
-    ASSERT_EQ(write_mapfile(outside, (dir / "outworld.map").c_str()), MAPW_SAVED);
-    freelevel(outside);
-    std::free(outside);
-
-    player.x = 8;
-    player.y = 2;
-    player.arrival = STAIR_OUT;
-    player_go_up(&c_level);
+    wilderness_map(30, 60);
+    leave_by_the_exit();
     EXPECT_EQ(player.dungeon, 0);
     EXPECT_EQ(player.dlevel, 0);
     EXPECT_EQ(player.dlevdef, &Outworld[0]);
@@ -327,16 +338,8 @@ TEST_F(TravelTest, TheWildernessIsEnteredFromTheExitAndTheDungeonFromItsSquare)
 TEST_F(TravelTest, AWildernessTooSmallForTheExitKeepsThePlayerOnTheMap)
 {
     first_level();
-    level_type *outside = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    initlevel(outside, TER_GRASS, 30, 10); // the exit square (2, 12) lies below its last row
-    ASSERT_EQ(write_mapfile(outside, (dir / "outworld.map").c_str()), MAPW_SAVED);
-    freelevel(outside);
-    std::free(outside);
-
-    player.x = 8;
-    player.y = 2;
-    player.arrival = STAIR_OUT;
-    player_go_up(&c_level);
+    wilderness_map(30, 10); // the exit square (2, 12) lies below its last row
+    leave_by_the_exit();
     EXPECT_EQ(player.dungeon, 0);
     EXPECT_NE(level_square(c_level, player.x, player.y), nullptr)
         << "at " << player.x << "," << player.y << " on a map of " << c_level->sizex << "x" << c_level->sizey;
