@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/combat.h"
-#include "creatures/creature.h"
-#include "items/inventory.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "creatures/state/creature.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "random/dice.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -9,24 +9,24 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/behaviour.h"
 #include "creatures/create.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/create.h"
-#include "player/classes.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/create.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/classes.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/display.h"
 #include "world/generate.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "core/globals.h"
-#include "items/create.h"
-#include "items/inventory.h"
+#include "core/base/globals.h"
 #include "items/itemlist.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "ui/screen.h"

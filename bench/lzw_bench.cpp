@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/memory.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/levelfile.h"
 #include "storage/lzw.h"
 #include "ui/screen.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

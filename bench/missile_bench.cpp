@@ -6,20 +6,20 @@
 
 #include <cstdio>
 
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/missile.h"
-#include "creatures/races.h"
-#include "items/create.h"
-#include "items/inventory.h"
+#include "creatures/state/races.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/display.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

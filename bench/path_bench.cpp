@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/memory.h"
-#include "creatures/path.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "creatures/state/path.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

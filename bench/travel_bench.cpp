@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <string>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/races.h"
-#include "items/create.h"
-#include "player/player.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/races.h"
+#include "items/state/create.h"
+#include "player/state/player.h"
 #include "player/travel.h"
 #include "random/dice.h"
 #include "storage/directories.h"
 #include "ui/screen.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

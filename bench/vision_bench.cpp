@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "player/player.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "time/gametime.h"
@@ -21,8 +21,8 @@
 #include "ui/screen.h"
 #include "world/display.h"
 #include "world/generate.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 #include "world/vision.h"
 

@@ -2,9 +2,9 @@
 // of a lower layer behaves in a test as it does in the game.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/startup.h"
-#include "creatures/races.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
 
 namespace {

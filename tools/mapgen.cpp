@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/memory.h"
+#include "core/base/memory.h"
 #include "storage/levelfile.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 int main(int argc, char **argv)
 {

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "core/editor.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "player/experience.h"
 #include "player/actions.h"
+#include "player/experience.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/message.h"

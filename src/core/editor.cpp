@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/globals.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/mapfile.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "world/display.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

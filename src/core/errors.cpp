@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "core/base/errors.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -7,10 +7,9 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/unfinished.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "player/state/player.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "storage/savegame.h"
@@ -18,7 +17,7 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 volatile std::sig_atomic_t SIGINT_PENDING = 0;
 volatile std::sig_atomic_t HANGUP_PENDING = 0;

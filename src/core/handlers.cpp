@@ -1,16 +1,15 @@
 // Commands that show things, change options and talk to the player.
 #include "core/commands.h"
 
-#include "core/colour.h"
-#include "core/errors.h"
-#include "core/globals.h"
-#include "core/unfinished.h"
+#include "core/base/colour.h"
+#include "core/base/errors.h"
+#include "core/base/globals.h"
 #include "creatures/quest.h"
-#include "items/inventory.h"
 #include "items/itemlist.h"
-#include "player/player.h"
+#include "items/state/inventory.h"
 #include "player/skill_select.h"
-#include "player/skills.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "storage/savegame.h"
@@ -21,8 +20,8 @@
 #include "ui/text.h"
 #include "ui/viewer.h"
 #include "world/display.h"
-#include "world/level.h"
 #include "world/shop.h"
+#include "world/state/level.h"
 
 void cmd_quit()
 {

@@ -2,7 +2,6 @@
 // one tells the player, and its table row takes the real handler later.
 #include "core/commands.h"
 
-#include "core/unfinished.h"
 #include "creatures/missile.h"
 #include "creatures/scroll_read.h"
 #include "creatures/talk.h"

@@ -1,16 +1,15 @@
 // Commands that move the player: steps, walks, resting and the staircases.
 #include "core/commands.h"
 
-#include "core/colour.h"
-#include "core/direction.h"
-#include "core/unfinished.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
 #include "player/actions.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "player/travel.h"
 #include "ui/message.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/traps.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // Creatures and items: rating, wielding, picking up; and the reward for a kill.
 #include <cstdio>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
 #include "creatures/behaviour.h"
-#include "creatures/creature.h"
 #include "creatures/missile.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "items/item.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
 #include "player/experience.h"
 #include "player/itembonus.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Where a creature steps next, and what it can see.
-#include "core/colour.h"
-#include "core/direction.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
 #include "creatures/behaviour.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 // Rows by the side class of the goal; each lists the directions to try, best first.

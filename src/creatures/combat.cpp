@@ -4,27 +4,26 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/unfinished.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
 #include "creatures/behaviour.h"
-#include "creatures/creature.h"
 #include "creatures/damage.h"
-#include "creatures/monster.h"
 #include "creatures/quest.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "items/item.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
 #include "player/experience.h"
 #include "player/itembonus.h"
-#include "player/player.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/text.h"
 #include "world/items_upkeep.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 const char *const tacticnames[7] = {"Coward",     "Very defensive",  "Defensive", "Normal",
                                     "Aggressive", "Very aggressive", "Berzerk"};

@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/colour.h"
-#include "core/globals.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
 #include "creatures/behaviour.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
 #include "player/body.h"
 #include "player/hitpoints.h"
 #include "player/itembonus.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
-#include "core/colour.h"
-#include "creatures/path.h"
+#include "core/base/colour.h"
+#include "creatures/state/path.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/vision.h"
 
 namespace {

@@ -3,19 +3,19 @@
 
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

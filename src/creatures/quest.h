@@ -1,6 +1,6 @@
 #pragma once
 // Taking, completing and failing quests, and the quest log screen.
-#include "creatures/quest_log.h"
+#include "creatures/state/quest_log.h"
 
 struct _levmonster;
 

@@ -4,22 +4,22 @@
 
 #include <iterator>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/spell_cast.h"
-#include "items/create.h"
-#include "items/inventory.h"
-#include "items/item.h"
 #include "items/itemlist.h"
-#include "items/scrolls.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
+#include "items/state/scrolls.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 const char *const txt_rumours[RUMOUR_COUNT + 1] = {
     "Wanted: a brave adventurer to put right the chaos in a world beyond this one. Ask for Oskarin, "

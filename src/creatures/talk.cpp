@@ -4,18 +4,18 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/quest.h"
-#include "player/player.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 const _Ttalkword words_general[] = {
     {"name", talk_name},   {"rumour", talk_rumour}, {"greet", talk_greet}, {"hello", talk_greet},

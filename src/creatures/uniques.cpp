@@ -1,12 +1,12 @@
 // The special characters' remarks while they act, and the fatal meal.
 #include "creatures/uniques.h"
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 

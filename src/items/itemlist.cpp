@@ -7,17 +7,17 @@
 #include <cstring>
 #include <new>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 const char *const file_inventoryhelp = "inventor.hlp";
 const char text_defaultinv[] = "inventory of a ";

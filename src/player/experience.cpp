@@ -1,13 +1,13 @@
 #include "player/experience.h"
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "creatures/creature.h"
-#include "creatures/races.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "player/body.h"
 #include "player/hitpoints.h"
 #include "player/levelraise.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "creatures/creature.h"
-#include "creatures/races.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "random/dice.h"
 
 namespace {

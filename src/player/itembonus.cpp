@@ -1,11 +1,11 @@
 #include "player/itembonus.h"
 
-#include "core/globals.h"
-#include "creatures/creature.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "core/base/globals.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 
 namespace {
 

@@ -1,19 +1,18 @@
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "core/unfinished.h"
-#include "creatures/conditions.h"
-#include "creatures/path.h"
-#include "creatures/quest_log.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/path.h"
+#include "creatures/state/quest_log.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
 #include "player/hitpoints.h"
 #include "player/itembonus.h"
-#include "player/player.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 void player_init()
 {
@@ -54,14 +53,4 @@ void player_init()
     // The clear above left the pack, the equipment, the quick skills and every list empty.
 
     calculate_itembonus(nullptr);
-}
-
-void freeall_player()
-{
-    inv_removeall(&player.inv, player.equip);
-    skill_removeall(&player.skills);
-    cond_removeall(&player.conditions);
-    quest_removeall(&player.quests);
-    path_clear(&player.path);
-    mem_clear(&player, sizeof player);
 }

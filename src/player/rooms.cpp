@@ -1,7 +1,7 @@
-#include "core/colour.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "player/state/player.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 bool player_inroom(level_type *level)
 {

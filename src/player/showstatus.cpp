@@ -1,9 +1,9 @@
 #include "player/showstatus.h"
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "creatures/races.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "creatures/state/races.h"
+#include "player/state/player.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 

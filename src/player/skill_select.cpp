@@ -5,20 +5,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/unfinished.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
 #include "creatures/spell_cast.h"
-#include "creatures/spells.h"
-#include "player/player.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "creatures/state/spells.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "world/display.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/traps.h"
 
 const char txt_listinstru[] = "\x07To browse, use \x02UP/DOWN \x07or \x02" "A/Z \x07keys. Press \x02?\x07 to get skill "

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/directories.h"
 #include "storage/mapfile.h"
@@ -14,8 +14,8 @@
 #include "time/gametime.h"
 #include "ui/message.h"
 #include "world/generate.h"
-#include "world/level.h"
 #include "world/stairs.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 namespace {

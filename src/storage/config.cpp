@@ -10,9 +10,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "storage/directories.h"
 #include "ui/message.h"
 #include "ui/screen.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/configvars.h"
+#include "core/base/configvars.h"
 
 // Variable kinds, by their number in the table.
 enum : uint8_t {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/colour.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/memory.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "core/colour.h"
-#include "core/memory.h"
-#include "core/record_codec.h"
+#include "core/base/colour.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
 #include "storage/recstream.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

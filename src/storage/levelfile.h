@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/record_header.h"
+#include "core/base/record_header.h"
 
 struct level_type;
 struct levelsquare;

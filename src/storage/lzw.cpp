@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/record_codec.h"
+#include "core/base/record_codec.h"
 #include "storage/directories.h"
 #include "ui/screen.h"
 

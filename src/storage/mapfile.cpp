@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/record_codec.h"
-#include "core/record_header.h"
+#include "core/base/record_codec.h"
+#include "core/base/record_header.h"
 #include "storage/levelfile.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 map_result read_mapfile(level_type *level, int fd, uint16_t &type)
 {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/configvars.h"
-#include "core/memory.h"
-#include "core/record_codec.h"
-#include "player/player.h"
+#include "core/base/configvars.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/lzw.h"
 #include "storage/safefile.h"

@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/globals.h"
-#include "core/record_codec.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "creatures/path.h"
-#include "creatures/quest_log.h"
-#include "items/create.h"
-#include "items/inventory.h"
-#include "items/inventory_walk.h"
-#include "player/skills.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
+#include "core/base/record_codec.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/path.h"
+#include "creatures/state/quest_log.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
+#include "items/state/inventory_walk.h"
+#include "player/state/skills.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

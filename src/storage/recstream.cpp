@@ -1,6 +1,6 @@
 #include "storage/recstream.h"
 
-#include "core/record_codec.h"
+#include "core/base/record_codec.h"
 
 uint8_t *rec_add(rec_stream &out, uint16_t type, std::size_t n)
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/record_header.h"
+#include "core/base/record_header.h"
 
 struct rec_stream {
     std::vector<uint8_t> bytes;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/record_codec.h"
+#include "core/base/record_codec.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "core/record_codec.h"
-#include "core/record_header.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
+#include "core/base/record_header.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/lzw.h"
 #include "storage/pack.h"
 #include "storage/tmpfile.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

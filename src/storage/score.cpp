@@ -10,14 +10,14 @@
 #include <ctime>
 #include <new>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "core/record_codec.h"
-#include "core/record_header.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
+#include "core/base/record_header.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "ui/screen.h"
 #include "ui/text.h"

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/record_codec.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/record_codec.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/levelfile.h"
 #include "storage/lzw.h"
@@ -23,7 +23,7 @@
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "core/record_codec.h"
-#include "core/record_header.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
+#include "core/base/record_header.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -39,6 +39,9 @@ static const char *month_name(int month)
 {
     return (month >= 0 && month < 12) ? time_months[month] : "";
 }
+
+Gametime passedtime;
+Gametime worldtime;
 
 Gametime::Gametime() : events(false)
 {

@@ -1,9 +1,9 @@
 #include "time/weather.h"
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/record_codec.h"
-#include "core/record_header.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/record_codec.h"
+#include "core/base/record_header.h"
 #include "random/dice.h"
 #include "time/gametime.h"
 #include "ui/message.h"
@@ -11,6 +11,8 @@
 // Lowest target temperature and rain chance by season: winter, spring, summer, autumn.
 static const int16_t season_mintemp[4] = {-45, -20, -5, -12};
 static const int16_t season_rainchance[4] = {20, 30, 15, 35};
+
+Weather weather;
 
 Weather::Weather()
 {

@@ -6,13 +6,14 @@
 #include <memory>
 #include <new>
 
-#include "core/colour.h"
-#include "core/configvars.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
 
 char mbuffer[1024];
+Message msg;
 void (*msg_row2_hook)();
 bool (*message_inview_hook)(const level_type *level, int x, int y);
 bool (*message_tempdir_hook)();

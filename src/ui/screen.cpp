@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/errors.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/errors.h"
 #include "ui/text.h"
 
 int16_t SCREEN_LINES = 25;

@@ -3,7 +3,7 @@
 // Rows and columns given here count from 1.
 #include <cstdint>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
 
 extern int16_t SCREEN_LINES;
 extern int16_t SCREEN_COLS;

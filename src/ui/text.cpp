@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/colour.h"
-#include "core/configvars.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 

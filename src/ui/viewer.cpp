@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/globals.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 

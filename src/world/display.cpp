@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
-#include "player/player.h"
+#include "core/base/globals.h"
+#include "player/state/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
+#include "world/state/vision_terrain.h"
 #include "world/status.h"
 #include "world/vision.h"
-#include "world/vision_terrain.h"
 
 namespace {
 

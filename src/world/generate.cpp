@@ -1,19 +1,20 @@
 #include "world/generate.h"
 
-#include "core/colour.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/create.h"
-#include "creatures/creature.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "creatures/state/creature.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/display.h"
 #include "world/lair.h"
-#include "world/level.h"
 #include "world/shop.h"
 #include "world/stairs.h"
+#include "world/state/level.h"
 #include "world/town.h"
 
 // A terminal too small or too tall must not give levels that the generators
@@ -227,6 +228,13 @@ int gen_carvemap(level_type *level, int type)
         type = RANDU(4);
     gen_carvetype(level, type, x, y);
     return type;
+}
+
+void init_worldtables()
+{
+    num_dungeons = count_dungeons();
+    num_rooms = count_roomnames();
+    num_lairs = count_lairtemplates();
 }
 
 bool createlevel(level_type *level)

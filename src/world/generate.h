@@ -2,10 +2,13 @@
 // Building levels the first time they are entered.
 #include <cstdint>
 
-#include "core/direction.h"
+#include "core/base/direction.h"
 
 struct level_type;
 struct _roomdef;
+
+// Stores the row counts of the world tables in num_dungeons, num_rooms and num_lairs.
+void init_worldtables();
 
 bool createlevel(level_type *level);
 // The map of a new level before anything is placed on it: the size drawn as for every

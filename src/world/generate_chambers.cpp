@@ -4,11 +4,11 @@
 // on the stack. The order of random draws is that of the nested calls.
 #include <vector>
 
+#include "core/base/direction.h"
 #include "random/dice.h"
-#include "core/direction.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

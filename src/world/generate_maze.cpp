@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/base/direction.h"
 #include "random/dice.h"
-#include "core/direction.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 static void maze_path(level_type *level, int x, int y)
 {

@@ -5,10 +5,10 @@
 #include <queue>
 #include <vector>
 
+#include "core/base/direction.h"
 #include "random/dice.h"
-#include "core/direction.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Rooms joined by corridors.
+#include "core/base/direction.h"
 #include "random/dice.h"
-#include "core/direction.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 bool createroom(level_type *level, int &x, int &y, int &w, int &h)
 {

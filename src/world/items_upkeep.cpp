@@ -1,14 +1,13 @@
 #include "world/items_upkeep.h"
 
-#include "core/colour.h"
-#include "core/direction.h"
-#include "core/unfinished.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cctype>
 
-#include "core/direction.h"
+#include "core/base/direction.h"
 #include "creatures/create.h"
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 void lair_stamp(level_type *level, int t, int x, int y)
 {

@@ -1,7 +1,7 @@
 #include "world/lair.h"
 
-#include "core/table.h"
-#include "world/level.h"
+#include "core/base/table.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/direction.h"
-#include "core/globals.h"
-#include "core/unfinished.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/direction.h"
+#include "core/base/globals.h"
 #include "creatures/combat.h"
-#include "creatures/conditions.h"
-#include "items/item.h"
+#include "creatures/state/conditions.h"
+#include "items/state/item.h"
 #include "player/actions.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 #include "player/travel.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -21,10 +20,10 @@
 #include "world/display.h"
 #include "world/doors.h"
 #include "world/items_upkeep.h"
-#include "world/level.h"
+#include "world/state/level.h"
+#include "world/state/vision_terrain.h"
 #include "world/traps.h"
 #include "world/turn.h"
-#include "world/vision_terrain.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The player's steps and walk mode.
 #include <cstdint>
 
-#include "core/direction.h"
+#include "core/base/direction.h"
 
 struct level_type;
 

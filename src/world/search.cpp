@@ -1,18 +1,18 @@
 // Searching the squares around for secret doors and traps, and disarming a known trap.
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/direction.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "player/player.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/doors.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/traps.h"
 #include "world/vision.h"
 

@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <iterator>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/create.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/create.h"
-#include "items/inventory.h"
-#include "player/names_random.h"
-#include "player/player.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
+#include "random/names_random.h"
 #include "ui/message.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/colour.h"
-#include "core/direction.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
 #include "creatures/behaviour.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "creatures/path.h"
-#include "items/inventory.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/path.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "world/doors.h"
 #include "world/items_upkeep.h"
-#include "world/level.h"
 #include "world/shop.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "world/stairs.h"
 
-#include "player/player.h"
+#include "player/state/player.h"
 #include "world/display.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 uint8_t stairs_arrivalmatch(uint8_t arrival)
 {

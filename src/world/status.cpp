@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 #include "ui/screen.h"
-#include "world/level.h"
-#include "world/vision_terrain.h"
+#include "world/state/level.h"
+#include "world/state/vision_terrain.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The status column left of the map and the status lines below it.
 #include <cstdint>
 
-#include "core/colour.h"
+#include "core/base/colour.h"
 
 struct _statpack;
 

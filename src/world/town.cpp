@@ -5,8 +5,8 @@
 #include "random/dice.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
 #include "world/stairs.h"
+#include "world/state/level.h"
 
 bool generate_townroom(level_type *level, int t)
 {

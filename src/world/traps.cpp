@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <iterator>
 
-#include "core/colour.h"
-#include "core/direction.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/direction.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/damage.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -21,7 +21,7 @@
 #include "world/display.h"
 #include "world/doors.h"
 #include "world/items_upkeep.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 #include "world/vision.h"
 

@@ -48,19 +48,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/colour.h"
-#include "creatures/creature.h"
-#include "creatures/races.h"
-#include "items/item.h"
-#include "player/player.h"
+#include "core/base/colour.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/races.h"
+#include "items/state/item.h"
+#include "player/state/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
+#include "world/state/vision_terrain.h"
 #include "world/traps.h"
-#include "world/vision_terrain.h"
 
 bool det_ar_natten;
 uint16_t los_clearmask;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "core/commands.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

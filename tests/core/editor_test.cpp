@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/colour.h"
-#include "core/configvars.h"
-#include "core/globals.h"
+#include "core/base/colour.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
 #include "storage/storage_fixture.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"

@@ -13,13 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "core/errors.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/creature.h"
-#include "player/player.h"
+#include "core/base/errors.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/creature.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
-#include "world/level.h"
+#include "world/generate.h"
+#include "world/state/level.h"
 
 namespace fs = std::filesystem;
 

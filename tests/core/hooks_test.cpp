@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "core/colour.h"
-#include "core/errors.h"
+#include "core/base/colour.h"
+#include "core/base/errors.h"
 #include "core/startup.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "time/weather.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

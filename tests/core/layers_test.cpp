@@ -1,6 +1,6 @@
-// The build's guard on the layers of the source tree: a file may include its own layer and
-// the ones below it, never one above. Where a low layer needs something from higher up it
-// calls a hook the top installs at start-up.
+// The build's guard on the layers of the source tree. Every folder under src/ is one layer;
+// a file may include its own layer and the ones below it, never one above. Where a low layer needs
+// something from higher up it calls a hook the top installs at start-up.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,77 +17,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum layer { BASE, TERMINAL, RANDOM, STATE, STORAGE, RULES, TOP };
+enum layer { BASE, RANDOM, TERMINAL, STATE, STORAGE, RULES, TOP };
 
-const char *const layer_names[] = {"base",    "terminal",   "random", "game state",
+const char *const layer_names[] = {"base",    "random",     "terminal", "game state",
                                    "storage", "game rules", "top"};
 
-// Paths below src/, most specific first; a trailing * matches any rest of the path.
-struct layer_rule {
-    const char *pattern;
+// Each folder below src/ (its own files, not its subfolders) and its layer; "" is src/ itself.
+struct folder_layer {
+    const char *folder;
     layer where;
 };
 
-const layer_rule layer_rules[] = {
-    {"core/memory.*", BASE},
-    {"core/record_codec.*", BASE},
-    {"core/record_header.*", BASE},
-    {"core/colour.h", BASE},
-    {"core/direction.h", BASE},
-    {"core/table.h", BASE},
-    {"core/configvars.*", BASE},
-    {"core/globals.h", BASE},
-    {"core/errors.h", BASE},
-    {"core/unfinished.h", BASE},
-    {"core/unfinished.cpp", TERMINAL},
-    {"ui/*", TERMINAL},
-    {"random/*", RANDOM},
-    {"core/globals.cpp", STATE},
-    {"world/level.*", STATE},
-    {"world/terrain.cpp", STATE},
-    {"world/vision_terrain.h", STATE},
-    {"player/names_random.*", RANDOM},
-    {"player/classes.*", STATE},
-    {"player/player.h", STATE},
-    {"player/player_codec.cpp", STATE},
-    {"player/stats.*", STATE},
-    {"player/skills.*", STATE},
-    {"player/skill_tables.cpp", STATE},
-    {"items/itemlist*", RULES},
-    {"items/*", STATE},
-    {"creatures/create*", RULES},
-    {"creatures/path_find*", RULES},
-    {"creatures/behaviour*", RULES},
-    {"creatures/combat*", RULES},
-    {"creatures/damage*", RULES},
-    {"creatures/missile*", RULES},
-    {"creatures/spell_cast*", RULES},
-    {"creatures/scroll_read*", RULES},
-    {"creatures/talk*", RULES},
-    {"creatures/quest_log*", STATE},
-    {"creatures/quest*", RULES},
-    {"creatures/uniques*", RULES},
-    {"creatures/*", STATE},
-    {"time/*", STATE},
-    {"storage/*", STORAGE},
-    {"world/*", RULES},
-    {"player/*", RULES},
-    {"core/*", TOP},
-    {"main.cpp", TOP},
+const folder_layer folder_layers[] = {
+    {"core/base", BASE},
+    {"random", RANDOM},
+    {"ui", TERMINAL},
+    {"world/state", STATE},
+    {"creatures/state", STATE},
+    {"items/state", STATE},
+    {"player/state", STATE},
+    {"time", STATE},
+    {"storage", STORAGE},
+    {"world", RULES},
+    {"creatures", RULES},
+    {"items", RULES},
+    {"player", RULES},
+    {"core", TOP},
+    {"", TOP},
 };
-
-bool matches(const std::string &pattern, const std::string &path)
-{
-    if (!pattern.empty() && pattern.back() == '*')
-        return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
-    return path == pattern;
-}
 
 int layer_of(const std::string &path)
 {
-    for (const layer_rule &r : layer_rules)
-        if (matches(r.pattern, path))
-            return r.where;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    for (const folder_layer &f : folder_layers)
+        if (folder == f.folder)
+            return f.where;
     return -1;
 }
 
@@ -110,8 +77,8 @@ std::string include_of(const std::string &line)
     return end == std::string::npos ? std::string() : line.substr(k, end - k + 1);
 }
 
-// Every breach of the layers under `src`, one readable line each.
-std::vector<std::string> layer_violations(const fs::path &src)
+// Every breach of the layers by an include under `src`, one readable line each.
+std::vector<std::string> include_violations(const fs::path &src)
 {
     std::vector<std::string> found;
     std::vector<fs::path> files;
@@ -122,7 +89,7 @@ std::vector<std::string> layer_violations(const fs::path &src)
         const std::string name = fs::relative(file, src).generic_string();
         const int from = layer_of(name);
         if (from < 0) {
-            found.push_back(name + " belongs to no layer: add it to the table of layers");
+            found.push_back(name + " lies in a folder of no layer: add the folder to the table of layers");
             continue;
         }
         std::ifstream in(file);
@@ -158,15 +125,78 @@ std::vector<std::string> layer_violations(const fs::path &src)
     return found;
 }
 
+// ---- The README's list of layers --------------------------------------------------------
+
+// The folders each numbered entry of the README's "### Layers" section names, by layer name:
+// every `folder/` in backticks, and `main.cpp` for src/ itself.
+std::map<std::string, std::set<std::string>> readme_layers(const fs::path &readme)
+{
+    std::map<std::string, std::set<std::string>> layers;
+    std::ifstream in(readme);
+    std::string line, current;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0) {
+            inside = line == "### Layers";
+            current.clear();
+            continue;
+        }
+        if (!inside)
+            continue;
+        const std::size_t dot = line.find(". **");
+        if (dot != std::string::npos && dot > 0 && line.find_first_not_of("0123456789") == dot) {
+            const std::size_t end = line.find("**", dot + 4);
+            current = line.substr(dot + 4, end - dot - 4);
+            layers[current];
+        } else if (line.empty() || line[0] != ' ') {
+            current.clear();
+        }
+        if (current.empty())
+            continue;
+        for (std::size_t k = line.find('`'); k != std::string::npos; k = line.find('`', k + 1)) {
+            const std::size_t e = line.find('`', k + 1);
+            if (e == std::string::npos)
+                break;
+            const std::string word = line.substr(k + 1, e - k - 1);
+            if (word == "main.cpp")
+                layers[current].insert("");
+            else if (word.size() > 1 && word.back() == '/')
+                layers[current].insert(word.substr(0, word.size() - 1));
+            k = e;
+        }
+    }
+    return layers;
+}
+
 TEST(Layers, NoFileIncludesAHigherLayer)
 {
-    const std::vector<std::string> found = layer_violations(fs::path(MORVANE_SOURCE_DIR) / "src");
-    for (const std::string &v : found)
+    for (const std::string &v : include_violations(fs::path(MORVANE_SOURCE_DIR) / "src"))
         ADD_FAILURE() << v;
 }
 
-// The guard itself, on a small tree with one file of each kind of fault.
-TEST(Layers, TheGuardNamesEachFault)
+TEST(Layers, EveryFolderHasALayer)
+{
+    const fs::path src = fs::path(MORVANE_SOURCE_DIR) / "src";
+    std::set<std::string> folders{""};
+    for (const auto &e : fs::recursive_directory_iterator(src))
+        if (e.is_directory())
+            folders.insert(fs::relative(e.path(), src).generic_string());
+    std::set<std::string> tabled;
+    for (const folder_layer &f : folder_layers)
+        tabled.insert(f.folder);
+    EXPECT_EQ(folders, tabled);
+}
+
+TEST(Layers, TheReadmeNamesTheFoldersOfEachLayer)
+{
+    std::map<std::string, std::set<std::string>> tabled;
+    for (const folder_layer &f : folder_layers)
+        tabled[layer_names[f.where]].insert(f.folder);
+    EXPECT_EQ(readme_layers(fs::path(MORVANE_SOURCE_DIR) / "README.md"), tabled);
+}
+
+// The include guard itself, on a small tree with one file of each kind of fault.
+TEST(Layers, TheIncludeGuardNamesEachFault)
 {
     const fs::path root = fs::temp_directory_path() / ("morvane_layers_" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -175,24 +205,24 @@ TEST(Layers, TheGuardNamesEachFault)
         std::ofstream(root / name) << text;
     };
     put("core/startup.h", "#pragma once\n");
-    put("core/memory.h", "#pragma once\n");
-    put("ui/screen.cpp", "#include <curses.h>\n#include \"core/memory.h\"\n");
+    put("core/base/memory.h", "#pragma once\n");
+    put("ui/screen.cpp", "#include <curses.h>\n#include \"core/base/memory.h\"\n");
     put("ui/text.cpp",
-        "  #  include \"core/startup.h\" // up\n#include <ncurses.h>\n#include \"core/memory.h\"\n");
-    put("world/level.cpp", "#include \"core/startup.h\"\n#include \"ui/gone.h\"\n");
-    put("sound/mixer.cpp", "#include \"core/memory.h\"\n");
+        "  #  include \"core/startup.h\" // up\n#include <ncurses.h>\n#include \"core/base/memory.h\"\n");
+    put("world/state/level.cpp", "#include \"core/startup.h\"\n#include \"ui/gone.h\"\n");
+    put("sound/mixer.cpp", "#include \"core/base/memory.h\"\n");
 
-    std::vector<std::string> found = layer_violations(root);
+    std::vector<std::string> found = include_violations(root);
     std::sort(found.begin(), found.end());
     fs::remove_all(root);
     EXPECT_EQ(found, (std::vector<std::string>{
-                         "sound/mixer.cpp belongs to no layer: add it to the table of layers",
+                         "sound/mixer.cpp lies in a folder of no layer: add the folder to the table of layers",
                          "ui/text.cpp (terminal) includes \"core/startup.h\" (top): a layer may only include "
                          "its own and lower ones",
                          "ui/text.cpp includes <ncurses.h>: only ui/screen.cpp talks to the terminal",
-                         "world/level.cpp (game state) includes \"core/startup.h\" (top): a layer may only "
-                         "include its own and lower ones",
-                         "world/level.cpp includes \"ui/gone.h\", which is no file under src/",
+                         "world/state/level.cpp (game state) includes \"core/startup.h\" (top): a layer may "
+                         "only include its own and lower ones",
+                         "world/state/level.cpp includes \"ui/gone.h\", which is no file under src/",
                      }));
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/startup.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 TEST(TitleAnimation, EveryLineComesToRestOnItsRow)
 {

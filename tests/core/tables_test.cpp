@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 TEST(StartupTables, FormulaTables)
 {

@@ -3,9 +3,9 @@
 
 #include "ui/curses_fixture.h"
 
+#include "core/base/globals.h"
 #include "core/commands.h"
-#include "core/globals.h"
-#include "creatures/races.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
 #include "support/test_map.h"
 #include "world/display.h"

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/conditions.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/create.h"
-#include "creatures/monster.h"
-#include "creatures/path.h"
-#include "creatures/races.h"
-#include "player/classes.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/path.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
-#include "player/names_random.h"
-#include "player/player.h"
+#include "player/state/classes.h"
+#include "player/state/player.h"
 #include "random/dice.h"
+#include "random/names_random.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

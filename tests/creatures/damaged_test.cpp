@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/create.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 TEST(DamagedCreatures, ArbitraryImagesAreNamedAndFinishedSafely)
 {

@@ -3,20 +3,20 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/create.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "player/classes.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/classes.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/vision.h"
 
 namespace {

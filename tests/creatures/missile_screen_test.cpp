@@ -6,15 +6,15 @@
 
 #include <cstring>
 
-#include "core/configvars.h"
-#include "core/globals.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
 #include "creatures/missile.h"
-#include "creatures/races.h"
-#include "items/create.h"
-#include "items/inventory.h"
+#include "creatures/state/races.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
 #include "player/actions.h"
 #include "player/itembonus.h"
-#include "player/skills.h"
+#include "player/state/skills.h"
 #include "support/test_map.h"
 #include "world/display.h"
 #include "world/vision.h"

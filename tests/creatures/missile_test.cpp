@@ -5,20 +5,20 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "creatures/behaviour.h"
 #include "creatures/missile.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "items/item.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "random/dice.h"
 #include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/memory.h"
-#include "core/record_codec.h"
-#include "creatures/path.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "core/base/record_codec.h"
+#include "creatures/state/path.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

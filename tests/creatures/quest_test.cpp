@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "creatures/behaviour.h"
-#include "creatures/conditions.h"
 #include "creatures/quest.h"
-#include "creatures/races.h"
-#include "creatures/uniques.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/races.h"
 #include "creatures/talk.h"
+#include "creatures/uniques.h"
 #include "player/actions.h"
 #include "player/experience.h"
 #include "random/dice.h"

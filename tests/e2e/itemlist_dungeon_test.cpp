@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/dungeon_room.h"
 #include "e2e/itemlist_screen.h"
 #include "e2e/options.h"
 #include "e2e/play_helpers.h"
-#include "e2e/dungeon_room.h"
 #include "e2e/travel_session.h"
 
 using e2e::entry_letter;

@@ -1,7 +1,7 @@
 // The look command in the town: a star for a cursor, the ground named, Escape to leave; and
 // in a dungeon, the map's top row kept while the cursor looks.
-#include "e2e/storage_session.h"
 #include "e2e/options.h"
+#include "e2e/storage_session.h"
 #include "e2e/travel_session.h"
 
 using e2e::GameSession;

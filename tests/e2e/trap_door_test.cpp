@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/record_header.h"
+#include "core/base/record_header.h"
 #include "e2e/dungeon_room.h"
 #include "storage/levelfile.h"
 #include "storage/tmpfile.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 using e2e::GameSession;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "items/inventory.h"
+#include "items/state/inventory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "player/player.h"
+#include "player/state/player.h"
 #include "storage/tmpfile.h"
-#include "world/level.h"
+#include "world/generate.h"
+#include "world/state/level.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

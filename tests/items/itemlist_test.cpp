@@ -6,7 +6,7 @@
 #include "items/itemlist.h"
 #include "items/items_testutil.h"
 #include "ui/curses_fixture.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "ui/curses_fixture.h"
 
 #include "items/items_testutil.h"
+#include "support/test_map.h"
 #include "world/display.h"
 #include "world/movement.h"
 #include "world/vision.h"
-#include "support/test_map.h"
 
 namespace {
 

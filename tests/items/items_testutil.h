@@ -1,12 +1,12 @@
 #pragma once
 // Small set-up for item tests: counted tables, fresh scroll kinds, a player of known Luck.
-#include "core/globals.h"
-#include "core/memory.h"
-#include "items/create.h"
-#include "items/inventory.h"
-#include "items/scrolls.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
+#include "items/state/scrolls.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 
 inline void items_setup(int luck = 0, uint32_t seed = 1)

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "items/create.h"
-#include "items/inventory.h"
+#include "core/base/globals.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
 #include "player/birth.h"
-#include "player/classes.h"
-#include "player/names_random.h"
-#include "player/player.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "player/state/classes.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
+#include "random/names_random.h"
 #include "ui/curses_fixture.h"
 
 namespace {

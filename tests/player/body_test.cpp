@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "creatures/conditions.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
+#include "core/base/globals.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
 #include "player/experience.h"
 #include "player/hitpoints.h"
 #include "player/itembonus.h"
-#include "player/player.h"
-#include "player/stats.h"
+#include "player/state/player.h"
+#include "player/state/stats.h"
 #include "ui/message.h"
 
 namespace {
@@ -205,7 +205,7 @@ TEST(PlayerBody, ALevelGivesBackDisabledLimbs)
 
 } // namespace
 
-#include "creatures/creature.h"
+#include "creatures/state/creature.h"
 #include "player/showstatus.h"
 #include "ui/curses_fixture.h"
 

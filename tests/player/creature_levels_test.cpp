@@ -3,16 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
-#include "creatures/creature.h"
-#include "creatures/races.h"
+#include "core/base/globals.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "player/experience.h"
 #include "player/hitpoints.h"
 #include "player/levelraise.h"
-#include "player/names_random.h"
 #include "random/dice.h"
+#include "random/names_random.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 TEST(HitPoints, PartsFromTheBase)
 {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "ui/message.h"
 
 TEST(Experience, TableValues)

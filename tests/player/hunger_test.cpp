@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/configvars.h"
-#include "core/globals.h"
-#include "creatures/conditions.h"
-#include "items/inventory.h"
-#include "items/item.h"
+#include "core/base/configvars.h"
+#include "core/base/globals.h"
+#include "creatures/state/conditions.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
 #include "player/body.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "support/said.h"
 #include "support/test_map.h"
 #include "ui/message.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "core/globals.h"
-#include "creatures/races.h"
+#include "core/base/globals.h"
+#include "creatures/state/races.h"
 #include "player/actions.h"
 #include "support/test_map.h"
 #include "world/display.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "player/player.h"
+#include "player/state/player.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/globals.h"
-#include "player/player.h"
+#include "core/base/globals.h"
 #include "player/skill_select.h"
-#include "player/skills.h"
-#include "player/stats.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"

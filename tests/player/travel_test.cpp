@@ -9,11 +9,11 @@
 #include <iterator>
 #include <vector>
 
+#include "core/base/globals.h"
 #include "core/editor.h"
-#include "core/globals.h"
-#include "creatures/monster.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "creatures/state/monster.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "player/travel.h"
 #include "random/dice.h"
 #include "storage/directories.h"
@@ -25,7 +25,7 @@
 #include "time/gametime.h"
 #include "ui/message.h"
 #include "world/doors.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

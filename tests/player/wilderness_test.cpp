@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/direction.h"
-#include "core/globals.h"
-#include "core/memory.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/direction.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "player/travel.h"
 #include "storage/directories.h"
 #include "storage/mapfile.h"
@@ -30,8 +30,8 @@
 #include "ui/message.h"
 #include "world/display.h"
 #include "world/generate.h"
-#include "world/level.h"
 #include "world/movement.h"
+#include "world/state/level.h"
 #include "world/turn.h"
 
 namespace fs = std::filesystem;

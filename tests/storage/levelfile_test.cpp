@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/memory.h"
+#include "core/base/memory.h"
 #include "storage/levelfile.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

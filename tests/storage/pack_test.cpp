@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "core/memory.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "player/state/player.h"
 #include "storage/lzw.h"
 #include "storage/pack.h"
 #include "storage/safefile.h"

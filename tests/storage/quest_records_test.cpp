@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/memory.h"
-#include "creatures/quest_log.h"
+#include "core/base/memory.h"
+#include "creatures/state/quest_log.h"
 #include "storage/records.h"
 #include "storage/recstream.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/conditions.h"
-#include "creatures/monster.h"
-#include "creatures/path.h"
-#include "items/create.h"
-#include "items/inventory.h"
-#include "player/player.h"
-#include "player/skills.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/path.h"
+#include "items/state/create.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
+#include "player/state/skills.h"
 #include "storage/levelfile.h"
 #include "storage/records.h"
 #include "storage/tmpfile.h"
@@ -23,7 +23,8 @@
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/curses_fixture.h"
-#include "world/level.h"
+#include "world/generate.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/globals.h"
-#include "creatures/monster.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/globals.h"
+#include "creatures/state/monster.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/lzw.h"
 #include "storage/pack.h"
@@ -26,7 +26,8 @@
 #include "storage/tmpfile.h"
 #include "support/game_state.h"
 #include "time/gametime.h"
-#include "world/level.h"
+#include "world/generate.h"
+#include "world/state/level.h"
 
 namespace {
 

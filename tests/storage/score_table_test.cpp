@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/memory.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/score.h"
 #include "ui/curses_fixture.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "items/inventory.h"
-#include "player/player.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "items/state/inventory.h"
+#include "player/state/player.h"
 #include "storage/storage_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/memory.h"
+#include "core/base/memory.h"
 #include "storage/directories.h"
 
 class StartDirTest : public ::testing::Test {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/errors.h"
-#include "core/globals.h"
-#include "core/memory.h"
+#include "core/base/errors.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "core/startup.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -20,7 +20,7 @@
 #include "ui/text.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/vision.h"
 
 void reset_game_state()

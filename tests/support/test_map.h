@@ -25,17 +25,17 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/memory.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
+#include "core/base/globals.h"
+#include "core/base/memory.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
 #include "player/hitpoints.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "support/game_state.h"
 #include "time/gametime.h"
 #include "world/doors.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace testmap {
 

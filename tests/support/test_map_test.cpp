@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "storage/config.h"
 #include "support/test_map.h"
 #include "ui/message.h"

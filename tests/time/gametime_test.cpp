@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "storage/config.h"
 #include "time/gametime.h"
 #include "ui/message.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

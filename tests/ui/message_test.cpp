@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/colour.h"
-#include "core/errors.h"
+#include "core/base/colour.h"
+#include "core/base/errors.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "ui/screen.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "core/errors.h"
+#include "core/base/errors.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"

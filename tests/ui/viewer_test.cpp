@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/screen.h"

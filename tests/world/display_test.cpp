@@ -2,7 +2,7 @@
 
 #include "ui/curses_fixture.h"
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "storage/config.h"
 #include "support/test_map.h"
 #include "world/display.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "core/memory.h"
-#include "creatures/creature.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "creatures/state/creature.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 #include "world/traps.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "creatures/creature.h"
+#include "creatures/state/creature.h"
 #include "gen_testutil.h"
-#include "items/inventory.h"
+#include "items/state/inventory.h"
 
 using namespace gentest;
 

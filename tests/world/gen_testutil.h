@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/memory.h"
-#include "player/player.h"
+#include "core/base/memory.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/screen.h"
 #include "world/doors.h"
 #include "world/generate.h"
-#include "world/level.h"
+#include "world/state/level.h"
 
 namespace gentest {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "creatures/creature.h"
+#include "creatures/state/creature.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "support/said.h"

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "core/base/globals.h"
+#include "core/base/memory.h"
 #include "core/commands.h"
-#include "core/globals.h"
-#include "core/memory.h"
 #include "creatures/behaviour.h"
-#include "creatures/creature.h"
-#include "creatures/monster.h"
-#include "creatures/races.h"
-#include "items/inventory.h"
-#include "items/item.h"
+#include "creatures/state/creature.h"
+#include "creatures/state/monster.h"
+#include "creatures/state/races.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
 #include "player/experience.h"
-#include "player/player.h"
+#include "player/state/player.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
-#include "world/level.h"
 #include "world/shop.h"
+#include "world/state/level.h"
 
 namespace {
 

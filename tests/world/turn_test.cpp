@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/globals.h"
-#include "creatures/conditions.h"
-#include "creatures/creature.h"
-#include "items/inventory.h"
+#include "core/base/globals.h"
+#include "creatures/state/conditions.h"
+#include "creatures/state/creature.h"
+#include "items/state/inventory.h"
 #include "storage/config.h"
 #include "support/test_map.h"
 #include "time/gametime.h"

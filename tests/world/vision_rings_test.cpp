@@ -4,7 +4,7 @@
 
 #include "ui/curses_fixture.h"
 
-#include "creatures/creature.h"
+#include "creatures/state/creature.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "world/vision.h"

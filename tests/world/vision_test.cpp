@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "creatures/creature.h"
+#include "creatures/state/creature.h"
 #include "support/test_map.h"
 #include "world/vision.h"
 

@@ -1,0 +1,3 @@
+#include "core/base/configvars.h"
+
+_Sconfigvars CONFIGVARS;

@@ -1,3 +1,0 @@
-#include "core/configvars.h"
-
-_Sconfigvars CONFIGVARS;

@@ -1,0 +1,286 @@
+// The creature tables: races, special characters, shopkeepers, body parts and gender words.
+#include "creatures/state/races.h"
+
+#include <iterator>
+
+#include "core/base/colour.h"
+#include "core/base/globals.h"
+
+namespace {
+
+// Race rows, as the identities below name them.
+enum : uint8_t { RACEROW_HUMAN = 0, RACEROW_CATHUMAN = 1, RACEROW_HIGHELF = 2 };
+// Class numbers of the class table.
+enum : uint8_t { CLASS_KNIGHT = 3, CLASS_MAGE = 4, CLASS_MERCHANT = 13 };
+
+const char desc_human[] =
+    "Humans are a tall and thin race of wanderers, found in every corner of the world. They have "
+    "no special abilities and no special weaknesses; they are generally good in everything.\n";
+const char desc_cathuman[] =
+    "Cat humans are a feline race mixed with some humanly features. They look fast and dangerous, "
+    "build with fast and strong muscles.\n";
+const char desc_elves[] =
+    "There are many races of elves, each with its own lands and customs. All of them are "
+    "intelligent and gifted in magic and with missile weapons, but they lack the strength of the "
+    "other races.\n";
+const char desc_dwarf[] =
+    "Dwarves are short and sturdy folk from the deep halls under the mountains. They are tough "
+    "and strong, and hard to bring down.\n";
+const char desc_cat[] =
+    "Cats are fast small carnivores. They see well in the night and their nails are sharp.\n";
+const char desc_kobold[] = "Kobolds are deadly creatures. (to be continued... :-)\n";
+const char desc_orc[] =
+    "Orcs are strong and deadly, but stupid and ugly. They fear nothing in the world but the "
+    "light.\n";
+const char desc_snake[] =
+    "Snakes hiss as they move, fast and small along the ground. Some of them strangle their "
+    "victims.\n";
+const char desc_spiders[] =
+    "Spiders are fast and mostly poisonous. They are good fighters, though they lack any "
+    "intelligence.\n";
+const char desc_bat[] =
+    "Bats are creatures of the night that find their way by sound. A single bat is weak, but a "
+    "swarm of them is dangerous, and they are fast.\n";
+const char desc_monkeys[] =
+    "Monkeys are fast, furry and strong, and able to make use of some items. Gorillas are "
+    "stronger but slower than their smaller kin.\n";
+const char desc_none[] = "No description...\n";
+
+const char desc_oddmonster[] = "This is a monster of some sort.\n";
+const char desc_vornick[] =
+    "Oh no, not him again. This is the chairman of a large company, and he speaks of nothing but "
+    "his company's wonderful products, all day long. Do not listen to him, and whatever he "
+    "offers, never agree.\n";
+const char desc_kestrand[] =
+    "You look at Kestrand, a scar faced adventurer. This mighty knight has a long scar going on "
+    "the left side of his face, maybe a souvenier from a battle. \n";
+const char desc_oskarin[] =
+    "This visitor comes from the world of another game. The corruption of its teleports threw "
+    "him into this reality, and chaos has mutilated his body. He is relieved to find that this "
+    "world has no corruption traps.\n";
+const char desc_merilda[] =
+    "She has very humanly looking body, but has also some cat features. Her skin is covered with "
+    "short blueish fur and her face looks like cat's face. But still, she is really beautiful and "
+    "charming. She has thad odd attraction. Her swift muscles seem to be ready for danger at all "
+    "times.\n";
+
+constexpr _Smonster shopkeeper(const char *kind)
+{
+    _Smonster s{};
+    for (int k = 0; k < 40 && kind[k]; k++)
+        s.name[k] = kind[k];
+    s.weight = 48000;
+    s.level = 24;
+    s.align = 6000;
+    s.race = RACEROW_HUMAN;
+    s.cls = CLASS_MERCHANT;
+    s.gender = GENDER_MALE;
+    const uint8_t stats[9] = {67, 64, 55, 75, 46, 55, 65, 20, 101};
+    for (int k = 0; k < 9; k++)
+        s.basestat[k] = stats[k];
+    s.status = ST_SHOPKEEPER;
+    return s;
+}
+
+} // namespace
+
+const _Tnpcrace npc_races[NPC_RACES + 1] = {
+    {.name = "human", .desc = desc_human, .symbol = '@', .colour = C_WHITE,
+     .attack = 0, .flags = 0, .weight = 65000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {3, 2}, .mpdice = {2, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 43, .attdice = {3, 2}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {50, 50, 50, 50, 50, 50, 50, 10, 100}},
+    {.name = "cat human", .desc = desc_cathuman, .symbol = 'F', .colour = C_BLUE,
+     .attack = 0, .flags = 0, .weight = 65000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {3, 2}, .mpdice = {2, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 43, .attdice = {3, 2}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {45, 55, 55, 55, 55, 60, 50, 15, 102}},
+    {.name = "high elf", .desc = desc_elves, .symbol = '@', .colour = C_LYELLOW,
+     .attack = 0, .flags = 0, .weight = 60000, .status = 0, .align = 12000,
+     .hpdice = {2, 4}, .mpdice = {3, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 45, .attdice = {3, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {45, 55, 54, 54, 60, 56, 43, 15, 102}},
+    {.name = "wood elf", .desc = desc_elves, .symbol = '@', .colour = C_YELLOW,
+     .attack = 0, .flags = 0, .weight = 60000, .status = 0, .align = 6000,
+     .hpdice = {2, 4}, .mpdice = {2, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 25, .attdice = {3, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {47, 53, 53, 53, 56, 54, 45, 15, 100}},
+    {.name = "gray elf", .desc = desc_elves, .symbol = '@', .colour = C_WHITE,
+     .attack = 0, .flags = 0, .weight = 60000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {2, 4}, .mpdice = {2, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 25, .attdice = {3, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {48, 52, 53, 52, 57, 54, 44, 12, 99}},
+    {.name = "dark elf", .desc = desc_elves, .symbol = '@', .colour = C_GRAY,
+     .attack = 0, .flags = 0, .weight = 60000, .status = 0, .align = 0,
+     .hpdice = {1, 6}, .mpdice = {3, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 26, .attdice = {3, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {50, 56, 55, 53, 43, 56, 44, 14, 100}},
+    {.name = "dwarf", .desc = desc_dwarf, .symbol = '@', .colour = C_WHITE,
+     .attack = 0, .flags = 0, .weight = 70000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {2, 6}, .mpdice = {3, 4}, .basehp = 22, .basemp = 8, .ac = 0, .temper = 0,
+     .exp = 22, .attdice = {3, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {60, 46, 45, 62, 46, 54, 66, 15, 99}},
+    {.name = "cat", .desc = desc_cat, .symbol = 'f', .colour = C_YELLOW,
+     .attack = 0, .flags = RACE_ANIMAL, .weight = 8400, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {3, 2}, .mpdice = {2, 4}, .basehp = 12, .basemp = 12, .ac = 0, .temper = 0,
+     .exp = 43, .attdice = {3, 2}, .attbonus = 0,
+     .targets = TARGET_BODY | TARGET_LHAND | TARGET_RHAND | TARGET_LEGS,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, 3}, .resist = {},
+     .basestat = {34, 35, 58, 57, 39, 30, 54, 10, 100}},
+    {.name = "kobold", .desc = desc_kobold, .symbol = 'k', .colour = C_GREEN,
+     .attack = 0, .flags = 0, .weight = 70000, .status = 0, .align = 0,
+     .hpdice = {1, 6}, .mpdice = {2, 2}, .basehp = 9, .basemp = 2, .ac = 0, .temper = 0,
+     .exp = 20, .attdice = {1, 4}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {50, 50, 50, 50, 50, 50, 50, 10, 100}},
+    {.name = "orc", .desc = desc_orc, .symbol = 'o', .colour = C_WHITE,
+     .attack = 0, .flags = 0, .weight = 110000, .status = 0, .align = 0,
+     .hpdice = {3, 6}, .mpdice = {1, 2}, .basehp = 24, .basemp = 4, .ac = 0, .temper = 0,
+     .exp = 30, .attdice = {3, 4}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {60, 30, 40, 60, 20, 30, 70, 5, 99}},
+    {.name = "snake", .desc = desc_snake, .symbol = 's', .colour = C_YELLOW,
+     .attack = ATT_BITE, .flags = RACE_ANIMAL, .weight = 4000, .status = 0, .align = 0,
+     .hpdice = {4, 2}, .mpdice = {1, 2}, .basehp = 4, .basemp = 4, .ac = 0, .temper = 0,
+     .exp = 10, .attdice = {2, 2}, .attbonus = 1,
+     .targets = TARGET_LHAND | TARGET_RHAND | TARGET_LEGS,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, PART_ABSENT}, .resist = {},
+     .basestat = {30, 60, 55, 40, 10, 60, 50, 10, 101}},
+    {.name = "spider", .desc = desc_spiders, .symbol = 'x', .colour = C_GRAY,
+     .attack = ATT_BITE, .flags = RACE_ANIMAL, .weight = 5500, .status = 0, .align = 0,
+     .hpdice = {2, 4}, .mpdice = {1, 2}, .basehp = 10, .basemp = 2, .ac = 0, .temper = 0,
+     .exp = 10, .attdice = {1, 4}, .attbonus = 0, .targets = TARGET_LEGS,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, 3}, .resist = {},
+     .basestat = {56, 10, 65, 40, 10, 10, 55, 10, 101}},
+    {.name = "large spider", .desc = desc_spiders, .symbol = 'x', .colour = C_GRAY,
+     .attack = ATT_BITE | ATT_HIT, .flags = RACE_ANIMAL, .weight = 5500, .status = 0, .align = 0,
+     .hpdice = {3, 4}, .mpdice = {1, 2}, .basehp = 15, .basemp = 2, .ac = 0, .temper = 0,
+     .exp = 10, .attdice = {3, 2}, .attbonus = 1,
+     .targets = TARGET_LHAND | TARGET_RHAND | TARGET_LEGS,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, 3}, .resist = {},
+     .basestat = {60, 10, 60, 40, 10, 10, 55, 10, 101}},
+    {.name = "giant spider", .desc = desc_spiders, .symbol = 'X', .colour = C_GRAY,
+     .attack = ATT_BITE | ATT_HIT, .flags = RACE_ANIMAL, .weight = 23000, .status = 0, .align = 0,
+     .hpdice = {3, 4}, .mpdice = {1, 2}, .basehp = 24, .basemp = 4, .ac = 0, .temper = 0,
+     .exp = 10, .attdice = {3, 4}, .attbonus = 1,
+     .targets = TARGET_BODY | TARGET_LHAND | TARGET_RHAND | TARGET_LEGS,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, 3}, .resist = {},
+     .basestat = {65, 10, 58, 40, 10, 10, 55, 10, 101}},
+    {.name = "bat", .desc = desc_bat, .symbol = 'b', .colour = C_GRAY,
+     .attack = ATT_BITE, .flags = RACE_ANIMAL | RACE_FLYING, .weight = 2000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {1, 3}, .mpdice = {1, 1}, .basehp = 6, .basemp = 1, .ac = 0, .temper = 0,
+     .exp = 15, .attdice = {2, 2}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {30, 20, 65, 60, 20, 10, 30, 10, 102}},
+    {.name = "gorilla", .desc = desc_monkeys, .symbol = 'G', .colour = C_YELLOW,
+     .attack = 0, .flags = RACE_ANIMAL | RACE_USESITEMS, .weight = 86000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {4, 5}, .mpdice = {0, 0}, .basehp = 22, .basemp = 0, .ac = 0, .temper = 0,
+     .exp = 30, .attdice = {3, 4}, .attbonus = 1, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {70, 26, 60, 65, 30, 24, 65, 4, 101}},
+    {.name = "monkey", .desc = desc_monkeys, .symbol = 'g', .colour = C_YELLOW,
+     .attack = 0, .flags = RACE_ANIMAL | RACE_USESITEMS, .weight = 86000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {4, 5}, .mpdice = {0, 0}, .basehp = 22, .basemp = 0, .ac = 0, .temper = 0,
+     .exp = 30, .attdice = {2, 4}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {70, 26, 60, 65, 30, 24, 65, 4, 102}},
+    {.name = "deer", .desc = desc_none, .symbol = 'd', .colour = C_WHITE,
+     .attack = 0, .flags = RACE_ANIMAL, .weight = 122000, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {4, 5}, .mpdice = {0, 0}, .basehp = 22, .basemp = 0, .ac = 0, .temper = 0,
+     .exp = 30, .attdice = {2, 4}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, PART_ABSENT, PART_ABSENT, 1, 3}, .resist = {},
+     .basestat = {50, 50, 50, 50, 50, 50, 50, 4, 102}},
+    {.name = "rabbit", .desc = desc_none, .symbol = 'b', .colour = C_LWHITE,
+     .attack = 0, .flags = RACE_ANIMAL, .weight = 5200, .status = 0, .align = ALIGN_RANDOM,
+     .hpdice = {4, 5}, .mpdice = {0, 0}, .basehp = 22, .basemp = 0, .ac = 0, .temper = 0,
+     .exp = 30, .attdice = {2, 4}, .attbonus = 0, .targets = TARGET_ALL,
+     .hitpenalty = {5, 2, 2, 1, 3}, .resist = {},
+     .basestat = {50, 50, 50, 50, 50, 50, 50, 4, 102}},
+
+    {},
+};
+static_assert(std::size(npc_races) == NPC_RACES + 1);
+
+const _Smonster npc_list[NPC_SPECIALS + 1] = {
+    {.name = "dull looking chairman", .pname = "Vornick", .desc = 1, .weight = 48000,
+     .level = 4, .reserved1 = 0, .align = 0, .special = 1, .race = RACEROW_HUMAN, .cls = CLASS_MERCHANT,
+     .gender = GENDER_MALE, .temper = 0, .reserved2 = {}, .flags = 0,
+     .basestat = {50, 50, 30, 50, 50, 50, 50, 20, 100}, .reserved3 = {}, .status = 0},
+    {.name = "scar faced knight", .pname = "Kestrand", .desc = 2, .weight = 121000,
+     .level = 6, .reserved1 = 0, .align = 12000, .special = 2, .race = RACEROW_HIGHELF, .cls = CLASS_KNIGHT,
+     .gender = GENDER_MALE, .temper = 0, .reserved2 = {}, .flags = RACE_PEACEFUL,
+     .basestat = {50, 50, 56, 70, 50, 50, 50, 20, 101}, .reserved3 = {}, .status = 0},
+    {.name = "very corrupted adventurer", .pname = "Oskarin", .desc = 3, .weight = 77500,
+     .level = 12, .reserved1 = 0, .align = 12000, .special = 3, .race = RACEROW_HUMAN, .cls = CLASS_MAGE,
+     .gender = GENDER_MALE, .temper = 0, .reserved2 = {}, .flags = RACE_PEACEFUL,
+     .basestat = {50, 60, 53, 50, 50, 50, 50, 20, 102}, .reserved3 = {}, .status = 0},
+    {.name = "beautiful cat lady", .pname = "Merilda", .desc = 4, .weight = 44500,
+     .level = 8, .reserved1 = 0, .align = 6000, .special = 4, .race = RACEROW_CATHUMAN, .cls = CLASS_MAGE,
+     .gender = GENDER_FEMALE, .temper = 0, .reserved2 = {}, .flags = RACE_PEACEFUL,
+     .basestat = {45, 55, 55, 55, 68, 60, 50, 25, 103}, .reserved3 = {}, .status = 0},
+    {},
+};
+static_assert(std::size(npc_list) == NPC_SPECIALS + 1);
+
+const _Smonster shopkeeper_list[NPC_SHOPKEEPERS + 1] = {
+    shopkeeper("merchant"), shopkeeper("trader"), shopkeeper("dealer"), shopkeeper("shopkeeper"),
+    shopkeeper("storekeeper"), {},
+};
+static_assert(std::size(shopkeeper_list) == NPC_SHOPKEEPERS + 1);
+
+const char *const desclist[NPC_DESCRIPTIONS + 1] = {
+    desc_oddmonster, desc_vornick, desc_kestrand, desc_oskarin, desc_merilda, nullptr,
+};
+static_assert(std::size(desclist) == NPC_DESCRIPTIONS + 1);
+
+const char *const bodyparts[BP_COUNT] = {"head", "left hand", "right hand", "body", "legs", "odd place"};
+const char *const bodyparts_flying[BP_COUNT] = {"head", "left vane", "right vane", "body", "legs", "odd place"};
+const char *const bodypart_art[BP_COUNT] = {"is", "is", "is", "is", "are", ""};
+// Equipment slots: head, left hand, right hand, upper body, legs.
+const int eqslot_from_hpslot[BP_COUNT] = {0, 4, 5, 13, 16, 0};
+const double hp_bpmod[BP_COUNT] = {0.5, 0.75, 0.75, 1.0, 0.75, 1.0};
+
+const char *const gendertext[4] = {"UNKNOWN SEX", "male", "female", "neutral"};
+const char *const gender_art1[4] = {"???", "he", "she", "it"};
+const char *const gender_art2[4] = {"???", "him", "her", "it"};
+const char *const gender_art3[4] = {"???", "his", "her", "its"};
+
+const _Tnpcrace *race_of(const _Smonster &info)
+{
+    return info.race < NPC_RACES ? &npc_races[info.race] : nullptr;
+}
+
+int race_bysymbol(char symbol)
+{
+    for (int k = 0; k < NPC_RACES; k++) {
+        if (npc_races[k].symbol == symbol)
+            return k;
+    }
+    return -1;
+}
+
+bool race_haspart(const _Smonster &info, int part)
+{
+    if (part == BP_HEAD || part == BP_BODY)
+        return true;
+    const _Tnpcrace *race = race_of(info);
+    return race && part >= 0 && part < BP_LIVING && race->hitpenalty[part] != PART_ABSENT;
+}
+
+const char *gender_word(const char *const table[4], unsigned gender)
+{
+    return table[gender < 4 ? gender : 0u];
+}
+
+void init_creaturetables()
+{
+    num_npcraces = static_cast<int16_t>(std::size(npc_races) - 1);
+    num_shopkeepers = static_cast<int16_t>(std::size(shopkeeper_list) - 1);
+}

@@ -1,0 +1,171 @@
+// The class table and the class kits.
+#include "player/state/classes.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+
+#include "core/base/globals.h"
+#include "items/state/inventory.h"
+#include "items/state/item.h"
+#include "player/state/skills.h"
+#include "random/dice.h"
+
+const _Tclass classes[CLASS_COUNT + 1] = {
+    {"", nullptr},                 // 0
+    {"ninja", init_ninja},         // 1
+    {"fighter", init_fighter},     // 2
+    {"knight", init_knight},       // 3
+    {"mage", init_mage},           // 4
+    {"priest", nullptr},           // 5
+    {"paladin", nullptr},          // 6
+    {"shaman", nullptr},           // 7
+    {"necromancer", nullptr},      // 8
+    {"caveman", nullptr},          // 9
+    {"ranger", nullptr},           // 10
+    {"farmer", nullptr},           // 11
+    {"rogue", init_rogue},         // 12
+    {"merchant", init_merchant},   // 13
+    {"tourist", nullptr},          // 14
+    {"healer", nullptr},           // 15
+    {"hunter", init_hunter},       // 16
+    {nullptr, nullptr},
+};
+static_assert(std::size(classes) == 18);
+
+void init_classes()
+{
+    num_classes = static_cast<int16_t>(std::size(classes) - 1);
+}
+
+namespace {
+
+// Rows of the item tables the kits hand out.
+enum : int {
+    W_DAGGER = 0, W_TANTO = 1, W_SHORTBOW = 4, W_SHORTSWORD = 5, W_KATANA = 16, W_CLAYMORE = 17, W_ARROW = 20,
+    W_ROCK = 22,
+};
+enum : int {
+    A_HELMET = 0, A_LEFTPAULDRON = 1, A_RIGHTPAULDRON = 2, A_CUIRASS = 3, A_GREAVES = 5, A_HOODEDCLOAK = 19,
+    A_SHIRT = 20, A_PANTS = 21, A_SANDALS = 22,
+};
+constexpr int WEAPONS = CAT_ONEHANDED; // any weapon category names the weapon table
+constexpr int RANDOM = -1;
+
+struct kit_skill {
+    int skill;
+    int level;
+};
+
+void learn(_skillnode **skills, std::initializer_list<kit_skill> list)
+{
+    for (const kit_skill &k : list)
+        skill_addnew(skills, SKILLGROUP_WEAPON, k.skill, k.level);
+}
+
+constexpr std::initializer_list<kit_skill> fighter_skills = {
+    {SKW_SWORDS, 25}, {SKW_AXES, 15}, {SKW_WEAPONLESS, 15}, {SKW_ONEHANDED, 15}, {SKW_TWOHANDED, 10},
+};
+
+int weapon_rows()
+{
+    return num_weapons > 0 && num_weapons <= WEAPON_ROWS ? num_weapons : count_templates(weapons, WEAPON_ROWS);
+}
+
+} // namespace
+
+bool birth_giveskillweapon(_Sinventory *pack, const _skillnode *skills)
+{
+    int best = -1;
+    int bestlevel = 0;
+    for (int k = SKW_WEAPONLESS; k <= SKW_THROWING; k++) {
+        const int level = skill_check(skills, SKILLGROUP_WEAPON, k);
+        if (level > bestlevel) {
+            best = k;
+            bestlevel = level;
+        }
+    }
+    if (best < 0)
+        return false;
+    if (best == SKW_WEAPONLESS)
+        return true;
+    if (best == SKW_THROWING) {
+        inv_additem(pack, WEAPONS, W_ROCK, 1, MATERIAL_STONE);
+        return true;
+    }
+    const int rows = weapon_rows();
+    bool exists = false;
+    for (int k = 0; k < rows; k++)
+        exists = exists || weapons[k].type == static_cast<uint32_t>(best);
+    // Drawing would never end for a class no weapon has.
+    if (!exists)
+        return true;
+    int row;
+    do
+        row = RANDU(static_cast<uint16_t>(rows));
+    while (weapons[row].type != static_cast<uint32_t>(best));
+    const int roll = throwdice(1, 100, 0);
+    const int material = roll <= 32 ? MATERIAL_STEEL : roll <= 65 ? MATERIAL_IRON : MATERIAL_COPPER;
+    inv_additem(pack, WEAPONS, row, 1, material);
+    return true;
+}
+
+void init_mage(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, {{SKW_DAGGERS, 25}, {SKW_WEAPONLESS, 25}, {SKW_STAFFS, 30}});
+    birth_giveskillweapon(inv, *skills);
+}
+
+void init_fighter(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, fighter_skills);
+    birth_giveskillweapon(inv, *skills);
+}
+
+void init_knight(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, fighter_skills);
+    inv_additem(inv, WEAPONS, W_CLAYMORE, 1, MATERIAL_IRON);
+    for (int row : {A_HELMET, A_CUIRASS, A_GREAVES, A_LEFTPAULDRON, A_RIGHTPAULDRON})
+        inv_additem(inv, CAT_ARMOR, row, 1, MATERIAL_CHAIN);
+}
+
+void init_rogue(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, {
+                      {SKW_DAGGERS, 25}, {SKW_SWORDS, 10}, {SKW_WEAPONLESS, 20}, {SKW_TWOWEAPON, 10}, {SKW_TWOHANDED, 15}});
+    inv_additem(inv, WEAPONS, throwdice(1, 100, 0) <= 50 ? W_TANTO : W_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, W_SHORTSWORD, 1, MATERIAL_IRON);
+}
+
+void init_hunter(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, {
+                      {SKW_BOWS, 25}, {SKW_POLEARMS, 15}, {SKW_THROWING, 20}, {SKW_SWORDS, 10}, {SKW_TWOHANDED, 10}});
+    inv_additem(inv, WEAPONS, W_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, W_SHORTBOW, 1, MATERIAL_ELVEN);
+    inv_additem(inv, WEAPONS, W_ARROW, 10 + RANDU(15), MATERIAL_ELVEN);
+    inv_additem(inv, CAT_ARMOR, A_PANTS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, A_SHIRT, 1, RANDOM);
+}
+
+void init_ninja(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, {
+                      {SKW_WEAPONLESS, 30}, {SKW_SWORDS, 15}, {SKW_ONEHANDED, 15}, {SKW_THROWING, 10}, {SKW_DAGGERS, 10}});
+    inv_additem(inv, WEAPONS, W_KATANA, 1, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, W_SHORTBOW, 1, MATERIAL_WOODEN);
+    inv_additem(inv, WEAPONS, W_ARROW, 10 + RANDU(15), MATERIAL_WOODEN);
+    inv_additem(inv, CAT_ARMOR, A_SANDALS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, A_HOODEDCLOAK, 1, RANDOM);
+}
+
+void init_merchant(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
+{
+    learn(skills, {
+                      {SKW_BOWS, 75}, {SKW_POLEARMS, 15}, {SKW_THROWING, 60}, {SKW_SWORDS, 45}, {SKW_TWOHANDED, 10}});
+    inv_additem(inv, WEAPONS, W_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, W_ARROW, 25 + RANDU(25), MATERIAL_ELVEN);
+    inv_additem(inv, CAT_ARMOR, A_PANTS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, A_SHIRT, 1, RANDOM);
+}

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "items/items_testutil.h"
+#include "items/state/item.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes &b, size_t at, uint16_t v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = v >> 8;
+}
+void put32(Bytes &b, size_t at, uint32_t v)
+{
+    for (int k = 0; k < 4; k++)
+        b[at + k] = (v >> (8 * k)) & 0xFF;
+}
+
+_Sitemdata sample_item()
+{
+    _Sitemdata it{};
+    std::strcpy(it.name, "dagger");
+    std::strcpy(it.label, "Thoron");
+    it.condition = 2;
+    it.category = CAT_ONEHANDED;
+    it.type = WPN_DAGGER;
+    it.price = 0x01020304;
+    it.flags = ITEM_KNOWN | ITEM_CURSED;
+    it.weight = 200;
+    it.spare = 6000;
+    it.dice[0] = 1;
+    it.dice[1] = 4;
+    it.mdice[0] = 2;
+    it.mdice[1] = 3;
+    it.dbonus = -1;
+    it.mbonus = 2;
+    it.life = -1;
+    it.effect = 3;
+    it.ac = -2;
+    it.pv = 5;
+    it.material = MATERIAL_IRON;
+    it.effect2 = 7;
+    it.effect3 = 8;
+    it.color = 9;
+    it.resist[0] = 20;
+    it.resist[6] = -1;
+    it.statbonus[0] = 4;
+    it.statbonus[8] = -5;
+    it.contents = reinterpret_cast<_Sinventory *>(&it); // never stored
+    return it;
+}
+
+TEST(ItemRecord, StoredLayout)
+{
+    Bytes expect(ITEMRECORD_SIZE, 0);
+    std::memcpy(&expect[0], "dagger", 6);
+    std::memcpy(&expect[82], "Thoron", 6);
+    expect[123] = 2;
+    expect[124] = 0;
+    put32(expect, 128, 1);
+    put32(expect, 132, 0x01020304);
+    put32(expect, 136, 0x80000008);
+    put32(expect, 148, 200);
+    put16(expect, 152, 6000);
+    expect[154] = 1, expect[155] = 4, expect[156] = 2, expect[157] = 3;
+    expect[158] = 0xFF, expect[159] = 2;
+    put32(expect, 160, 0xFFFFFFFF);
+    put16(expect, 164, 3);
+    put16(expect, 166, 0xFFFE);
+    put16(expect, 168, 5);
+    put16(expect, 170, 5);
+    put16(expect, 172, 7);
+    put16(expect, 174, 8);
+    put16(expect, 176, 9);
+    put16(expect, 188, 20);
+    put16(expect, 200, 0xFFFF);
+    expect[202] = 4;
+    expect[210] = 0xFB;
+
+    const _Sitemdata it = sample_item();
+    Bytes out(ITEMRECORD_SIZE, 0xAA);
+    ASSERT_TRUE(encode_itemdata(it, out.data(), out.size()));
+    EXPECT_EQ(out, expect);
+
+    _Sitemdata back{};
+    ASSERT_TRUE(decode_itemdata(expect.data(), expect.size(), back));
+    EXPECT_EQ(back.contents, nullptr);
+    Bytes again(ITEMRECORD_SIZE);
+    encode_itemdata(back, again.data(), again.size());
+    EXPECT_EQ(again, expect);
+    EXPECT_STREQ(back.name, "dagger");
+    EXPECT_EQ(back.dbonus, -1);
+    EXPECT_EQ(back.statbonus[8], -5);
+
+    EXPECT_FALSE(encode_itemdata(it, out.data(), ITEMRECORD_SIZE - 1));
+    EXPECT_FALSE(decode_itemdata(expect.data(), ITEMRECORD_SIZE - 1, back));
+    Bytes noterm(ITEMRECORD_SIZE, 'x');
+    decode_itemdata(noterm.data(), noterm.size(), back);
+    EXPECT_EQ(std::strlen(back.name), 40u);
+    EXPECT_EQ(std::strlen(back.label), 40u);
+}
+
+TEST(ItemTables, RowsAsTabled)
+{
+    items_setup();
+    EXPECT_EQ(num_weapons, 23);
+    EXPECT_EQ(num_armors, 23);
+    EXPECT_EQ(num_miscitems, 15);
+    EXPECT_EQ(num_specials, 2);
+    EXPECT_EQ(num_artifacts, 1);
+    EXPECT_EQ(num_valuables, 3);
+    EXPECT_EQ(num_materials, 26);
+    EXPECT_EQ(num_scrolls, 11);
+
+    const struct {
+        const _Sitemdata &row;
+        const char *name;
+        int cat, type, price, weight, d0, d1, db, m0, m1, mb, material;
+    } rows[] = {
+        {weapons[0], "dagger", 0, 1, 1000, 200, 1, 4, 0, 1, 4, 0, MATERIAL_IRON},
+        {weapons[13], "crossbow", 2, 8, 3500, 1000, 1, 2, 0, 1, 2, 6, MATERIAL_IRON},
+        {weapons[15], "battle axe", 1, 3, 4000, 3000, 3, 6, 1, 2, 2, 0, MATERIAL_IRON},
+        {weapons[22], "rock", 14, 11, 4, 250, 1, 2, 0, 2, 2, 0, MATERIAL_STONE},
+        {armor[8], "right heavy pauldron", 4, 15, 2000, 1400, 1, 2, -2, 1, 2, 0, MATERIAL_IRON},
+        {armor[17], "large shield", 3, 4, 1500, 2000, 1, 1, 0, 2, 2, 0, MATERIAL_IRON},
+        {armor[22], "sandals", 4, 12, 200, 500, 1, 1, 0, 1, 1, 0, MATERIAL_CLOTH},
+        {miscitems[3], "lantern", 13, 3, 1000, 1200, 1, 4, 0, 2, 2, 0, MATERIAL_WOODEN},
+        {miscitems[10], "iron ration", 16, 2, 1400, 2000, 0, 0, 0, 1, 1, 0, MATERIAL_GOLDEN},
+        {miscitems[14], "chest", 20, 0, 250, 8500, 1, 2, 0, 1, 2, 0, MATERIAL_WOODEN},
+        {SPECIAL_ITEMS[1], "large rock", 19, 1, 10, 450000, 0, 0, 0, 1, 1, 0, MATERIAL_STONE},
+        {artifacts[0], "huge battle axe", 0, 3, 500000, 300, 6, 6, 4, 3, 4, 0, MATERIAL_ORCISH},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(r.row.name, r.name);
+        EXPECT_EQ(r.row.category, r.cat);
+        EXPECT_EQ(r.row.type, static_cast<uint32_t>(r.type));
+        EXPECT_EQ(r.row.price, static_cast<uint32_t>(r.price));
+        EXPECT_EQ(r.row.weight, static_cast<uint32_t>(r.weight));
+        EXPECT_EQ(r.row.dice[0], r.d0);
+        EXPECT_EQ(r.row.dice[1], r.d1);
+        EXPECT_EQ(r.row.dbonus, r.db);
+        EXPECT_EQ(r.row.mdice[0], r.m0);
+        EXPECT_EQ(r.row.mdice[1], r.m1);
+        EXPECT_EQ(r.row.mbonus, r.mb);
+        EXPECT_EQ(r.row.material, r.material);
+        EXPECT_EQ(r.row.spare, 6000);
+    }
+    EXPECT_EQ(weapons[2].flags, ITEM_BONUS);
+    EXPECT_EQ(weapons[2].statbonus[1], 15);
+    EXPECT_EQ(weapons[2].statbonus[8], 5);
+    EXPECT_STREQ(armor[13].realname, "Shoes of haste");
+    EXPECT_EQ(miscitems[0].life, 400000);
+    EXPECT_EQ(miscitems[4].life, 0);
+    EXPECT_EQ(weapons[5].life, -1);
+    EXPECT_EQ(SPECIAL_ITEMS[0].flags, ITEM_BLOCKS);
+    EXPECT_EQ(materials[MATERIAL_PAPYRUS].flags, MAT_NORANDOM);
+    EXPECT_EQ(materials[MATERIAL_GLASS].flags, MAT_NOARMOR | MAT_NOBOW | MAT_NOAMMO | MAT_RING | MAT_BRITTLE);
+    EXPECT_EQ(gategories[CAT_WAND].symbol, '\\');
+    EXPECT_EQ(gategories[NUM_CATEGORIES].symbol, 0);
+    EXPECT_EQ(scale_truncate(500, materials[MATERIAL_WOODEN].wfactor), 350u);
+    EXPECT_EQ(scale_truncate(1000, materials[MATERIAL_STEEL].wfactor), 1100u);
+}
+
+TEST(ItemTables, LooksOnTheMap)
+{
+    _Sitemdata dagger = weapons[0];
+    _Sitemdata cloak = armor[18];
+    _Sitemdata boulder = SPECIAL_ITEMS[0];
+    _Sitemdata odd = weapons[0];
+    odd.material = 99;
+    odd.category = 77;
+    odd.color = 0;
+    const struct {
+        const _Sitemdata &item;
+        char symbol;
+        int colour;
+    } cases[] = {{dagger, '(', 7}, {cloak, ']', 7}, {boulder, 'O', 7}, {odd, '?', 7}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(item_cell(c.item) & 0xFF, static_cast<uint8_t>(c.symbol)) << c.item.name;
+        EXPECT_EQ(item_cell(c.item) >> 8, c.colour) << c.item.name;
+    }
+    cloak.color = 12;
+    EXPECT_EQ(item_cell(cloak) >> 8, 12);
+    _Sitemdata gold = weapons[0];
+    gold.material = MATERIAL_GOLDEN;
+    EXPECT_EQ(item_cell(gold) >> 8, 11);
+}
+
+class ItemDescription : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        items_setup();
+        std::strcpy(list_scroll[3].label, "zorbal");
+    }
+    void TearDown() override { scroll_resetkinds(); }
+};
+
+TEST_F(ItemDescription, Texts)
+{
+    auto scroll = [](uint32_t kind) {
+        _Sitemdata s = templ_scroll;
+        s.type = kind;
+        std::strcpy(s.realname, list_scroll[kind].name);
+        std::strcpy(s.label, list_scroll[kind].label);
+        return s;
+    };
+    _Sitemdata steel_arrows = weapons[20];
+    steel_arrows.material = MATERIAL_STEEL;
+    steel_arrows.weight = 22;
+    steel_arrows.condition = 2;
+    steel_arrows.flags = ITEM_KNOWN | ITEM_BLESSED;
+    _Sitemdata unpaid = weapons[0];
+    unpaid.flags = ITEM_UNPAID;
+    unpaid.price = 27;
+    _Sitemdata free_unpaid = unpaid;
+    free_unpaid.price = 0;
+    _Sitemdata gold30 = unpaid;
+    gold30.price = 30;
+    gold30.flags |= ITEM_KNOWN;
+    _Sitemdata coin{};
+    std::strcpy(coin.name, "gold coin");
+    coin.category = CAT_VALUABLE;
+    coin.type = COIN_GOLD;
+    coin.weight = 15;
+    coin.material = MATERIAL_GOLDEN;
+    _Sitemdata ration = miscitems[4];
+    ration.condition = 3;
+    _Sitemdata known_ration = ration;
+    known_ration.flags = ITEM_KNOWN;
+    _Sitemdata both = weapons[0];
+    both.flags = ITEM_KNOWN | ITEM_BLESSED | ITEM_CURSED;
+    _Sitemdata nomat = weapons[0];
+    nomat.material = -1;
+    _Sitemdata farmat = weapons[0];
+    farmat.material = 26;
+    farmat.condition = 9;
+    farmat.category = 200;
+    _Sitemdata longname = weapons[0];
+    std::memset(longname.name, 'x', sizeof longname.name);
+    _Sitemdata helmet = armor[0];
+    helmet.flags = ITEM_KNOWN;
+    _Sitemdata tried = scroll(3);
+    _Sitemdata named = scroll(3);
+
+    const struct {
+        const char *what;
+        _Sitemdata item;
+        uint32_t weight;
+        long count;
+        const char *prefix;
+        uint32_t kindflags; // of scroll kind 3
+        const char *main;
+        const char *detail;
+        int colour;
+    } cases[] = {
+        {"known dagger", template_item(weapons[0], ITEM_KNOWN), 200, 1, nullptr, 0, "a new iron dagger",
+         "[1d4,+0] {1d4,+0}  0.20kg", -1},
+        {"unknown dagger", weapons[0], 200, 1, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"pile", steel_arrows, 22, 12, nullptr, 0, "a pile of 12 used blessed steel arrows",
+         "[1d2,+0] {2d4,+0}  0.26kg", 10},
+        {"count 0", weapons[0], 200, 0, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"count below 0", weapons[0], 200, -4, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"two", weapons[0], 200, 2, nullptr, 0, "a pile of 2 new iron daggers", " 0.40kg", -1},
+        {"coins", coin, 15, 2, nullptr, 0, "a pile of 2 gold coins", " 0.03kg", -1},
+        {"unknown scroll", scroll(3), 100, 1, nullptr, 0, "a papyrus scroll labeled \"zorbal\"", " 0.10kg", -1},
+        {"known kind", scroll(3), 100, 1, nullptr, SCROLL_KNOWN, "a scroll of healing (\"zorbal\")", " 0.10kg",
+         -1},
+        {"tried", tried, 100, 3, nullptr, SCROLL_TRIED, "a pile of 3 papyrus scrolls labeled \"zorbal\" {tried}",
+         " 0.30kg", -1},
+        {"named", named, 100, 1, nullptr, SCROLL_NAMED | SCROLL_TRIED,
+         "a papyrus scroll labeled \"zorbal\" (\"heal me\")", " 0.10kg", -1},
+        {"unpaid", unpaid, 200, 1, nullptr, 0, "a new iron dagger", "(2g,1s,2c) 0.20kg", -1},
+        {"unpaid with prefix", unpaid, 200, 1, "You see", 0, "a new iron dagger", "(2g,1s,2c)", -1},
+        {"free", free_unpaid, 200, 1, "You see", 0, "a new iron dagger", "()", -1},
+        {"gold only", gold30, 200, 1, "Equipped", 0, "a new iron dagger", "[1d4,+0] {1d4,+0} (3g)", -1},
+        {"food", ration, 500, 1, nullptr, 0, "a small ration", " 0.50kg", -1},
+        {"known food", known_ration, 500, 1, nullptr, 0, "a small ration (stinking)", "{1d1,+0}  0.50kg", -1},
+        {"boulder", SPECIAL_ITEMS[0], 800000, 1, nullptr, 0, "a  large stone boulder", " 800.00kg", -1},
+        {"blessed and cursed", both, 200, 1, nullptr, 0, "a new cursed iron dagger", "[1d4,+0] {1d4,+0}  0.20kg",
+         9},
+        {"armour", helmet, 500, 1, nullptr, 0, "a new iron helmet", "[1d2,+0] {1d2,+0} (AC+1) 0.50kg", -1},
+        {"no material", nomat, 200, 1, nullptr, 0, "a new dagger", " 0.20kg", -1},
+        {"material, condition and category beyond the tables", farmat, 200, 1, nullptr, 0, "a broken dagger",
+         " 0.20kg", -1},
+        {"unterminated name", longname, 200, 1, nullptr, 0, "a new iron xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         " 0.20kg", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list_scroll[3].flags = c.kindflags;
+        std::strcpy(list_scroll[3].called, "heal me");
+        _Sitemdata it = c.item;
+        item_text t;
+        item_describe(&it, c.weight, c.count, c.prefix, t);
+        EXPECT_STREQ(t.main, c.main);
+        EXPECT_STREQ(t.detail, c.detail);
+        EXPECT_EQ(t.colour, c.colour);
+    }
+}
+
+TEST_F(ItemDescription, ContainersWeighTheirContents)
+{
+    _Sinventory pack{};
+    invnode *chest = inv_additem(&pack, CAT_CONTAINER, MISC_CHEST, 1, -1);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(chest->item.contents, nullptr);
+    item_text t;
+    item_describe(&chest->item, chest->item.weight, 2, nullptr, t);
+    EXPECT_STREQ(t.main, "a pile of 2 new wooden chests");
+    EXPECT_STREQ(t.detail, " 17.30kg"); // (8500 + 10 gold coins of 15 g) twice
+
+    // A container listed in its own contents is weighed once, not for ever.
+    inv_createitem(chest->item.contents, &chest->item, 1)->item.contents = chest->item.contents;
+    item_describe(&chest->item, chest->item.weight, 1, nullptr, t);
+    EXPECT_STREQ(t.detail, " 17.15kg");
+    chest->item.contents->first->item.contents = nullptr;
+    inv_removeall(&pack, nullptr);
+}
+
+TEST_F(ItemDescription, KnownKindMakesTheScrollKnown)
+{
+    _Sitemdata s = templ_scroll;
+    s.type = 3;
+    list_scroll[3].flags = SCROLL_KNOWN;
+    item_text t;
+    item_describe(&s, 100, 1, nullptr, t);
+    EXPECT_TRUE(s.flags & ITEM_KNOWN);
+    s.type = 4000; // no such kind: described as it is
+    s.flags = 0;
+    item_describe(&s, 100, 1, nullptr, t);
+    EXPECT_FALSE(s.flags & ITEM_KNOWN);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ItemRecord, SameImageMeansTheSameStoredBytes)
+{
+    const _Sitemdata base = sample_item();
+    void (*const changes[])(_Sitemdata &) = {
+        [](_Sitemdata &) {},
+        [](_Sitemdata &i) { i.name[30] = 'q'; }, // after the end of the name, still stored
+        [](_Sitemdata &i) { i.label[0] = 'X'; },
+        [](_Sitemdata &i) { i.condition = 3; },
+        [](_Sitemdata &i) { i.flags |= ITEM_BLESSED; },
+        [](_Sitemdata &i) { i.life = 7; },
+        [](_Sitemdata &i) { i.color = 1; },
+        [](_Sitemdata &i) { i.mdice[1] = 9; },
+        [](_Sitemdata &i) { i.resist[3] = 2; },
+        [](_Sitemdata &i) { i.statbonus[4] = 1; },
+        [](_Sitemdata &i) { i.reserved2[9] = 1; },
+        [](_Sitemdata &i) { i.contents = nullptr; }, // not stored
+    };
+    Bytes a(ITEMRECORD_SIZE), b(ITEMRECORD_SIZE);
+    encode_itemdata(base, a.data(), a.size());
+    for (size_t k = 0; k < std::size(changes); k++) {
+        _Sitemdata other = base;
+        changes[k](other);
+        encode_itemdata(other, b.data(), b.size());
+        EXPECT_EQ(item_sameimage(base, other), a == b) << k;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Records of random bytes, as a damaged save could hold: described, drawn and weighed
+// without reading past a table or a name (the sanitizers watch every access).
+TEST(ItemRecord, RandomBytesAreDescribedSafely)
+{
+    items_setup();
+    RC4RandomSetSeed(99);
+    std::vector<uint8_t> bytes(ITEMRECORD_SIZE);
+    for (int k = 0; k < 3000; k++) {
+        for (auto &b : bytes)
+            b = RC4Random();
+        if (k % 3 == 0)
+            bytes[124] = static_cast<uint8_t>(k % 24); // categories in and just beyond the table
+        if (k % 5 == 0)
+            bytes[128] = bytes[129] = bytes[130] = bytes[131] = 0; // small types: real scroll kinds, coins
+        _Sitemdata it{};
+        ASSERT_TRUE(decode_itemdata(bytes.data(), bytes.size(), it));
+        item_text t;
+        item_describe(&it, it.weight, static_cast<long>(k) - 1500, k % 2 ? "You see" : nullptr, t);
+        EXPECT_LT(std::strlen(t.main), sizeof t.main);
+        EXPECT_LT(std::strlen(t.detail), sizeof t.detail);
+        const uint16_t c = item_cell(it);
+        EXPECT_LT(c >> 8, 16);
+        EXPECT_NE(c & 0xFF, 0);
+        EXPECT_EQ(item_calcweight(&it), it.weight);
+    }
+    scroll_resetkinds();
+}
+
+} // namespace
