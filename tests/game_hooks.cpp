@@ -22,7 +22,7 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment *const game_hooks =
+[[maybe_unused]] ::testing::Environment *const hooks_environment =
     ::testing::AddGlobalTestEnvironment(new GameHooks);
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/base/errors.h"
+#include "core/errors.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -18,9 +18,6 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "world/state/level.h"
-
-volatile std::sig_atomic_t SIGINT_PENDING = 0;
-volatile std::sig_atomic_t HANGUP_PENDING = 0;
 
 namespace {
 
@@ -217,13 +214,10 @@ void freeall()
     freeing = false;
 }
 
-void ERROROUT(const char *text)
+void free_before_fatal()
 {
     freeall();
     showcursor();
-    std::printf("Fatal error!\n%s\n", text ? text : "");
-    std::fflush(stdout);
-    std::exit(10);
 }
 
 bool log_error(const char *format, ...)

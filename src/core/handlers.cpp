@@ -2,8 +2,8 @@
 #include "core/commands.h"
 
 #include "core/base/colour.h"
-#include "core/base/errors.h"
 #include "core/base/globals.h"
+#include "core/errors.h"
 #include "creatures/quest.h"
 #include "items/itemlist.h"
 #include "items/state/inventory.h"
@@ -22,6 +22,7 @@
 #include "world/display.h"
 #include "world/shop.h"
 #include "world/state/level.h"
+#include "world/vision.h"
 
 void cmd_quit()
 {
@@ -41,7 +42,7 @@ void cmd_showversion()
 
 void cmd_msgbuffer()
 {
-    msg.showall();
+    msg.showall(chdir_totempdir());
 }
 
 void cmd_showtime()
@@ -182,7 +183,7 @@ bool load_game()
     if (!load(false))
         return false;
     // The calendar's announcements go with the place, which is not stored.
-    worldtime.set_events(weather_outdoors());
+    worldtime.set_events(player_outdoors());
     return true;
 }
 

@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "core/base/colour.h"
-#include "core/base/errors.h"
 #include "core/base/globals.h"
+#include "core/base/hooks.h"
 #include "core/base/memory.h"
 #include "core/commands.h"
+#include "core/errors.h"
 #include "creatures/state/races.h"
 #include "items/itemlist.h"
 #include "items/state/create.h"
@@ -110,19 +111,13 @@ void redraw_under_messages()
         show_under_messages(c_level);
 }
 
-// What the lower layers ask of the game: whether the player sees a square or stands
-// under the sky, the interrupt question, the work directory and the random numbers.
+// What the lower layers ask of the game: whether the player sees a square.
 bool player_sees_square(const level_type *level, int x, int y)
 {
     if (x >= LEVEL_MAXX)
         return false;
     const levelsquare *sq = level_square(level, x, y);
     return sq && (sq->flags & SQ_INVIEW) != 0;
-}
-
-bool player_outdoors()
-{
-    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
 }
 
 // The start-up stages, each shown by its progress line before it runs. A stage that
@@ -246,12 +241,14 @@ void end_of_game();
 
 void install_game_hooks()
 {
-    screen_interrupt_hook = handle_pending_interrupt;
-    screen_hangup_hook = handle_pending_hangup;
-    text_random_hook = RANDU;
-    message_inview_hook = player_sees_square;
-    message_tempdir_hook = chdir_totempdir;
-    weather_outdoors_hook = player_outdoors;
+    game_hooks = {
+        .redraw = redraw_game_screen,
+        .under_messages = redraw_under_messages,
+        .sees_square = player_sees_square,
+        .interrupt = handle_pending_interrupt,
+        .hangup = handle_pending_hangup,
+        .before_fatal = free_before_fatal,
+    };
 }
 
 int logo_row(int step, int lines, int target)
@@ -346,8 +343,6 @@ int morvane_main(int argc, char **argv)
     my_initscr();
     // The title starts on a clean screen, also after the colour test of debug mode.
     my_clrscr();
-    screen_redraw_hook = redraw_game_screen;
-    msg_row2_hook = redraw_under_messages;
     if (animated)
         show_logo();
     else
@@ -379,7 +374,7 @@ int morvane_main(int argc, char **argv)
         msg.newmsg(tempstr, C_LWHITE);
     }
     // The town is outdoors: its hours are announced as on every later visit.
-    worldtime.set_events(weather_outdoors());
+    worldtime.set_events(player_outdoors());
     my_setcolor(C_WHITE);
     do_redraw(c_level);
     // The messages of the start greet the player on the first screen; their (more) keys

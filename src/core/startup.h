@@ -1,7 +1,7 @@
 #pragma once
 // Start-up, the main loop and the end of the game.
 int morvane_main(int argc, char **argv);
-// Gives the lower layers what they ask of the game (see the hooks in ui/, time/weather.h);
+// Fills in what the lower layers ask of the game (core/base/hooks.h);
 // morvane_main does it first of all.
 void install_game_hooks();
 void show_logo();

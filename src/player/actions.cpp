@@ -9,6 +9,7 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/globals.h"
+#include "core/base/hooks.h"
 #include "core/base/memory.h"
 #include "creatures/combat.h"
 #include "creatures/state/monster.h"
@@ -527,8 +528,8 @@ void post_lookhelp()
     msg.newmsg("Use movement keys for location, quit with ESC or ENTER.", C_WHITE);
     clearline(MSG_ROW2);
     // The second message row is the map's top row: give back what the player knows there.
-    if (msg_row2_hook)
-        screen_draw_keeping(msg_row2_hook);
+    if (game_hooks.under_messages)
+        screen_draw_keeping(game_hooks.under_messages);
 }
 
 } // namespace

@@ -24,21 +24,14 @@ Weather::Weather()
     target = current;
 }
 
-bool (*weather_outdoors_hook)();
-
-bool weather_outdoors()
-{
-    return weather_outdoors_hook && weather_outdoors_hook();
-}
-
-void Weather::passtime(uint32_t ticks, const Gametime &time)
+void Weather::passtime(uint32_t ticks, const Gametime &time, bool outdoors)
 {
     uint32_t step = CONFIGVARS.TICKSMIN > 0 ? static_cast<uint32_t>(CONFIGVARS.TICKSMIN) : 1;
     current.ticks += ticks;
     while (current.ticks > 2799) {
         // Only a step above 2800 could pass zero; the option never gets there.
         current.ticks -= step < current.ticks ? step : current.ticks;
-        change_weather(time);
+        change_weather(time, outdoors);
     }
 }
 
@@ -57,15 +50,14 @@ void Weather::modify()
     step_towards(current.rain, target.rain);
 }
 
-void Weather::change_weather(const Gametime &time)
+void Weather::change_weather(const Gametime &time, bool outdoors)
 {
     modify();
     if (current.countdown == 0) {
         current.countdown = static_cast<int16_t>(RANDU(60) + 20);
-        bool show = weather_outdoors();
-        change_wind(time, show);
-        change_temperature(time, show);
-        change_rain(time, show);
+        change_wind(time, outdoors);
+        change_temperature(time, outdoors);
+        change_rain(time, outdoors);
     } else {
         current.countdown--;
     }

@@ -20,8 +20,9 @@ class Weather {
 public:
     Weather();
 
-    void passtime(uint32_t ticks, const Gametime &time);
-    void change_weather(const Gametime &time);
+    // Changes are told only to a player outdoors, where the sky can be seen.
+    void passtime(uint32_t ticks, const Gametime &time, bool outdoors);
+    void change_weather(const Gametime &time, bool outdoors);
     void modify();
     bool change_wind(const Gametime &time, bool show);
     bool change_temperature(const Gametime &time, bool show);
@@ -37,11 +38,5 @@ public:
     _weatherstate current;
     _weatherstate target;
 };
-
-// True on the wilderness map and on town levels, where the sky can be seen. The weather
-// does not know where the player is: the game installs the test at start-up, and without
-// it nowhere is outdoors.
-bool weather_outdoors();
-extern bool (*weather_outdoors_hook)();
 
 extern Weather weather;

@@ -8,15 +8,13 @@
 
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
+#include "core/base/hooks.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
 
 char mbuffer[1024];
 Message msg;
-void (*msg_row2_hook)();
-bool (*message_inview_hook)(const level_type *level, int x, int y);
-bool (*message_tempdir_hook)();
 
 namespace {
 
@@ -40,7 +38,7 @@ int shown_byte(unsigned char c)
 
 bool square_inview(const level_type *level, int x, int y)
 {
-    return message_inview_hook && message_inview_hook(level, x, y);
+    return game_hooks.sees_square && game_hooks.sees_square(level, x, y);
 }
 
 void free_node(_msgnode *n)
@@ -328,8 +326,8 @@ void Message::clear_rows()
     clearline(MSG_ROW1);
     clearline(MSG_ROW2);
     onrow2 = false;
-    if (msg_row2_hook)
-        screen_draw_keeping(msg_row2_hook);
+    if (game_hooks.under_messages)
+        screen_draw_keeping(game_hooks.under_messages);
 }
 
 void Message::update(bool force)
@@ -426,13 +424,13 @@ void Message::draw_raw(const char *text, int colour)
         onrow2 = true;
 }
 
-void Message::showall()
+void Message::showall(bool in_workdir)
 {
     if (!first)
         newmsg("Message buffer is empty.", C_WHITE);
 
     FILE *f = nullptr;
-    if (message_tempdir_hook && message_tempdir_hook())
+    if (in_workdir)
         f = std::fopen("textfile.tmp", "wb");
     if (!f) {
         newmsg("Error: unable to view last messages.", C_LRED);

@@ -42,7 +42,9 @@ public:
     // On a cleared screen: the message line exactly as the player had it (a dismissed line
     // stays empty); messages still waiting are left to the next notice.
     void redraw();
-    void showall();
+    // The history page is written in the current directory, which must be the work
+    // directory: without it the page cannot be shown.
+    void showall(bool in_workdir);
     void setdelay(uint16_t ms);
 
     // Read access for the history page and tests.
@@ -86,16 +88,5 @@ private:
     int showing; // notice calls under way: more than one when a question came during a (more)
 };
 
-// Draws again what the second message row covers once no message is on it (the map
-// window's top row and the terrain name); the game sets it. Attributes and cursor are kept.
-extern void (*msg_row2_hook)();
-
 extern char mbuffer[1024];
 extern Message msg;
-
-// What the messages need from the game, installed at start-up: whether the player sees a
-// square (what happens out of sight is heard instead; without the hook nothing is seen),
-// and entering the directory of work files for the history page (without it the page
-// cannot be shown).
-extern bool (*message_inview_hook)(const level_type *level, int x, int y);
-extern bool (*message_tempdir_hook)();

@@ -20,6 +20,7 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/errors.h"
+#include "core/base/hooks.h"
 #include "ui/text.h"
 
 int16_t SCREEN_LINES = 25;
@@ -58,9 +59,6 @@ const int MKEY_HOME = KEY_HOME, MKEY_END = KEY_END, MKEY_NPAGE = KEY_NPAGE, MKEY
 const int MKEY_ENTER = KEY_ENTER, MKEY_KPENTER = KEY_ENTER, MKEY_RESIZE = KEY_RESIZE;
 const int MKEY_A1 = KEY_A1, MKEY_A3 = KEY_A3, MKEY_B2 = KEY_B2, MKEY_C1 = KEY_C1, MKEY_C3 = KEY_C3;
 
-void (*screen_redraw_hook)();
-void (*screen_interrupt_hook)();
-void (*screen_hangup_hook)();
 
 namespace {
 
@@ -76,6 +74,7 @@ int input_fd = -1; // the terminal's input when the game opened it itself
 int keep_rows;     // top rows an interrupt question gives back (a waiting prompt there)
 int flow_fd = -1;  // the terminal whose flow control the game turned off
 tcflag_t flow_bits; // its flow-control bits as they were
+screen_page *open_page; // the innermost page that draws itself
 
 // Escape must come through at once; the rest of a key sequence arrives within this time.
 constexpr int ESCAPE_DELAY_MS = 25;
@@ -208,9 +207,12 @@ void handle_resize()
     too_small = false;
     before_resize.clear();
     clearok(curscr, TRUE);
-    // The hook draws its own page again, or leaves what is there when the page is another's.
-    if (screen_redraw_hook)
-        screen_redraw_hook();
+    // A page that draws itself does so; otherwise the game draws its screen again, or leaves
+    // what is there when the page is another's.
+    if (open_page)
+        open_page->redraw();
+    else if (game_hooks.redraw)
+        game_hooks.redraw();
     refresh_now();
 }
 
@@ -285,8 +287,8 @@ bool hangup_pending()
 // The top ends the game on a hang-up; without its hook the signal is only cleared.
 void hang_up()
 {
-    if (screen_hangup_hook)
-        screen_hangup_hook();
+    if (game_hooks.hangup)
+        game_hooks.hangup();
     HANGUP_PENDING = 0;
 }
 
@@ -313,8 +315,8 @@ void ask_interrupt()
     const attr_t attr = static_cast<attr_t>(getattrs(stdscr));
     for (int r = 0; r < LINES; r++)
         mvwinchnstr(stdscr, r, 0, saved[r].data(), COLS);
-    if (screen_interrupt_hook)
-        screen_interrupt_hook();
+    if (game_hooks.interrupt)
+        game_hooks.interrupt();
     const int rows = keep_rows < LINES ? keep_rows : LINES;
     keep_rows = kept;
     for (int r = 0; r < rows; r++)
@@ -1222,4 +1224,16 @@ void my_flash()
         curses_takes_over();
         flash();
     }
+}
+
+void screen_open_page(screen_page &page)
+{
+    page.outer = open_page;
+    open_page = &page;
+}
+
+void screen_close_page(screen_page &page)
+{
+    if (open_page == &page)
+        open_page = page.outer;
 }

@@ -113,16 +113,14 @@ void my_disablescroll();
 void my_scroll(int lines);
 void my_flash();
 
-// Called after the terminal was resized to a usable size, over what the screen showed; the
-// game core sets it to its full redraw (as for C-r), which only a page drawn by the game
-// itself takes. A page that draws itself again (the viewer) puts its own in meanwhile.
-extern void (*screen_redraw_hook)();
-// Asks the interrupt question when an interrupt came while waiting for a key; the game
-// installs it at start-up. Without it an interrupt is only taken off the keyboard.
-extern void (*screen_interrupt_hook)();
-// Ends the game after a hang-up or termination signal (the handlers only set a flag);
-// installed at start-up. Without it the signal is only cleared.
-extern void (*screen_hangup_hook)();
+// A page that draws itself again after a resize (the viewer) stands in for the game's
+// redraw while it is open; pages nest, and closing one gives the resize back to the outer.
+struct screen_page {
+    void (*redraw)();
+    screen_page *outer;
+};
+void screen_open_page(screen_page &page);
+void screen_close_page(screen_page &page);
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

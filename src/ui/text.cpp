@@ -7,11 +7,11 @@
 
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
+#include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
 char zbuffer[1024];
-uint16_t (*text_random_hook)(uint16_t n);
 
 namespace {
 
@@ -109,7 +109,7 @@ int showmore(bool viamsg, bool shortprompt)
     for (;;) {
         if (!viamsg) {
             my_setcolor(colour);
-            colour = text_random_hook ? 1 + text_random_hook(15) : C_WHITE;
+            colour = 1 + RANDU(15); // the prompt flickers while it waits
             my_gotoxy(x, y);
             my_addstr(tries == 0 || shortprompt ? "(more)" : "(more, with SPC/ENTER/ESC)");
         }

@@ -3,10 +3,6 @@
 #include <cstdint>
 
 extern char zbuffer[1024];
-// The "(more)" prompt changes its colour at random while it waits. The random numbers
-// live above the terminal: the game installs their source at start-up; without it the
-// prompt stays plain.
-extern uint16_t (*text_random_hook)(uint16_t n);
 
 void drawline(int row, int ch);
 void drawline_limit(int row, int from, int to, int ch);

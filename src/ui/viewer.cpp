@@ -388,9 +388,9 @@ void displaybuffer(char *text)
     draw_page(v, false);
 
     viewstate *outer_view = current_view;
-    void (*outer_hook)() = screen_redraw_hook;
     current_view = &v;
-    screen_redraw_hook = redraw_view;
+    screen_page page{redraw_view, nullptr};
+    screen_open_page(page);
 
     for (;;) {
         draw_status(v);
@@ -432,7 +432,7 @@ void displaybuffer(char *text)
         }
     }
 
-    screen_redraw_hook = outer_hook;
+    screen_close_page(page);
     current_view = outer_view;
     my_disablescroll();
 }

@@ -44,7 +44,7 @@ void printmaze(level_type *level, int vx, int vy)
     player.viewx = static_cast<int16_t>(vx);
     player.viewy = static_cast<int16_t>(vy);
 
-    const bool daylight = !worldtime.is_night() && weather_outdoors();
+    const bool daylight = !worldtime.is_night() && player_outdoors();
     for (int y = 0; y < sizey; y++) {
         levelsquare *row = level->loc[y];
         if (!row)

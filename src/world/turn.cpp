@@ -115,7 +115,7 @@ void game_passturn(level_type *level, bool update, bool walking)
     const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);
     worldtime.tick(ticks);
-    weather.passtime(ticks, worldtime);
+    weather.passtime(ticks, worldtime, player_outdoors());
 
     player_handlestatus(level, slices);
     if (level)

@@ -295,10 +295,15 @@ Widths sight_widths, torch_widths;
 
 } // namespace
 
+bool player_outdoors()
+{
+    return player.dungeon == 0 || (player.dlevdef && player.dlevdef->type == LEVEL_TOWN);
+}
+
 // Dark at night, and always away from the wilderness and the town.
 bool player_in_darkness()
 {
-    return worldtime.is_night() || !weather_outdoors();
+    return worldtime.is_night() || !player_outdoors();
 }
 
 // The screen column and row of map square (x, y); false outside the map window.

@@ -32,4 +32,6 @@ bool new_output_monsters(level_type *level);
 // Where map square (x, y) appears on the screen; false when it is outside the map window.
 bool map_to_screen(int x, int y, int *col, int *row);
 // Whether the sight pass counts it as dark around the player now.
+// True on the wilderness map and on town levels, where the sky can be seen.
+bool player_outdoors();
 bool player_in_darkness();

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/base/errors.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/errors.h"
 #include "creatures/state/creature.h"
 #include "player/state/player.h"
 #include "storage/directories.h"

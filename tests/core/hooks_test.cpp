@@ -6,6 +6,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/errors.h"
+#include "core/base/hooks.h"
 #include "core/startup.h"
 #include "player/state/player.h"
 #include "time/weather.h"
@@ -22,11 +23,7 @@ protected:
     void SetUp() override
     {
         CursesTest::SetUp();
-        screen_interrupt_hook = nullptr;
-        text_random_hook = nullptr;
-        message_inview_hook = nullptr;
-        message_tempdir_hook = nullptr;
-        weather_outdoors_hook = nullptr;
+        game_hooks = {};
     }
 
     void TearDown() override
@@ -47,16 +44,7 @@ TEST_F(NoGameHooks, InterruptIsOnlyTakenOffTheKeyboard)
     EXPECT_STREQ(msg.newest()->text, "before") << "no question was asked";
 }
 
-TEST_F(NoGameHooks, MoreStaysPlain)
-{
-    my_gotoxy(1, 5);
-    keys({'x', 'x', ' '});
-    EXPECT_EQ(showmore(false, false), ' ');
-    EXPECT_EQ(row(5), "(more, with SPC/ENTER/ESC)");
-    EXPECT_EQ(colour_at(1, 5), C_WHITE);
-}
-
-TEST_F(NoGameHooks, NothingIsSeenNorOutdoorsAndTheHistoryCannotBeShown)
+TEST_F(NoGameHooks, NothingIsSeenAndTheHistoryNeedsTheWorkDirectory)
 {
     static levelsquare rows[1][3];
     level_type level{};
@@ -68,10 +56,7 @@ TEST_F(NoGameHooks, NothingIsSeenNorOutdoorsAndTheHistoryCannotBeShown)
     m.add_dist(&level, 1, 0, "You see it.", 3, "You hear it.", 9);
     EXPECT_STREQ(m.newest()->text, "You hear it.");
 
-    player.dungeon = 0;
-    EXPECT_FALSE(weather_outdoors());
-
-    m.showall();
+    m.showall(false);
     EXPECT_STREQ(m.newest()->text, "Error: unable to view last messages.");
 }
 

@@ -1,15 +1,18 @@
 // The build's guard on the layers of the source tree. Every folder under src/ is one layer;
-// a file may include its own layer and the ones below it, never one above. Where a low layer needs
+// a file may include its own layer and the ones below it, and an object of the library may
+// use symbols defined in its own layer and below, never above. Where a low layer needs
 // something from higher up it calls a hook the top installs at start-up.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,106 @@ std::vector<std::string> include_violations(const fs::path &src)
     return found;
 }
 
+// ---- Links ------------------------------------------------------------------------------
+
+// What one object of the library defines (strongly: weak definitions are the inline code of
+// headers, which the include check covers) and what it leaves for others to define.
+struct object_symbols {
+    std::string source; // below src/, e.g. "ui/screen.cpp"
+    std::vector<std::string> defines;
+    std::vector<std::string> uses;
+};
+
+// Reads the portable listing of `nm -P` (name, type, and more) into what it defines and uses.
+object_symbols read_nm_listing(const std::string &source, const std::string &listing)
+{
+    object_symbols o{source, {}, {}};
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name, type;
+        if (!(fields >> name >> type) || type.size() != 1)
+            continue;
+        const char t = type[0];
+        if (t == 'U')
+            o.uses.push_back(name);
+        else if (t == 'T' || t == 'D' || t == 'B' || t == 'R' || t == 'G' || t == 'S' || t == 'C')
+            o.defines.push_back(name);
+    }
+    return o;
+}
+
+std::string demangled(const std::string &name)
+{
+    std::string cmd = "c++filt '" + name + "' 2>/dev/null";
+    std::string out;
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out.empty() ? name : out;
+}
+
+// Every use of a symbol that a higher layer defines, one readable line each.
+std::vector<std::string> link_violations(const std::vector<object_symbols> &objects)
+{
+    std::map<std::string, const object_symbols *> definer;
+    for (const object_symbols &o : objects)
+        for (const std::string &s : o.defines)
+            definer[s] = &o;
+    std::vector<std::string> found;
+    for (const object_symbols &o : objects) {
+        const int from = layer_of(o.source);
+        if (from < 0)
+            continue; // named by the include check
+        std::set<std::string> seen;
+        for (const std::string &s : o.uses) {
+            const auto d = definer.find(s);
+            if (d == definer.end() || !seen.insert(s).second)
+                continue;
+            const int to = layer_of(d->second->source);
+            if (to > from)
+                found.push_back(o.source + " (" + layer_names[from] + ") uses " + demangled(s) + ", defined in " +
+                                d->second->source + " (" + layer_names[to] +
+                                "): a layer may only use its own and lower ones");
+        }
+    }
+    return found;
+}
+
+// The library's objects as the build lists them, each read through nm.
+std::vector<object_symbols> library_symbols(const fs::path &object_list)
+{
+    std::vector<object_symbols> objects;
+    std::ifstream list(object_list);
+    std::string object;
+    const std::string marker = "/src/";
+    while (std::getline(list, object)) {
+        if (object.empty())
+            continue;
+        // ".../morvane_lib.dir/src/ui/screen.cpp.o" comes from "ui/screen.cpp"
+        const std::size_t at = object.rfind(marker);
+        std::string source = at == std::string::npos ? object : object.substr(at + marker.size());
+        if (source.size() > 2 && source.compare(source.size() - 2, 2, ".o") == 0)
+            source.resize(source.size() - 2);
+        std::string listing;
+        const std::string cmd = "nm -P '" + object + "' 2>/dev/null";
+        if (FILE *p = popen(cmd.c_str(), "r")) {
+            char buf[1024];
+            while (std::fgets(buf, sizeof buf, p))
+                listing += buf;
+            pclose(p);
+        }
+        objects.push_back(read_nm_listing(source, listing));
+    }
+    return objects;
+}
+
 // ---- The README's list of layers --------------------------------------------------------
 
 // The folders each numbered entry of the README's "### Layers" section names, by layer name:
@@ -171,6 +274,18 @@ std::map<std::string, std::set<std::string>> readme_layers(const fs::path &readm
 TEST(Layers, NoFileIncludesAHigherLayer)
 {
     for (const std::string &v : include_violations(fs::path(MORVANE_SOURCE_DIR) / "src"))
+        ADD_FAILURE() << v;
+}
+
+TEST(Layers, NoObjectUsesAHigherLayer)
+{
+    const std::vector<object_symbols> objects = library_symbols(MORVANE_LIBRARY_OBJECTS);
+    ASSERT_GT(objects.size(), 50u) << "the build's list of objects is missing";
+    std::size_t defined = 0;
+    for (const object_symbols &o : objects)
+        defined += o.defines.size();
+    ASSERT_GT(defined, 500u) << "nm read nothing from the objects";
+    for (const std::string &v : link_violations(objects))
         ADD_FAILURE() << v;
 }
 
@@ -224,6 +339,21 @@ TEST(Layers, TheIncludeGuardNamesEachFault)
                          "only include its own and lower ones",
                          "world/state/level.cpp includes \"ui/gone.h\", which is no file under src/",
                      }));
+}
+
+// The link guard on listings as nm prints them: a use upward is named once, uses of the
+// own layer, of lower ones, of weak (inline) definitions and of the runtime are not.
+TEST(Layers, TheLinkGuardNamesAUseUpward)
+{
+    const std::vector<object_symbols> objects = {
+        read_nm_listing("core/errors.cpp", "SIGINT_PENDING B 0 4\n_Z8ERROROUTPKc T 10 20\n"),
+        read_nm_listing("ui/screen.cpp", "SIGINT_PENDING U\nSIGINT_PENDING U\n_Z5beepsv T 0 8\n"
+                                         "_Z6inlinev W 0 4\nmemcpy U\n"),
+        read_nm_listing("world/turn.cpp", "_Z5beepsv U\n_Z6inlinev U\n"),
+    };
+    EXPECT_EQ(link_violations(objects),
+              (std::vector<std::string>{"ui/screen.cpp (terminal) uses SIGINT_PENDING, defined in "
+                                        "core/errors.cpp (top): a layer may only use its own and lower ones"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the conversation screen; the special characters' own doings.
 #include <gtest/gtest.h>
 
+#include "core/base/hooks.h"
 #include "support/said.h"
 #include "ui/curses_fixture.h"
 
@@ -133,7 +134,7 @@ TEST(QuestLog, TheStoredFiftyBytes)
 TEST(Specials, RemarksOfVornickAndOskarinAndTheFatalMeal)
 {
     TestMap map(ROOM);
-    message_inview_hook = [](const level_type *, int, int) { return true; };
+    game_hooks.sees_square = [](const level_type *, int, int) { return true; };
     _levmonster &vornick = special(map, 2, 1, 1);
     _levmonster &kestrand = special(map, 3, 2, 2);
     initdice(9);
@@ -151,7 +152,7 @@ TEST(Specials, RemarksOfVornickAndOskarinAndTheFatalMeal)
         remarks++;
     }
     EXPECT_GT(remarks, 0);
-    message_inview_hook = nullptr;
+    game_hooks.sees_square = nullptr;
 
     eat_specialmonster(map.level, 2);
     EXPECT_EQ(player.alive, 1);
@@ -169,11 +170,11 @@ protected:
         CursesTest::SetUp();
         init_tables();
         init_exptable();
-        message_inview_hook = [](const level_type *, int, int) { return true; };
+        game_hooks.sees_square = [](const level_type *, int, int) { return true; };
     }
     void TearDown() override
     {
-        message_inview_hook = nullptr;
+        game_hooks.sees_square = nullptr;
         CursesTest::TearDown();
     }
     std::string screen()

@@ -7,6 +7,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/globals.h"
+#include "core/base/hooks.h"
 #include "core/base/memory.h"
 #include "core/startup.h"
 #include "player/state/player.h"
@@ -87,7 +88,7 @@ void reset_game_state()
         MAPWIN_SIZEY = 20;
         MINSIZEX = 61;
         MINSIZEY = 21;
-        screen_redraw_hook = nullptr;
+        game_hooks.redraw = nullptr;
     }
 }
 

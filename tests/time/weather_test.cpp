@@ -40,7 +40,6 @@ Gametime in_month(int month)
 
 class WeatherTest : public ::testing::Test {
 protected:
-    // On the wilderness map (player.dungeon 0), where the weather is announced.
     void SetUp() override
     {
         RC4RandomSetSeed(12345);
@@ -66,10 +65,10 @@ TEST_F(WeatherTest, FirstChangeNeedsMoreThan2799TicksWhateverTheOption)
         CONFIGVARS.TICKSMIN = perminute;
         Weather w;
         Gametime t = in_month(5);
-        w.passtime(2799, t);
+        w.passtime(2799, t, true);
         EXPECT_EQ(w.current.countdown, 0) << perminute;
         EXPECT_EQ(w.current.ticks, 2799u);
-        w.passtime(1, t);
+        w.passtime(1, t, true);
         // The one change drew new targets and set the countdown.
         EXPECT_GE(w.current.countdown, 20) << perminute;
         EXPECT_LE(w.current.countdown, 79);
@@ -82,9 +81,9 @@ TEST_F(WeatherTest, ThenOneChangePerMinuteOfTicks)
     CONFIGVARS.TICKSMIN = 100;
     Weather w;
     Gametime t = in_month(5);
-    w.passtime(2800, t);
+    w.passtime(2800, t, true);
     int16_t countdown = w.current.countdown;
-    w.passtime(300, t);
+    w.passtime(300, t, true);
     EXPECT_EQ(w.current.countdown, countdown - 3);
     EXPECT_EQ(w.current.ticks, 2700u);
 }
@@ -278,45 +277,25 @@ TEST_F(WeatherTest, WinterCoolsDownToSnow)
     Weather w;
     Gametime t = in_month(0);
     for (int k = 0; k < 3000; k++)
-        w.change_weather(t);
+        w.change_weather(t, true);
     EXPECT_LE(w.target.temperature, 4);
     EXPECT_LE(w.current.temperature, 4);
 }
 
 TEST_F(WeatherTest, UndergroundTheWeatherChangesSilently)
 {
-    player.dungeon = 1;
     Weather w;
     Gametime t = in_month(10);
     msg.newmsg(MARK, 7);
     for (int k = 0; k < 3000; k++)
-        w.change_weather(t);
+        w.change_weather(t, false);
     EXPECT_TRUE(since_mark().empty());
     EXPECT_NE(w.current.temperature, 20); // it did change
 
-    player.dungeon = 0;
     Weather outside;
     for (int k = 0; k < 3000; k++)
-        outside.change_weather(t);
+        outside.change_weather(t, true);
     EXPECT_FALSE(since_mark().empty());
-}
-
-TEST_F(WeatherTest, OutdoorsIsTheWildernessAndTowns)
-{
-    _dungeonleveldef town{}, cave{};
-    town.type = LEVEL_TOWN;
-    cave.type = 1;
-    struct Case {
-        int dungeon;
-        _dungeonleveldef *def;
-        bool outdoors;
-    } cases[] = {{0, nullptr, true}, {0, &cave, true}, {4, &town, true}, {4, &cave, false},
-                 {1, nullptr, false}};
-    for (const Case &c : cases) {
-        player.dungeon = static_cast<int16_t>(c.dungeon);
-        player.dlevdef = c.def;
-        EXPECT_EQ(weather_outdoors(), c.outdoors) << c.dungeon;
-    }
 }
 
 TEST_F(WeatherTest, SameSeedSameWeather)
@@ -325,10 +304,10 @@ TEST_F(WeatherTest, SameSeedSameWeather)
     Gametime t = in_month(4);
     RC4RandomSetSeed(77);
     for (int k = 0; k < 500; k++)
-        a.change_weather(t);
+        a.change_weather(t, true);
     RC4RandomSetSeed(77);
     for (int k = 0; k < 500; k++)
-        b.change_weather(t);
+        b.change_weather(t, true);
     uint8_t ea[32], eb[32];
     a.encode(ea);
     b.encode(eb);

@@ -36,6 +36,7 @@
 #include <string>
 #include <thread>
 
+#include "core/base/hooks.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -65,14 +66,14 @@ protected:
         flushinp(); // resizeterm queues a resize key of its own
         my_setupscr();
         screen_keep_typeahead(true);
-        screen_redraw_hook = nullptr;
+        game_hooks.redraw = nullptr;
         msg.update();
     }
 
     void TearDown() override
     {
         screen_keep_typeahead(false);
-        screen_redraw_hook = nullptr;
+        game_hooks.redraw = nullptr;
         my_endwin();
         if (screen)
             delscreen(screen);

@@ -10,6 +10,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/errors.h"
+#include "core/base/hooks.h"
 #include "storage/config.h"
 #include "storage/directories.h"
 #include "ui/curses_fixture.h"
@@ -196,7 +197,7 @@ TEST_F(UiMessage, ARedrawWhileAMoreWaitsShowsItsRowsAlsoAfterAnInterruptQuestion
     for (int i = 0; i < 15; i++)
         text += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
     text += "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
-    screen_redraw_hook = redraw_message_line;
+    game_hooks.redraw = redraw_message_line;
     std::string plain;
     for (bool interrupt : {false, true}) {
         SCOPED_TRACE(interrupt ? "after a question" : "plain");
@@ -219,7 +220,7 @@ TEST_F(UiMessage, ARedrawWhileAMoreWaitsShowsItsRowsAlsoAfterAnInterruptQuestion
         }
         EXPECT_EQ(row(1), "theta iota kappa lambda mu");
     }
-    screen_redraw_hook = nullptr;
+    game_hooks.redraw = nullptr;
 }
 
 TEST_F(UiMessage, NoticeNeverLeavesTheMessageRows)
@@ -346,7 +347,7 @@ TEST_F(UiMessage, ClearingTheSecondRowGivesItBackToTheMap)
 {
     Message m;
     row2_draws = 0;
-    msg_row2_hook = draw_under_row2;
+    game_hooks.under_messages = draw_under_row2;
     std::string longtext;
     for (int i = 0; i < 15; i++)
         longtext += "word" + std::string(1, static_cast<char>('a' + i)) + " ";
@@ -381,7 +382,7 @@ TEST_F(UiMessage, ClearingTheSecondRowGivesItBackToTheMap)
     EXPECT_TRUE(m.row2_used());
     m.add("Next.", 7);
     EXPECT_EQ(row(2), "Next.");
-    msg_row2_hook = nullptr;
+    game_hooks.under_messages = nullptr;
 }
 
 TEST_F(UiMessage, AddwaitWaitsForAKey)
@@ -429,7 +430,7 @@ TEST_F(UiMessageHistory, PageListsEveryMessageWithItsCount)
     m.newmsg("Ouch!", 9);
     m.newmsg("Ouch!", 9);
     keys({'q'});
-    m.showall();
+    m.showall(chdir_totempdir());
     EXPECT_EQ(page(), "\x01Previous messages\n\n\x02 1: \x07Hello.\n\x02 2: \x07Ouch! (x3)\n");
     EXPECT_EQ(row(1), "Previous messages");
     EXPECT_EQ(row(3), " 1: Hello.");
@@ -442,7 +443,7 @@ TEST_F(UiMessageHistory, EmptyHistorySaysSo)
 {
     Message m;
     keys({'q'});
-    m.showall();
+    m.showall(chdir_totempdir());
     EXPECT_EQ(history(m), std::vector<std::string>{"Message buffer is empty."});
     EXPECT_EQ(row(3), " 1: Message buffer is empty.");
 }
@@ -453,7 +454,7 @@ TEST_F(UiMessageHistory, WithoutColoursTheBytesAreNotShown)
     Message m;
     m.newmsg("Hello.", 7);
     keys({'q'});
-    m.showall();
+    m.showall(chdir_totempdir());
     EXPECT_EQ(row(1), "Previous messages");
     EXPECT_EQ(colour_at(1, 1), 7);
     EXPECT_EQ(row(3), " 1: Hello.");
@@ -465,7 +466,7 @@ TEST_F(UiMessageHistory, UnwritableTempDirectoryIsReported)
     std::filesystem::remove_all(dir / "morvane");
     Message m;
     m.newmsg("Hello.", 7);
-    m.showall();
+    m.showall(chdir_totempdir());
     EXPECT_STREQ(m.newest()->text, "Error: unable to view last messages.");
     EXPECT_EQ(m.newest()->colour, 9);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/base/errors.h"
+#include "core/base/hooks.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
@@ -236,7 +237,7 @@ TEST_F(UiScreen, GetsOnTheLastRowOfAScrollingScreenKeepsThePage)
 TEST_F(UiScreen, GetsSurvivesAResize)
 {
     redraws = 0;
-    screen_redraw_hook = count_redraw;
+    game_hooks.redraw = count_redraw;
     my_gotoxy(5, 10);
     resizeterm(30, 90);
     type("abc\n");
@@ -358,7 +359,7 @@ TEST_F(UiScreen, GetsGivesTheLineUpWhenAnInterruptDoesNotQuit)
 TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)
 {
     redraws = 0;
-    screen_redraw_hook = count_redraw;
+    game_hooks.redraw = count_redraw;
     keys({'x'});
     resizeterm(66, 100); // queues its resize key in front of the x
     EXPECT_EQ(my_getch(), 'x');
@@ -373,7 +374,7 @@ TEST_F(UiScreen, ResizeUpdatesTheSizesAndRedraws)
 TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
 {
     redraws = 0;
-    screen_redraw_hook = count_redraw;
+    game_hooks.redraw = count_redraw;
     resize_terminal(70, 20);
     std::thread window([this] {
         auto wait_for = [this](const char *text) {

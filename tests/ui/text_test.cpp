@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "random/dice.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
@@ -35,6 +36,19 @@ TEST_F(UiText, MoreEndsOnlyOnItsKeysAndLengthens)
     my_gotoxy(3, 7);
     EXPECT_EQ(showmore(false, true), ' ');
     EXPECT_EQ(row(7), "  (more)");
+}
+
+// Each key that does not end the prompt draws it again in the next colour of the random source.
+TEST_F(UiText, MoreFlickersInRandomColours)
+{
+    RC4RandomSetSeed(5);
+    const int first = 1 + RANDU(15);
+    const int second = 1 + RANDU(15);
+    RC4RandomSetSeed(5);
+    my_gotoxy(1, 5);
+    keys({'x', 'x', ' '});
+    EXPECT_EQ(showmore(false, false), ' ');
+    EXPECT_EQ(colour_at(1, 5), second) << "the first redraw was in " << first;
 }
 
 TEST_F(UiText, MoreTakesAnyKeyWhenAsked)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/globals.h"
+#include "core/base/hooks.h"
 #include "storage/config.h"
 #include "ui/curses_fixture.h"
 #include "ui/screen.h"
@@ -258,17 +259,23 @@ void outer_redraw()
 TEST_F(UiViewer, ResizeRedrawsThePageNotTheGame)
 {
     viewer_redraws = 0;
-    screen_redraw_hook = outer_redraw;
+    game_hooks.redraw = outer_redraw;
     std::string path = file("r.txt", numbered_lines(100));
     keys({'2', 'q'});
     resizeterm(40, 100);
     keys({'2'});
     EXPECT_TRUE(viewfile(path.c_str()));
     EXPECT_EQ(viewer_redraws, 0);
-    EXPECT_EQ(screen_redraw_hook, outer_redraw);
+    EXPECT_EQ(game_hooks.redraw, outer_redraw);
     EXPECT_EQ(row(1), "line 3");
     EXPECT_EQ(row(38), "line 40");
     EXPECT_EQ(row(40), "Line    2/ 100 ( 40%)");
+
+    // Closed, the page gives the next resize back to the game.
+    keys({'z'});
+    resizeterm(25, 80);
+    EXPECT_EQ(my_getch(), 'z');
+    EXPECT_EQ(viewer_redraws, 1);
 }
 
 // A narrower window wraps the text again: without it the breaks made for the wider window

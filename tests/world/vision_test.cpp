@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "creatures/state/creature.h"
+#include "player/state/player.h"
 #include "support/test_map.h"
+#include "world/state/level.h"
 #include "world/vision.h"
 
 namespace {
@@ -186,6 +188,24 @@ TEST(VisionBounds, ViewerOffTheLevelDoesNothing)
     player_los_old(map.level, 11, 2);
     player_los_old(nullptr, 1, 1);
     EXPECT_FALSE(map.inview(3, 2));
+}
+
+TEST(Outdoors, IsTheWildernessAndTowns)
+{
+    _dungeonleveldef town{}, cave{};
+    town.type = LEVEL_TOWN;
+    cave.type = 1;
+    struct Case {
+        int dungeon;
+        _dungeonleveldef *def;
+        bool outdoors;
+    } cases[] = {{0, nullptr, true}, {0, &cave, true}, {4, &town, true}, {4, &cave, false},
+                 {1, nullptr, false}};
+    for (const Case &c : cases) {
+        player.dungeon = static_cast<int16_t>(c.dungeon);
+        player.dlevdef = c.def;
+        EXPECT_EQ(player_outdoors(), c.outdoors) << c.dungeon;
+    }
 }
 
 } // namespace
