@@ -9,6 +9,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "core/editor.h"
 #include "player/actions.h"
 #include "player/experience.h"
@@ -30,10 +31,8 @@ uint16_t fkey(int n)
     return static_cast<uint16_t>(MKEY_F(n));
 }
 
-} // namespace
-
 // Rows in the order of the help page when it is not sorted; the end row has a null handler.
-Tcmd cmdtable[] = {
+const Tcmd command_rows[] = {
     {.text = "Quit without saving", .keys = {'Q'}, .func = cmd_quit},
     {.text = "Equip items/View equipment", .keys = {'q'}, .func = fwd_player_equip},
     {.text = "Display inventory", .keys = {'i'}, .func = fwd_player_showinv},
@@ -134,14 +133,23 @@ Tcmd cmdtable[] = {
 
     {.text = nullptr, .keys = {0}, .func = nullptr},
 };
-static_assert(std::size(cmdtable) == CMD_ROWS + 1);
-
-namespace {
+static_assert(std::size(command_rows) == CMD_ROWS + 1);
 
 // What has been typed of the command being read.
 char txt_cmdline[128];
 uint16_t cmdline[CMD_MAXKEYS];
 int cmd_count;
+SESSION_PART(txt_cmdline, [] { session_renew(txt_cmdline); });
+SESSION_PART(cmdline, [] { session_renew(cmdline); });
+SESSION_PART(cmd_count, [] { cmd_count = 0; });
+
+} // namespace
+
+// The rows, in the order the options last sorted them.
+std::array<Tcmd, CMD_ROWS + 1> cmdtable = std::to_array(command_rows);
+SESSION_PART(cmdtable, [] { cmdtable = std::to_array(command_rows); });
+
+namespace {
 
 // A key code the table can hold; anything wider matches no row.
 uint16_t table_code(int key)
@@ -253,7 +261,7 @@ void init_cmdtable()
     cmd_count = 0;
     while (cmdtable[cmd_count].func)
         cmd_count++;
-    std::qsort(cmdtable, static_cast<std::size_t>(cmd_count), sizeof(Tcmd),
+    std::qsort(cmdtable.data(), static_cast<std::size_t>(cmd_count), sizeof(Tcmd),
                CONFIGVARS.CMDSORT ? compare_cmd_key : compare_cmd);
 }
 

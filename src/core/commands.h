@@ -1,6 +1,7 @@
 #pragma once
 // The command table: every player command is one row of key sequence,
 // description and handler. Reading keys and the key-binding page live here too.
+#include <array>
 #include <cstdint>
 
 constexpr int CMD_MAXKEYS = 5;
@@ -13,7 +14,7 @@ struct Tcmd {
 };
 
 // CMD_ROWS rows and the end row with a null handler; sorted in place by init_cmdtable.
-extern Tcmd cmdtable[];
+extern std::array<Tcmd, CMD_ROWS + 1> cmdtable;
 
 void read_cmd();
 int check_cmdtable(const uint16_t *keys, int n);

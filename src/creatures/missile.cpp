@@ -2,6 +2,7 @@
 // A shot walks its line square by square; the first thing the roll hits stops it and the
 // missile lies there, a shot that hits nothing lies where its flight ended: on the target
 // square, or before the wall that stopped it.
+#include "core/base/session.h"
 #include "creatures/missile.h"
 
 #include <cctype>
@@ -36,7 +37,12 @@
 #include "world/turn.h"
 #include "world/vision.h"
 
-int missile_delay = 60;
+namespace {
+constexpr int MISSILE_DELAY = 60;
+}
+
+int missile_delay = MISSILE_DELAY;
+SESSION_PART(missile_delay, [] { missile_delay = MISSILE_DELAY; });
 
 namespace {
 
@@ -62,6 +68,8 @@ void draw_at(int x, int y, int ch)
 
 // The last square the latest flight reached: a wall stops it before the target.
 int flight_x, flight_y;
+SESSION_PART(flight_x, [] { flight_x = 0; });
+SESSION_PART(flight_y, [] { flight_y = 0; });
 
 // One square of the walk: drawn when in view, then the callback.
 bool visit(level_type *level, int ch, int delay, bool showplayer_after, int x, int y, line_callback callback,

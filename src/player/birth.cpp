@@ -8,6 +8,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "items/state/item.h"
@@ -96,6 +97,7 @@ const char *const txt_events[2] = {
     "lost %d %s.",
 };
 bool used_effects[2];
+SESSION_PART(used_effects, [] { session_renew(used_effects); });
 
 namespace {
 
@@ -109,7 +111,9 @@ struct stat_layout {
     int list_top;    // Strength's line
     int description; // first row below the "[ Description ]" line
 };
-stat_layout layout{6, 19};
+constexpr stat_layout LAYOUT_AT_START{6, 19};
+stat_layout layout = LAYOUT_AT_START;
+SESSION_PART(layout, [] { layout = LAYOUT_AT_START; });
 
 enum : int { T_ALBINIA = 0, T_ALREDOR, T_THORNDARR, T_MANDALIN, T_FERDINAND, T_ERIOL };
 

@@ -8,6 +8,7 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/globals.h"
+#include "core/base/session.h"
 #include "creatures/damage.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/races.h"
@@ -170,6 +171,8 @@ void player_resetburden()
     last_burden_weight = 0;
     last_burden_capacity = 0;
 }
+SESSION_PART(last_burden_weight, player_resetburden);
+SESSION_PART(last_burden_capacity, player_resetburden);
 
 void player_handlestatus(level_type *level, int elapsed)
 {

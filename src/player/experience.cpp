@@ -2,6 +2,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
+#include "core/base/session.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/races.h"
 #include "player/body.h"
@@ -12,6 +13,8 @@
 #include "ui/message.h"
 
 uint32_t expneeded[101];
+// Built by init_exptable.
+SESSION_PART(expneeded, [] { session_renew(expneeded); });
 
 void init_exptable()
 {

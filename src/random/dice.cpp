@@ -1,3 +1,4 @@
+#include "core/base/session.h"
 #include "random/dice.h"
 
 #include <cerrno>
@@ -5,6 +6,8 @@
 #include <ctime>
 
 _rc4state rc4;
+// Unseeded, as the process starts: the start-up seeds it.
+SESSION_PART(rc4, [] { session_renew(rc4); });
 
 void RC4RandomSetSeed(uint32_t seed)
 {

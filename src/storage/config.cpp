@@ -13,6 +13,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "storage/directories.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -27,6 +28,7 @@ const char *const CFG_BACKUPNAME = "morvane.cfg.bak";
 
 // The file on disk holds what the last load could not take in: it is kept, not overwritten.
 static bool read_unclean;
+SESSION_PART(read_unclean, [] { read_unclean = false; });
 
 // By variable type, CFG_END first.
 const char *const CFG_VARTYPES[CFG_SINT + 1] = {"unknown", "Boolean", "String", "Integer", "Integer, signed"};

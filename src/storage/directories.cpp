@@ -13,11 +13,14 @@
 
 #include "core/base/colour.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
 char FILE_STARTDIR[257];
 char FILE_HOMEDIR[257];
+SESSION_PART(FILE_STARTDIR, [] { session_renew(FILE_STARTDIR); });
+SESSION_PART(FILE_HOMEDIR, [] { session_renew(FILE_HOMEDIR); });
 
 static const char *const LOCKFILE = "running.mrv";
 static const char *const TEMPDIR = "morvane";

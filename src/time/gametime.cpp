@@ -8,6 +8,7 @@
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
 #include "core/base/record_header.h"
+#include "core/base/session.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -42,6 +43,8 @@ static const char *month_name(int month)
 
 Gametime passedtime;
 Gametime worldtime;
+SESSION_PART(passedtime, [] { session_renew(passedtime); });
+SESSION_PART(worldtime, [] { session_renew(worldtime); });
 
 Gametime::Gametime() : events(false)
 {

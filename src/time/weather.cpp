@@ -4,6 +4,7 @@
 #include "core/base/configvars.h"
 #include "core/base/record_codec.h"
 #include "core/base/record_header.h"
+#include "core/base/session.h"
 #include "random/dice.h"
 #include "time/gametime.h"
 #include "ui/message.h"
@@ -13,6 +14,7 @@ static const int16_t season_mintemp[4] = {-45, -20, -5, -12};
 static const int16_t season_rainchance[4] = {20, 30, 15, 35};
 
 Weather weather;
+SESSION_PART(weather, [] { session_renew(weather); });
 
 Weather::Weather()
 {

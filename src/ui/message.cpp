@@ -9,12 +9,15 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/hooks.h"
+#include "core/base/session.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/viewer.h"
 
 char mbuffer[1024];
 Message msg;
+SESSION_PART(mbuffer, [] { session_renew(mbuffer); });
+SESSION_PART(msg, [] { session_renew(msg); });
 
 namespace {
 

@@ -7,11 +7,13 @@
 
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
+#include "core/base/session.h"
 #include "random/dice.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
 char zbuffer[1024];
+SESSION_PART(zbuffer, [] { session_renew(zbuffer); });
 
 namespace {
 

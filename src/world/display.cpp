@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/globals.h"
+#include "core/base/session.h"
 #include "player/state/player.h"
 #include "time/gametime.h"
 #include "time/weather.h"
@@ -17,6 +18,7 @@ namespace {
 
 // The screen clear after which the game screen was last drawn whole.
 unsigned game_screen = ~0u;
+SESSION_PART(game_screen, [] { game_screen = ~0u; });
 
 // The terrain under the player, in the status column on the message line's second row;
 // a message there keeps its place.

@@ -2,6 +2,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "creatures/behaviour.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -24,6 +25,8 @@ void door_resetnoises()
     open_noise = 0;
     close_noise = 0;
 }
+SESSION_PART(open_noise, door_resetnoises);
+SESSION_PART(close_noise, door_resetnoises);
 
 // Doors only exist strictly inside the level: the border is never a door.
 static levelsquare *door_square(const level_type *level, int x, int y)

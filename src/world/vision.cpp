@@ -43,6 +43,7 @@
 // decided, nothing is known about them, and every square within sight is decided instead.
 //
 // Creature torches use the same parent rule in a plain sweep over the squares in reach.
+#include "core/base/session.h"
 #include "world/vision.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ bool det_ar_natten;
 uint16_t los_clearmask;
 uint16_t los_psight;
 uint16_t los_torchsight;
+SESSION_PART(det_ar_natten, [] { det_ar_natten = false; });
+SESSION_PART(los_clearmask, [] { los_clearmask = 0; });
+SESSION_PART(los_psight, [] { los_psight = 0; });
+SESSION_PART(los_torchsight, [] { los_torchsight = 0; });
 uint8_t opaque[LOS_GRID][LOS_GRID];
 
 namespace {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/library_objects.h"
 
 namespace fs = std::filesystem;
 
@@ -158,21 +159,6 @@ object_symbols read_nm_listing(const std::string &source, const std::string &lis
     return o;
 }
 
-std::string demangled(const std::string &name)
-{
-    std::string cmd = "c++filt '" + name + "' 2>/dev/null";
-    std::string out;
-    if (FILE *p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out.empty() ? name : out;
-}
-
 // Every use of a symbol that a higher layer defines, one readable line each.
 std::vector<std::string> link_violations(const std::vector<object_symbols> &objects)
 {
@@ -201,30 +187,11 @@ std::vector<std::string> link_violations(const std::vector<object_symbols> &obje
 }
 
 // The library's objects as the build lists them, each read through nm.
-std::vector<object_symbols> library_symbols(const fs::path &object_list)
+std::vector<object_symbols> library_symbols()
 {
     std::vector<object_symbols> objects;
-    std::ifstream list(object_list);
-    std::string object;
-    const std::string marker = "/src/";
-    while (std::getline(list, object)) {
-        if (object.empty())
-            continue;
-        // ".../morvane_lib.dir/src/ui/screen.cpp.o" comes from "ui/screen.cpp"
-        const std::size_t at = object.rfind(marker);
-        std::string source = at == std::string::npos ? object : object.substr(at + marker.size());
-        if (source.size() > 2 && source.compare(source.size() - 2, 2, ".o") == 0)
-            source.resize(source.size() - 2);
-        std::string listing;
-        const std::string cmd = "nm -P '" + object + "' 2>/dev/null";
-        if (FILE *p = popen(cmd.c_str(), "r")) {
-            char buf[1024];
-            while (std::fgets(buf, sizeof buf, p))
-                listing += buf;
-            pclose(p);
-        }
-        objects.push_back(read_nm_listing(source, listing));
-    }
+    for (const library_object &o : library_objects())
+        objects.push_back(read_nm_listing(o.source, command_output("nm -P '" + o.path + "' 2>/dev/null")));
     return objects;
 }
 
@@ -279,7 +246,7 @@ TEST(Layers, NoFileIncludesAHigherLayer)
 
 TEST(Layers, NoObjectUsesAHigherLayer)
 {
-    const std::vector<object_symbols> objects = library_symbols(MORVANE_LIBRARY_OBJECTS);
+    const std::vector<object_symbols> objects = library_symbols();
     ASSERT_GT(objects.size(), 50u) << "the build's list of objects is missing";
     std::size_t defined = 0;
     for (const object_symbols &o : objects)

@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "core/base/hooks.h"
+#include "core/base/session.h"
 
 _Tgamehooks game_hooks;
 
 volatile std::sig_atomic_t SIGINT_PENDING = 0;
 volatile std::sig_atomic_t HANGUP_PENDING = 0;
+// A new game has no signal waiting.
+SESSION_PART(SIGINT_PENDING, [] { SIGINT_PENDING = 0; });
+SESSION_PART(HANGUP_PENDING, [] { HANGUP_PENDING = 0; });
 
 void ERROROUT(const char *text)
 {

@@ -2,6 +2,7 @@
 // Rows name their fields; every field a row leaves out is zero.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "core/base/session.h"
 #include "items/state/scrolls.h"
 
 #include <iterator>
@@ -47,3 +48,6 @@ void scroll_resetkinds()
     for (int k = 0; k <= SCROLL_ROWS; k++)
         list_scroll[k] = start_scroll[k];
 }
+
+// What the player learnt and named of the scroll kinds goes with the game.
+SESSION_PART(list_scroll, scroll_resetkinds);

@@ -1,5 +1,6 @@
 // The player record and what it owns.
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/path.h"
 #include "creatures/state/quest_log.h"
@@ -18,3 +19,5 @@ void freeall_player()
     path_clear(&player.path);
     mem_clear(&player, sizeof player);
 }
+
+SESSION_PART(player, [] { session_renew(player); }, freeall_player);

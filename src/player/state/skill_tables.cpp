@@ -1,6 +1,7 @@
 // The three skill tables, the group and level names.
 #include <iterator>
 
+#include "core/base/session.h"
 #include "player/state/skills.h"
 
 const _Tskilldef skills_weapon[SKILLS_WEAPON + 1] = {
@@ -122,7 +123,9 @@ const _Tskilldef skills_general[SKILLS_GENERIC + 1] = {
 };
 static_assert(std::size(skills_general) == 24 + 1);
 
-_Tskilldef skills_magic[SKILLS_MAGIC + 1] = {
+namespace {
+// The magic rows as the program starts, before the spells give them their schools.
+constexpr _Tskilldef magic_rows[] = {
     {.name = "heal", .desc = "Healing spell makes it possible to heal wounded people, creatures and yourself. ",
      .flags = 0},
     {.name = "teleport",
@@ -153,7 +156,11 @@ _Tskilldef skills_magic[SKILLS_MAGIC + 1] = {
      .flags = 0},
     {},
 };
-static_assert(std::size(skills_magic) == 7 + 1);
+static_assert(std::size(magic_rows) == 7 + 1);
+} // namespace
+
+std::array<_Tskilldef, SKILLS_MAGIC + 1> skills_magic = std::to_array(magic_rows);
+SESSION_PART(skills_magic, [] { skills_magic = std::to_array(magic_rows); });
 
 const _Tskilldef skills_illegal[1] = {{.name = "Illegal skill group!", .desc = nullptr, .flags = 0}};
 
@@ -169,7 +176,7 @@ const _Tskilldef *skill_table(int group)
     switch (group) {
     case SKILLGROUP_WEAPON: return skills_weapon;
     case SKILLGROUP_GENERIC: return skills_general;
-    case SKILLGROUP_MAGIC: return skills_magic;
+    case SKILLGROUP_MAGIC: return skills_magic.data();
     default: return skills_illegal;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Skills of a creature or the player: the skill node, the three skill tables, learning and
 // raising by marks, and the success test.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,7 +49,7 @@ struct _Tskilldef {
 extern const _Tskilldef skills_weapon[SKILLS_WEAPON + 1];
 extern const _Tskilldef skills_general[SKILLS_GENERIC + 1];
 // The magic rows take their school bits from the spells at start-up (init_spellskills).
-extern _Tskilldef skills_magic[SKILLS_MAGIC + 1];
+extern std::array<_Tskilldef, SKILLS_MAGIC + 1> skills_magic;
 extern const _Tskilldef skills_illegal[1];
 extern const char *const skillgroupnames[SKILLGROUPS];
 constexpr int SKILL_LEVELNAMES = 11;

@@ -1,19 +1,25 @@
+#include <algorithm>
+#include <iterator>
+
 #include "core/base/globals.h"
+#include "core/base/session.h"
 #include "core/base/table.h"
 #include "world/state/level.h"
 
+namespace {
+
 // Each chain runs from its first level down; a row's level number is its place in the chain
 // plus one. Fields left out are zero or null.
-_dungeonleveldef Testhole[] = {
+constexpr _dungeonleveldef testhole_rows[] = {
     {.name = "Top", .level = 1, .type = LEVEL_ROOMS, .wx = 2, .wy = 12, .down = &Testhole[1]},
     {.name = "", .level = 2, .type = LEVEL_CHAMBERS, .up = &Testhole[0], .down = &Testhole[2]},
     {.name = "", .level = 3, .type = LEVEL_CHAMBERS, .up = &Testhole[1], .down = &Testhole[3]},
     {.name = "Bottom", .level = 4, .type = LEVEL_ROOMS, .wx = 19, .wy = 52, .up = &Testhole[2]},
     {},
 };
-static_assert(std::size(Testhole) == 4 + 1);
+static_assert(std::size(testhole_rows) == 4 + 1);
 
-_dungeonleveldef Abyss[] = {
+constexpr _dungeonleveldef abyss_rows[] = {
     {.name = "Entrance", .level = 1, .type = LEVEL_ROOMS, .wx = 19, .wy = 54, .down = &Abyss[1]},
     {.name = "", .level = 2, .type = LEVEL_CHAMBERS, .up = &Abyss[0], .down = &Abyss[2]},
     {.name = "", .level = 3, .type = LEVEL_ROOMS, .up = &Abyss[1], .down = &Abyss[3]},
@@ -25,9 +31,9 @@ _dungeonleveldef Abyss[] = {
     {.name = "", .level = 9, .type = LEVEL_RANDOM, .up = &Abyss[7]},
     {},
 };
-static_assert(std::size(Abyss) == 9 + 1);
+static_assert(std::size(abyss_rows) == 9 + 1);
 
-_dungeonleveldef Bottoms[] = {
+constexpr _dungeonleveldef bottoms_rows[] = {
     {.name = "Level 1", .level = 1, .type = LEVEL_EASYMAZE, .wx = 6, .wy = 2, .down = &Bottoms[1]},
     {.name = "Level 2", .level = 2, .type = LEVEL_EASYMAZE, .up = &Bottoms[0], .down = &Bottoms[2]},
     {.name = "Level 3", .level = 3, .type = LEVEL_EASYMAZE, .up = &Bottoms[1], .down = &Bottoms[3]},
@@ -40,9 +46,9 @@ _dungeonleveldef Bottoms[] = {
     {.name = "Level 10", .level = 10, .type = LEVEL_EASYMAZE, .up = &Bottoms[8]},
     {},
 };
-static_assert(std::size(Bottoms) == 10 + 1);
+static_assert(std::size(bottoms_rows) == 10 + 1);
 
-_dungeonleveldef town_santhel[] = {
+constexpr _dungeonleveldef santhel_rows[] = {
     {.name = "Town", .level = 1, .type = LEVEL_TOWN, .wx = 8, .wy = 33, .down = &town_santhel[1]},
     {.name = "Dungeons of Santhel",
      .level = 2,
@@ -52,16 +58,14 @@ _dungeonleveldef town_santhel[] = {
     {.name = "Dungeons", .level = 3, .type = LEVEL_ROOMS, .up = &town_santhel[1]},
     {},
 };
-static_assert(std::size(town_santhel) == 3 + 1);
+static_assert(std::size(santhel_rows) == 3 + 1);
 
 // The wilderness is level 0 of dungeon 0: outside, the player's level number is 0.
-_dungeonleveldef Outworld[] = {
+constexpr _dungeonleveldef outworld_rows[] = {
     {.name = "", .level = 0, .type = LEVEL_MAZE},
     {},
 };
-static_assert(std::size(Outworld) == 1 + 1);
-
-namespace {
+static_assert(std::size(outworld_rows) == 1 + 1);
 
 constexpr keyed_row<_dungeondef> entrance_rows[] = {
     {ENTRANCE_OUTWORLD, {.name = "Salmorrian mountains", .dungeon = 0, .entry = &Outworld[0]}},
@@ -131,9 +135,26 @@ constexpr keyed_row<const char *> roomname_rows[] = {
     {ROOM_NAMED, nullptr},
 };
 
+// The dungeons as a new game finds them: no level visited yet.
+constexpr _Sdungeonstate dungeons_at_start()
+{
+    _Sdungeonstate d{};
+    const auto put = []<std::size_t N>(const _dungeonleveldef(&rows)[N], _dungeonleveldef(&chain)[N]) {
+        std::copy(rows, rows + N, chain); // the rows fill their chain to its end row
+    };
+    put(testhole_rows, d.Testhole);
+    put(abyss_rows, d.Abyss);
+    put(bottoms_rows, d.Bottoms);
+    put(santhel_rows, d.town_santhel);
+    put(outworld_rows, d.Outworld);
+    d.dungeonlist = dense_table<entrance_rows>();
+    return d;
+}
+
 } // namespace
 
-constinit std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist = dense_table<entrance_rows>();
+constinit _Sdungeonstate dungeon_state = dungeons_at_start();
+SESSION_PART(dungeon_state, [] { dungeon_state = dungeons_at_start(); });
 static_assert(ENTRANCE_END == 6);
 
 constexpr std::array<const char *, ROOM_NAMED + 1> roomnames = dense_table<roomname_rows>();

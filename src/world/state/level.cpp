@@ -7,11 +7,14 @@
 #include "core/base/direction.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
+#include "core/base/session.h"
 #include "creatures/state/monster.h"
 #include "items/state/create.h"
 #include "player/state/player.h"
 
 level_type *c_level;
+// The level in memory belongs to whoever made it: the game frees it at the end.
+SESSION_PART(c_level, [] { c_level = nullptr; });
 
 levelsquare *level_allocrow(int sizex)
 {

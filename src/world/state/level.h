@@ -201,12 +201,6 @@ struct _dungeondef {
     int16_t symbol = 0;
 };
 
-// The level chains; each ends with an entry whose name is null.
-extern _dungeonleveldef Testhole[];
-extern _dungeonleveldef Abyss[];
-extern _dungeonleveldef Bottoms[];
-extern _dungeonleveldef town_santhel[];
-extern _dungeonleveldef Outworld[];
 
 // One entry per wilderness entrance; entry 0 is the wilderness itself. The end row has a null name.
 enum : std::size_t {
@@ -218,7 +212,26 @@ enum : std::size_t {
     ENTRANCE_SANTHEL, // where a new game starts
     ENTRANCE_END
 };
-extern std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist;
+
+// The dungeons as the game changes them (it marks what the player has visited): the level
+// chains, each ended by an entry whose name is null, and the entrances. One part of the
+// session, made afresh from the rows of dungeons.cpp.
+struct _Sdungeonstate {
+    _dungeonleveldef Testhole[4 + 1];
+    _dungeonleveldef Abyss[9 + 1];
+    _dungeonleveldef Bottoms[10 + 1];
+    _dungeonleveldef town_santhel[3 + 1];
+    _dungeonleveldef Outworld[1 + 1];
+    std::array<_dungeondef, ENTRANCE_END + 1> dungeonlist;
+};
+extern _Sdungeonstate dungeon_state;
+
+inline _dungeonleveldef (&Testhole)[4 + 1] = dungeon_state.Testhole;
+inline _dungeonleveldef (&Abyss)[9 + 1] = dungeon_state.Abyss;
+inline _dungeonleveldef (&Bottoms)[10 + 1] = dungeon_state.Bottoms;
+inline _dungeonleveldef (&town_santhel)[3 + 1] = dungeon_state.town_santhel;
+inline _dungeonleveldef (&Outworld)[1 + 1] = dungeon_state.Outworld;
+inline std::array<_dungeondef, ENTRANCE_END + 1> &dungeonlist = dungeon_state.dungeonlist;
 // Room names by room kind, ended by a null entry.
 constexpr std::size_t ROOM_NAMED = 13; // kinds 0..12 have a name
 extern const std::array<const char *, ROOM_NAMED + 1> roomnames;
