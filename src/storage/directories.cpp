@@ -14,6 +14,7 @@
 #include "core/base/colour.h"
 #include "core/base/memory.h"
 #include "core/base/session.h"
+#include "storage/savecheck.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -218,5 +219,7 @@ bool init_directories()
     forget_lock();
     lock_fd = fd;
     clean_tempdir();
+    // Only now, with the lock held, is no other copy saving into the save directory.
+    settle_savedir();
     return true;
 }

@@ -5,6 +5,7 @@
 extern char FILE_STARTDIR[257];
 extern char FILE_HOMEDIR[257];
 
+// Also puts the save directory in order after a save that was cut short (storage/savecheck.h).
 bool init_directories();
 bool chdir_todatadir();
 bool chdir_tohelpdir();

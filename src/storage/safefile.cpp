@@ -22,9 +22,11 @@ std::string dir_of(const std::string &path)
     return path.substr(0, slash);
 }
 
-bool sync_dir(const std::string &dir)
+} // namespace
+
+bool sync_directory(const char *dir)
 {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // Some file systems cannot flush a directory; the rename has been done all the same.
@@ -32,8 +34,6 @@ bool sync_dir(const std::string &dir)
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 bool newfile_begin(newfile &f, const char *target, file_sync sync)
 {
@@ -76,7 +76,7 @@ bool newfile_commit(newfile &f)
         ::unlink(f.newname.c_str());
         return false;
     }
-    return f.sync != SYNC_DISK || sync_dir(dir_of(f.target));
+    return f.sync != SYNC_DISK || sync_directory(dir_of(f.target).c_str());
 }
 
 bool file_in_fill(file_in &in)

@@ -24,6 +24,8 @@ bool newfile_begin(newfile &f, const char *target, file_sync sync);
 bool newfile_commit(newfile &f);
 // Removes the new file; the target is left as it was.
 void newfile_abandon(newfile &f);
+// Flushes a directory's entries (a rename done in it) to the disk.
+bool sync_directory(const char *dir);
 
 constexpr std::size_t FILE_BUFSIZE = 64 * 1024;
 

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "storage/savegame.h"
 #include "storage/storage_fixture.h"
 #include "storage/tmpfile.h"
+#include "support/file_op_kill.h"
 #include "support/game_state.h"
 #include "time/gametime.h"
 #include "world/generate.h"
@@ -207,6 +211,147 @@ TEST_F(SaveGameTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSave)
     }
     EXPECT_GT(killed, 0);
     EXPECT_GT(finished, 0) << "the delays should reach past a whole save";
+}
+
+std::set<std::string> entries(const fs::path &d)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(d, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// A save killed as it enters each of its file operations in turn, the game started again
+// after each kill: one save is left for the name, whole, the old or the new (the new from
+// the moment it was whole on), and no work file. Without an old save (a restore uses it
+// up) a kill before the new one is whole leaves none.
+TEST_F(SaveGameTest, ASaveKilledAtEachFileOperationLeavesOneWholeSaveAtTheNextStart)
+{
+    write("outworld.map", "map");
+    // Levels that hardly compress, so that the save file takes several writes.
+    freelevel(c_level);
+    initlevel(c_level, TER_FLOOR, 160, 60);
+    std::mt19937 noise(25);
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 160; x++)
+            c_level->loc[y][x].state = static_cast<uint8_t>(noise());
+    for (const bool old_save : {false, true}) {
+        SCOPED_TRACE(old_save ? "an older save in place" : "no save in place");
+        bool new_seen = false, fsync_seen = false;
+        int work_writes = 0;
+        for (int n = 1;; n++) {
+            std::error_code ec;
+            fs::remove_all(dir / "morvane" / "save", ec);
+            ASSERT_TRUE(chdir_totempdir());
+            for (int k = 1; k <= 2; k++)
+                ASSERT_TRUE(save_tmpfile(c_level, 3, k));
+            if (old_save) {
+                player.moves = 1;
+                ASSERT_TRUE(save());
+            }
+            player.moves = 2;
+            const file_op_kill k = kill_at_file_op(n, [] { _exit(save() ? 0 : 1); });
+            const std::string where = k.killed ? "killed at call " + std::to_string(n) + ", the " + k.at
+                                               : "not killed";
+            ASSERT_TRUE(k.killed || (WIFEXITED(k.status) && WEXITSTATUS(k.status) == 0)) << where;
+
+            ASSERT_EQ(chdir(dir.c_str()), 0);
+            ASSERT_TRUE(init_directories()) << where;
+            ASSERT_TRUE(clean_tmpfiles());
+            const std::set<std::string> left = entries(dir / "morvane" / "save");
+            long moves = 0;
+            if (left.empty()) {
+                EXPECT_FALSE(old_save) << where << ": the old save is lost";
+                EXPECT_FALSE(new_seen) << where << ": the new save is lost";
+            } else {
+                ASSERT_EQ(left, std::set<std::string>{"Bob_the_.sav"}) << where;
+                moves = saved_moves(savefile());
+                EXPECT_TRUE(moves == 2 || (moves == 1 && old_save && !new_seen)) << where << ": " << moves;
+                new_seen = new_seen || moves == 2;
+            }
+            if (k.at.rfind("write to " + savefile().string() + ".", 0) == 0)
+                work_writes++;
+            // A kill at the flush of the save's work file: all of it was written.
+            if (k.at.rfind("fsync of " + savefile().string() + ".", 0) == 0) {
+                fsync_seen = true;
+                EXPECT_EQ(moves, 2) << where;
+                player.moves = 0;
+                ASSERT_TRUE(load(false)) << where;
+                EXPECT_EQ(player.moves, 2u);
+            }
+            if (!k.killed) {
+                EXPECT_EQ(moves, 2);
+                EXPECT_GT(n, 10) << "a save makes more file operations than these";
+                break;
+            }
+        }
+        EXPECT_TRUE(fsync_seen) << "the save's work file is flushed before it is renamed";
+        EXPECT_GE(work_writes, 2) << "a kill between the writes of the save leaves it cut short";
+    }
+}
+
+// What an interrupted save may have left beside a save, and what the start keeps: the
+// newest whole one of the save and its work files, as the save.
+TEST_F(SaveGameTest, AtStartTheNewestWholeSaveOfANameIsTheOneKept)
+{
+    write("outworld.map", "map");
+    auto whole = [&](uint32_t moves) {
+        player.moves = moves;
+        EXPECT_TRUE(save());
+        const std::string bytes = read("morvane/save/Bob_the_.sav");
+        fs::remove(savefile());
+        return bytes;
+    };
+    const std::string three = whole(3), five = whole(5), seven = whole(7);
+    const std::string cut = five.substr(0, five.size() / 2), junk = "not a save";
+    struct file {
+        const char *name;
+        const std::string &content;
+        int age; // seconds before now
+    };
+    struct settle_case {
+        const char *what;
+        std::vector<file> files;
+        const std::string &kept; // as Bob_the_.sav; empty: none
+    };
+    const std::string none;
+    const settle_case cases[] = {
+        {"a whole work file alone", {{"Bob_the_.sav.aaaaaa.tmp", five, 1}}, five},
+        {"a whole work file newer than the save",
+         {{"Bob_the_.sav", three, 9}, {"Bob_the_.sav.aaaaaa.tmp", five, 1}}, five},
+        {"a save newer than a whole work file",
+         {{"Bob_the_.sav", five, 1}, {"Bob_the_.sav.aaaaaa.tmp", three, 9}}, five},
+        {"the newest of several whole work files",
+         {{"Bob_the_.sav.aaaaaa.tmp", three, 9}, {"Bob_the_.sav.bbbbbb.tmp", seven, 1},
+          {"Bob_the_.sav.cccccc.tmp", five, 5}, {"Bob_the_.sav", three, 7}},
+         seven},
+        {"a cut work file beside the save", {{"Bob_the_.sav", three, 9}, {"Bob_the_.sav.aaaaaa.tmp", cut, 1}}, three},
+        {"a cut work file alone", {{"Bob_the_.sav.aaaaaa.tmp", cut, 1}, {"packfile.tmp", cut, 1}}, none},
+        {"a damaged save and an older whole work file",
+         {{"Bob_the_.sav", junk, 1}, {"Bob_the_.sav.aaaaaa.tmp", five, 9}}, five},
+        {"a damaged save alone is the player's to keep", {{"Bob_the_.sav", junk, 1}}, junk},
+    };
+    const auto now = fs::file_time_type::clock::now();
+    for (const settle_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(dir / "morvane" / "save", ec);
+        for (const file &f : c.files) {
+            write(fs::path("morvane/save") / f.name, f.content);
+            fs::last_write_time(dir / "morvane/save" / f.name, now - std::chrono::seconds(f.age));
+        }
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_TRUE(init_directories());
+        ASSERT_TRUE(clean_tmpfiles());
+        const std::set<std::string> left = entries(dir / "morvane" / "save");
+        if (c.kept.empty()) {
+            EXPECT_TRUE(left.empty());
+        } else {
+            EXPECT_EQ(left, std::set<std::string>{"Bob_the_.sav"});
+            EXPECT_TRUE(read("morvane/save/Bob_the_.sav") == c.kept);
+        }
+    }
 }
 
 } // namespace
