@@ -278,15 +278,80 @@ void config_change(const _Tcfginfo *row, const char *text)
         my_cputs_init(C_LGREEN, true, tempstr);
 }
 
+namespace {
+
+// The bad lines of one load: all are counted, the first few kept to be shown together.
+constexpr int CFG_SHOWNERRORS = 5;
+struct scan_errors {
+    int count = 0;
+    char text[CFG_SHOWNERRORS][sizeof tempstr];
+};
+
+// The message of a bad line, its name made to fit one screen line: a character that cannot
+// be shown becomes "?", and a name too long for the line ends in "...".
+void note_error(scan_errors &errors, const char *format, const char *name)
+{
+    if (errors.count++ >= CFG_SHOWNERRORS)
+        return;
+    // The format's own characters, less its "%s" and the line feed.
+    const int room = SCREEN_NEEDCOLS - 2 - (static_cast<int>(std::strlen(format)) - 3);
+    char shown[SCREEN_NEEDCOLS + 1];
+    int n = 0;
+    for (; name[n] && n < room; n++) {
+        const unsigned char c = static_cast<unsigned char>(name[n]);
+        shown[n] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+    if (name[n] && n >= 3)
+        std::memcpy(shown + n - 3, "...", 3);
+    shown[n] = 0;
+    std::snprintf(errors.text[errors.count - 1], sizeof errors.text[0], format, shown);
+}
+
+// One bad line is shown as it always was; more are listed above the title, with one key
+// for all of them.
+void show_errors(scan_errors &errors)
+{
+    if (errors.count == 0)
+        return;
+    if (errors.count == 1) {
+        my_cputs_init(C_LRED, false, errors.text[0]);
+        // The key has been pressed: its prompt must not stand beside the next one.
+        clearline(SCREEN_LINES);
+        my_refresh();
+        return;
+    }
+    const int shown = errors.count < CFG_SHOWNERRORS ? errors.count : CFG_SHOWNERRORS;
+    my_setcolor(C_LRED);
+    for (int k = 0; k < shown; k++) {
+        // Each text ends in its line feed, which the list does without.
+        errors.text[k][std::strcspn(errors.text[k], "\n")] = 0;
+        clearline(2 + k);
+        my_cputs(2 + k, errors.text[k]);
+    }
+    char summary[120];
+    if (shown == errors.count)
+        std::snprintf(summary, sizeof summary, "%d lines of %s could not be read, shown above.", errors.count,
+                      CFG_FILENAME);
+    else
+        std::snprintf(summary, sizeof summary, "%d lines of %s could not be read, the first %d shown above.",
+                      errors.count, CFG_FILENAME, shown);
+    my_cputs_init(C_LRED, false, summary);
+    for (int k = 0; k < shown; k++)
+        clearline(2 + k);
+    clearline(SCREEN_LINES);
+    my_refresh();
+}
+
+} // namespace
+
 bool config_scan(std::FILE *f)
 {
     if (!f)
         return false;
-    bool clean = true;
+    scan_errors errors;
     const int namemax = 1023;                          // i_hugetmp holds 1027 bytes
     const int valuemax = static_cast<int>(sizeof nametemp2) - 1;
     static_assert(sizeof i_hugetmp > 1023, "the name buffer holds 1023 characters");
-    char errtext[sizeof tempstr];
 
     int c = std::getc(f);
     while (c != EOF) {
@@ -331,19 +396,12 @@ bool config_scan(std::FILE *f)
 
         if (havename) {
             const _Tcfginfo *row = config_getaddr(i_hugetmp);
-            if (!row) {
-                std::snprintf(errtext, sizeof errtext,
-                              "Error! Unknown configuration variable: \"%.300s\".\n", i_hugetmp);
-                my_cputs_init(C_LRED, false, errtext);
-                clean = false;
-            } else if (!havevalue) {
-                std::snprintf(errtext, sizeof errtext,
-                              "Error! Config string \"%.300s\" configured inproperly.\n", i_hugetmp);
-                my_cputs_init(C_LRED, false, errtext);
-                clean = false;
-            } else {
+            if (!row)
+                note_error(errors, "Error! Unknown configuration variable: \"%s\".\n", i_hugetmp);
+            else if (!havevalue)
+                note_error(errors, "Error! Config string \"%s\" configured inproperly.\n", i_hugetmp);
+            else
                 config_change(row, nametemp2);
-            }
         }
 
         // When the value search ran past a newline, this skips the line after it.
@@ -352,7 +410,8 @@ bool config_scan(std::FILE *f)
         if (c == '\n')
             c = std::getc(f);
     }
-    return clean && !std::ferror(f);
+    show_errors(errors);
+    return errors.count == 0 && !std::ferror(f);
 }
 
 bool config_load()

@@ -50,7 +50,8 @@ void config_sprintdata(const _Tcfginfo *row, char *buffer, bool bare, int size =
 void config_listvars();
 void game_config();
 
-// The scanner of config_load over an open file; exposed for tests and fuzzing.
+// The scanner of config_load over an open file; exposed for tests and fuzzing. The lines it
+// could not take in are shown when it has read them all, with one key for all of them.
 // False when it reported an error or the file could not be read to its end.
 bool config_scan(std::FILE *f);
 // The text config_save writes, for an in-memory check of the layout.

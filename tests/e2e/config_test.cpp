@@ -13,11 +13,10 @@ TEST(ConfigFile, ValuesAreReadAtStartAndTheFileRewrittenAtTheEnd)
                                            "BOGUS 1\n"
                                            "REPEATCOUNT");
     game.start();
-    ASSERT_TRUE(game.wait_for("Error! Unknown configuration variable: \"BOGUS\".")) << game.screen();
+    ASSERT_TRUE(game.wait_for("2 lines of morvane.cfg could not be read, shown above.")) << game.screen();
     EXPECT_NE(game.row(25).find("[KEY]"), std::string::npos);
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_for("Error! Config string \"REPEATCOUNT\" configured inproperly."))
-        << game.screen();
+    EXPECT_NE(game.row(2).find("Error! Unknown configuration variable: \"BOGUS\"."), std::string::npos);
+    EXPECT_NE(game.row(3).find("Error! Config string \"REPEATCOUNT\" configured inproperly."), std::string::npos);
     game.keys("Space");
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
     std::string log = game.output_log();
