@@ -280,8 +280,10 @@ void config_change(const _Tcfginfo *row, const char *text)
 
 namespace {
 
-// The bad lines of one load: all are counted, the first few kept to be shown together.
-constexpr int CFG_SHOWNERRORS = 5;
+// The bad lines of one load: all are counted, the first few kept to be shown together in
+// the rows above the title that even the animated one leaves free.
+constexpr int CFG_SHOWNERRORS = 4;
+constexpr int CFG_ERRORROW = 2;
 struct scan_errors {
     int count = 0;
     char text[CFG_SHOWNERRORS][sizeof tempstr];
@@ -325,8 +327,8 @@ void show_errors(scan_errors &errors)
     for (int k = 0; k < shown; k++) {
         // Each text ends in its line feed, which the list does without.
         errors.text[k][std::strcspn(errors.text[k], "\n")] = 0;
-        clearline(2 + k);
-        my_cputs(2 + k, errors.text[k]);
+        clearline(CFG_ERRORROW + k);
+        my_cputs(CFG_ERRORROW + k, errors.text[k]);
     }
     char summary[120];
     if (shown == errors.count)
@@ -337,7 +339,7 @@ void show_errors(scan_errors &errors)
                       errors.count, CFG_FILENAME, shown);
     my_cputs_init(C_LRED, false, summary);
     for (int k = 0; k < shown; k++)
-        clearline(2 + k);
+        clearline(CFG_ERRORROW + k);
     clearline(SCREEN_LINES);
     my_refresh();
 }

@@ -45,7 +45,7 @@ TEST(ConfigFile, ManyBadLinesAreShownTogetherWithOneKey)
         GameSession game;
         game.write_file("morvane/morvane.cfg", c.content);
         game.start();
-        ASSERT_TRUE(game.wait_for(" lines of morvane.cfg could not be read, the first 5 shown above.", 30000))
+        ASSERT_TRUE(game.wait_for(" lines of morvane.cfg could not be read, the first 4 shown above.", 30000))
             << game.screen();
         EXPECT_NE(game.row(25).find("[KEY]"), std::string::npos);
         std::smatch m;
@@ -61,9 +61,9 @@ TEST(ConfigFile, ManyBadLinesAreShownTogetherWithOneKey)
             EXPECT_NE(game.row(3).find(c.second), std::string::npos) << game.screen();
         }
         // Every shown line fits its row.
-        for (int row = 2; row <= 6; row++)
+        for (int row = 2; row <= 5; row++)
             EXPECT_NE(game.row(row).find("Error! "), std::string::npos) << game.screen();
-        EXPECT_EQ(game.row(7).find_first_not_of(' '), std::string::npos) << game.screen();
+        EXPECT_EQ(game.row(6).find_first_not_of(' '), std::string::npos) << game.screen();
 
         game.keys("Space");
         ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
