@@ -78,18 +78,22 @@ TEST(SaveKilled, AKillAtTheFlushOfTheFirstSaveAfterARestoreLosesNothing)
 
     const pid_t pid = e2e::game_pid(game.dir());
     ASSERT_NE(pid, 0);
-    std::atomic<bool> attached{false};
+    std::atomic<bool> attached{false}, done{false};
     bool killed = false;
-    std::thread tracer([&] { killed = kill_at_syscall(pid, SYS_fsync, 1, attached, std::chrono::seconds(60)); });
-    for (int waited = 0; !attached && waited < 10000 && e2e::process_alive(pid); waited += 50)
+    std::thread tracer([&] {
+        killed = kill_at_syscall(pid, SYS_fsync, 1, attached, std::chrono::seconds(60));
+        done = true;
+    });
+    for (int waited = 0; !attached && !done && waited < 10000; waited += 50)
         GameSession::pause(50);
     if (attached)
         game.type(":S");
     // A save that never flushes would leave the tracer waiting for good.
-    if (!e2e::wait_process_gone(pid, 30000))
+    if (!attached || !e2e::wait_process_gone(pid, 30000))
         ::kill(pid, SIGKILL);
     tracer.join();
-    ASSERT_TRUE(killed) << "the game could not be traced, or its save did not flush";
+    ASSERT_TRUE(attached) << "the test needs to trace the game";
+    ASSERT_TRUE(killed) << "the save did not flush";
     const std::set<std::string> left = save_dir(game);
     EXPECT_EQ(left.count("Tester.sav"), 0u);
     EXPECT_EQ(left.size(), 2u) << "the pack and the work file of the save";

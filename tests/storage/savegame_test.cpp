@@ -252,6 +252,7 @@ TEST_F(SaveGameTest, ASaveKilledAtEachFileOperationLeavesOneWholeSaveAtTheNextSt
             }
             player.moves = 2;
             const file_op_kill k = kill_at_file_op(n, [] { _exit(save() ? 0 : 1); });
+            ASSERT_TRUE(k.traced) << "the test needs to trace its child process";
             const std::string where = k.killed ? "killed at call " + std::to_string(n) + ", the " + k.at
                                                : "not killed";
             ASSERT_TRUE(k.killed || (WIFEXITED(k.status) && WEXITSTATUS(k.status) == 0)) << where;

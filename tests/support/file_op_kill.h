@@ -120,6 +120,7 @@ inline void kill_traced(pid_t pid)
 } // namespace file_op_detail
 
 struct file_op_kill {
+    bool traced = false; // false: the system does not let the child be traced
     bool killed = false; // false: the body ran to its end before the n-th call
     int calls = 0;       // file-changing calls entered (the n-th one not run)
     std::string at;      // what the call the kill stopped would have done
@@ -143,8 +144,12 @@ inline file_op_kill kill_at_file_op(int n, const std::function<void()> &body)
     }
     int status = 0;
     ::waitpid(child, &status, __WALL);
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-             reinterpret_cast<void *>(static_cast<long>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)));
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+                 reinterpret_cast<void *>(static_cast<long>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL))) != 0) {
+        kill_traced(child);
+        return out;
+    }
+    out.traced = true;
     __ptrace_syscall_info info{};
     while (next_syscall_entry(child, info, status)) {
         std::string op = file_op(child, info);
