@@ -134,7 +134,7 @@ void handle_monsters(level_type *level, int slices)
             if (CONFIGVARS.EXTRALIGHT)
                 monster_torchlos(level, m);
             const levelsquare *sq = level_square(level, m->x, m->y);
-            if (sq && sq->trap)
+            if (sq && sq->trap != TRAP_DISARMED)
                 handletrap(level, m->x, m->y, m);
         }
         next = m->next;

@@ -323,7 +323,7 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
             if (seen)
                 msg.vnewmsg(C_WHITE, "%s misses %s.", aname, dname);
         } else {
-            msg.vnewmsg(C_WHITE, "%s misses your %s.", aname, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "%s misses your %s.", aname, body_parts[part].name);
         }
         return false;
     }
@@ -342,9 +342,9 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
     if (damage == 0) {
         if (defender) {
             if (seen)
-                msg.vnewmsg(C_WHITE, "%s %s the %s of %s with no damage.", aname, verb, bodyparts[part], dname);
+                msg.vnewmsg(C_WHITE, "%s %s the %s of %s with no damage.", aname, verb, body_parts[part].name, dname);
         } else {
-            msg.vnewmsg(C_WHITE, "%s %s your %s with no damage.", aname, verb, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "%s %s your %s with no damage.", aname, verb, body_parts[part].name);
         }
         return false;
     }

@@ -33,8 +33,6 @@ static_assert(std::size(appearlist) == NPC_SPECIALS + 1);
 
 namespace {
 
-constexpr uint8_t SLOT_LACKING = 11; // the equipment mark of a body part the race lacks
-
 // A special character's square when its entry leaves it open: x, then y, until passable.
 // A level without room for it gives up after a long search instead of drawing for ever.
 bool special_square(level_type *level, int &x, int &y)
@@ -105,7 +103,7 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
     }
     for (int part = 0; part < BP_LIVING; part++)
         if (race->hitpenalty[part] == PART_ABSENT)
-            creature->equip[eqslot_from_hpslot[part]].disabled = SLOT_LACKING;
+            creature->equip[body_parts[part].eqslot].disabled = LIMB_LACKING;
     creature->basehp = race->basehp;
     creature->maxmp = race->basemp;
     // Levels rise only up to 99; from a draw of 100 the experience table would lead back to 1.

@@ -431,7 +431,7 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
         monster_sprintf(name, sizeof name, victim, false, true);
         std::snprintf(text, sizeof text, "Your %s hits %s!", missile.name, name);
     } else if (player_victim) {
-        std::snprintf(text, sizeof text, "%s hits your %s!", missile.name, bodyparts[part]);
+        std::snprintf(text, sizeof text, "%s hits your %s!", missile.name, body_parts[part].name);
         capitalise(text);
     } else {
         monster_sprintf(name, sizeof name, victim, false, true);
@@ -440,7 +440,7 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
     }
     if (throwdice(1, 100, 0) > skill) {
         if (player_victim)
-            msg.vnewmsg(C_WHITE, "An %s misses your %s.", missile.name, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "An %s misses your %s.", missile.name, body_parts[part].name);
         return false;
     }
     const int16_t bonus = shooter ? shooter->rangedbonus : player.rangedbonus;

@@ -209,10 +209,10 @@ TEST_F(CreatureTest, MissingBodyPartsHaveNoHitPointsAndDisabledSlots)
         EXPECT_EQ(c.hands, m->hpslot[BP_LHAND].max > 0);
         EXPECT_EQ(c.hands, m->hpslot[BP_RHAND].cur > 0);
         EXPECT_EQ(c.legs, m->hpslot[BP_LEGS].max > 0);
-        EXPECT_EQ(c.hands ? 0 : 11, m->equip[4].disabled);
-        EXPECT_EQ(c.hands ? 0 : 11, m->equip[5].disabled);
-        EXPECT_EQ(c.legs ? 0 : 11, m->equip[16].disabled);
-        EXPECT_EQ(0, m->equip[0].disabled);
+        EXPECT_EQ(c.hands ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_LEFTHAND].disabled);
+        EXPECT_EQ(c.hands ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_RIGHTHAND].disabled);
+        EXPECT_EQ(c.legs ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_LEGS].disabled);
+        EXPECT_EQ(LIMB_USABLE, m->equip[EQ_HEAD].disabled);
         EXPECT_GT(m->hpslot[BP_HEAD].max, 0);
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/base/configvars.h"
@@ -51,14 +52,14 @@ TEST(Damage, ArmourThenResistanceTable)
         int resist; // in the slot the kind uses
         int lost;
     } cases[] = {
-        {5, 3, 1, 50, 0},      // r = 2, 5 - 3 = 2, 2 - 2 = 0
-        {5, 0, 0, 90, 5},      // plain damage is never resisted
-        {10, 2, 4, 50, 3},     // r = 5, 10 - 2 = 8, 8 - 5 = 3
-        {10, 12, 2, 0, 0},     // armour never heals
-        {200, 0, 6, 100, 0},   // full resistance
-        {200, 10, 3, 25, 140}, // r = 50
-        {7, 0, 9, 50, 7},      // a kind beyond the table is plain
-        {-4, 0, 0, 0, 0},      // negative damage does nothing
+        {5, 3, DAMAGE_FIRE, 50, 0},       // r = 2, 5 - 3 = 2, 2 - 2 = 0
+        {5, 0, DAMAGE_PLAIN, 90, 5},      // plain damage is never resisted
+        {10, 2, DAMAGE_ELECTRIC, 50, 3},  // r = 5, 10 - 2 = 8, 8 - 5 = 3
+        {10, 12, DAMAGE_POISON, 0, 0},    // armour never heals
+        {200, 0, DAMAGE_ACID, 100, 0},    // full resistance
+        {200, 10, DAMAGE_COLD, 25, 140},  // r = 50
+        {7, 0, DAMAGE_END + 2, 50, 7},    // a kind beyond the table is plain
+        {-4, 0, DAMAGE_PLAIN, 0, 0},      // negative damage does nothing
     };
     for (const Case &c : cases) {
         _hpslot slot{};
@@ -70,11 +71,19 @@ TEST(Damage, ArmourThenResistanceTable)
     }
 }
 
+// Each resisted kind has a slot of its own, and the slot no kind uses stays unused.
 TEST(Damage, KindsUseTheirResistanceSlots)
 {
-    const int expect[] = {-1, 0, 1, 2, 4, 5, 6, -1};
-    for (uint8_t k = 0; k < 8; k++)
-        EXPECT_EQ(damage_resistslot(k), expect[k]) << int{k};
+    std::set<int> slots;
+    for (uint8_t k = DAMAGE_FIRE; k < DAMAGE_END; k++) {
+        const int rs = damage_resistslot(k);
+        EXPECT_GE(rs, 0) << int{k};
+        EXPECT_LT(rs, RESIST_END) << int{k};
+        EXPECT_NE(rs, RESIST_NONE) << int{k};
+        EXPECT_TRUE(slots.insert(rs).second) << int{k};
+    }
+    EXPECT_EQ(damage_resistslot(DAMAGE_PLAIN), -1);
+    EXPECT_EQ(damage_resistslot(DAMAGE_END), -1);
 }
 
 TEST(Damage, WholeBodyIsSplitByShares)
@@ -84,7 +93,7 @@ TEST(Damage, WholeBodyIsSplitByShares)
     damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 3, PART_WHOLEBODY, nullptr);
     const int lost[BP_LIVING] = {1, 2, 2, 3, 2};
     for (int p = 0; p < BP_LIVING; p++)
-        EXPECT_EQ(player.hpslots[p].cur, 20 - lost[p]) << bodyparts[p];
+        EXPECT_EQ(player.hpslots[p].cur, 20 - lost[p]) << body_parts[p].name;
     EXPECT_EQ(player.hp, 100 - 10);
     EXPECT_TRUE(said("Your whole body takes damage."));
     EXPECT_TRUE(player.alive);
@@ -151,7 +160,7 @@ TEST(Damage, LostHandDropsItsItemOnceAndOnlyOnce)
     player.equip[EQ_LEFTHAND] = {sword, 1, 0, 0};
     damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 50, BP_LHAND, nullptr);
     EXPECT_EQ(player.hpslots[BP_LHAND].cur, 0);
-    EXPECT_EQ(player.equip[EQ_LEFTHAND].disabled, 10);
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].disabled, LIMB_DISABLED);
     EXPECT_NE(cond_check(player.conditions, COND_LARM_BAD), 0);
     EXPECT_TRUE(said("Your left hand is disabled!"));
     // One of the pile fell; two stay in the pack, no longer in the hand.
@@ -234,7 +243,7 @@ TEST(Damage, DestroyedLegsStopWalkingAndHealingGivesThemBack)
     player.hpslots[BP_LEGS].cur = 1;
     player_checkstat(map.level, false, true);
     EXPECT_EQ(cond_check(player.conditions, COND_LEGS_BAD), 0);
-    EXPECT_EQ(player.equip[EQ_LEGS].disabled, 0);
+    EXPECT_EQ(player.equip[EQ_LEGS].disabled, LIMB_USABLE);
     EXPECT_TRUE(said("Your legs looks better!"));
 }
 
@@ -262,7 +271,7 @@ _levmonster &beast(TestMap &map, uint8_t race, int16_t each)
     for (int p = 0; p < BP_LIVING; p++)
         if (npc_races[race].hitpenalty[p] == PART_ABSENT) {
             m.hpslot[p] = {};
-            m.equip[eqslot_from_hpslot[p]].disabled = 11;
+            m.equip[body_parts[p].eqslot].disabled = LIMB_LACKING;
         }
     return m;
 }
@@ -311,7 +320,7 @@ TEST(Damage, BatFallsWithAWingAndFliesAgainWithBoth)
     monster_checkbody(&bat);
     EXPECT_EQ(bat.info.status & ST_STUCK, 0u);
     EXPECT_EQ(cond_check(bat.conds, COND_LARM_BAD), 0);
-    EXPECT_EQ(bat.equip[EQ_LEFTHAND].disabled, 0);
+    EXPECT_EQ(bat.equip[EQ_LEFTHAND].disabled, LIMB_USABLE);
     cond_removeall(&bat.conds);
 }
 

@@ -12,6 +12,19 @@ struct _skillnode;
 struct _condlist;
 struct _pathnode;
 
+// The resistance slots of a part (percent of a blow of that kind it stops). Slot 3 belongs to
+// no damage kind.
+enum : int {
+    RESIST_FIRE = 0,
+    RESIST_POISON,
+    RESIST_COLD,
+    RESIST_NONE,
+    RESIST_ELECTRIC,
+    RESIST_WATER,
+    RESIST_ACID,
+    RESIST_END,
+};
+
 struct _hpslot {
     int16_t cur;
     int16_t initial;

@@ -67,13 +67,13 @@ void cheat_values(const _levmonster *m, const _Tnpcrace *race)
                    {TARGET_RHAND, BP_RHAND}, {TARGET_LEGS, BP_LEGS}};
     for (const auto &t : targets)
         if (race && (race->targets & t.bit))
-            zprintf(" %s", bodyparts[t.part]);
+            zprintf(" %s", body_parts[t.part].name);
     zprintf("\nAlignment=%d\tLevel=%d (exp=%ld)\n", m->info.align, m->info.level, static_cast<long>(m->exp));
     zprintf("It's hitpoints are %d/%d\n", m->hp, m->maxhp);
     const bool flying = m->info.flags & RACE_FLYING;
     for (int part = 0; part < BP_LIVING; part++)
         if (race_haspart(m->info, part))
-            zprintf("%s [%d/%d] ", (flying ? bodyparts_flying : bodyparts)[part], m->hpslot[part].cur,
+            zprintf("%s [%d/%d] ", flying ? body_parts[part].flying_name : body_parts[part].name, m->hpslot[part].cur,
                     m->hpslot[part].max);
     ww_print("\n");
     if (m->info.status & ST_FLEEING)

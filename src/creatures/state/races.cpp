@@ -5,6 +5,8 @@
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
+#include "core/base/table.h"
+#include "creatures/state/conditions.h"
 
 namespace {
 
@@ -240,12 +242,30 @@ const char *const desclist[NPC_DESCRIPTIONS + 1] = {
 };
 static_assert(std::size(desclist) == NPC_DESCRIPTIONS + 1);
 
-const char *const bodyparts[BP_COUNT] = {"head", "left hand", "right hand", "body", "legs", "odd place"};
-const char *const bodyparts_flying[BP_COUNT] = {"head", "left vane", "right vane", "body", "legs", "odd place"};
-const char *const bodypart_art[BP_COUNT] = {"is", "is", "is", "is", "are", ""};
-// Equipment slots: head, left hand, right hand, upper body, legs.
-const int eqslot_from_hpslot[BP_COUNT] = {0, 4, 5, 13, 16, 0};
-const double hp_bpmod[BP_COUNT] = {0.5, 0.75, 0.75, 1.0, 0.75, 1.0};
+namespace {
+
+constexpr keyed_row<_Tbodypart> bodypart_rows[] = {
+    {BP_HEAD,
+     {.name = "head", .flying_name = "head", .verb = "is", .eqslot = EQ_HEAD, .share = 0.5, .lost_cond = -1}},
+    {BP_LHAND,
+     {.name = "left hand", .flying_name = "left vane", .verb = "is", .eqslot = EQ_LEFTHAND, .share = 0.75,
+      .lost_cond = COND_LARM_BAD}},
+    {BP_RHAND,
+     {.name = "right hand", .flying_name = "right vane", .verb = "is", .eqslot = EQ_RIGHTHAND, .share = 0.75,
+      .lost_cond = COND_RARM_BAD}},
+    {BP_BODY,
+     {.name = "body", .flying_name = "body", .verb = "is", .eqslot = EQ_UPPERBODY, .share = 1.0, .lost_cond = -1}},
+    {BP_LEGS,
+     {.name = "legs", .flying_name = "legs", .verb = "are", .eqslot = EQ_LEGS, .share = 0.75,
+      .lost_cond = COND_LEGS_BAD}},
+    {BP_ODD,
+     {.name = "odd place", .flying_name = "odd place", .verb = "", .eqslot = EQ_HEAD, .share = 1.0,
+      .lost_cond = -1}},
+};
+
+} // namespace
+
+constexpr std::array<_Tbodypart, BP_COUNT> body_parts = dense_table<bodypart_rows>();
 
 const char *const gendertext[4] = {"UNKNOWN SEX", "male", "female", "neutral"};
 const char *const gender_art1[4] = {"???", "he", "she", "it"};

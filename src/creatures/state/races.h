@@ -1,5 +1,6 @@
 #pragma once
 // The races, the special characters, the shopkeepers, body parts and gender words.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,11 +64,15 @@ extern const _Smonster shopkeeper_list[NPC_SHOPKEEPERS + 1];
 // Long descriptions by the `desc` of an identity; 0 is never shown. Null-terminated.
 extern const char *const desclist[NPC_DESCRIPTIONS + 1];
 
-extern const char *const bodyparts[BP_COUNT];
-extern const char *const bodyparts_flying[BP_COUNT];
-extern const char *const bodypart_art[BP_COUNT];
-extern const int eqslot_from_hpslot[BP_COUNT];
-extern const double hp_bpmod[BP_COUNT];
+struct _Tbodypart {
+    const char *name;
+    const char *flying_name; // on a flying creature
+    const char *verb;        // "is" or "are" after the name
+    int eqslot;              // the equipment slot the part holds
+    double share;            // of a blow to the whole body
+    int lost_cond;           // the condition a disabled part shows; -1 none
+};
+extern const std::array<_Tbodypart, BP_COUNT> body_parts;
 
 extern const char *const gendertext[4];
 extern const char *const gender_art1[4];

@@ -35,8 +35,12 @@ struct _Tequipslot {
     invnode *item;
     uint8_t used;
     uint8_t reserved; // the hand slot (4 or 5) whose two-handed weapon also takes this one
-    uint8_t disabled;
+    uint8_t disabled; // LIMB_*
 };
+
+// What the `disabled` of a slot says of the body part that holds it; any value but
+// LIMB_USABLE makes the slot unusable.
+enum : uint8_t { LIMB_USABLE = 0, LIMB_DISABLED = 10, LIMB_LACKING = 11 };
 
 struct _playerptrlistdef {
     invnode *node;
