@@ -203,7 +203,7 @@ bool player_meleeinner(level_type *level, _Tequipslot *slot, int damage, _levmon
     if (slot && slot->item) {
         invnode *node = slot->item;
         weapon = &node->item;
-        if (age_weapon(weapon, get_stat(&player.stats[STAT_LUC]), true) == 2) {
+        if (age_weapon(weapon, get_stat(&player.stats[STAT_LUC]), true) == WEAR_GONE) {
             const bool light = weapon->category == CAT_LIGHT;
             inv_removeitem(&player.inv, player.equip, node, -1);
             // Gone from the hand, it lends neither attributes nor armour nor light any more.

@@ -336,13 +336,13 @@ TEST_F(ShopTest, StockIsPricedByMaterialAndShop)
         EXPECT_EQ(node->item.price, shop_sellprice(row->price, item_material(node->item.material)->pfactor, 110));
     }
     // A type not yet chosen is chosen: 20% armour, 20% weapons, 30% food, the rest general.
-    int seen[8] = {};
+    int seen[SHOP_END] = {};
     for (uint32_t s = 1; s <= 200; s++) {
         RC4RandomSetSeed(s);
         inv_removeall(&level.items, nullptr);
         shop().shoptype = SHOPTYPE_NONE;
         shop_equip(&level, 0);
-        ASSERT_TRUE(shop().shoptype < 8 && shop_typeinfo(shop().shoptype));
+        ASSERT_TRUE(shop().shoptype < SHOP_END && shop_typeinfo(shop().shoptype));
         seen[shop().shoptype]++;
     }
     EXPECT_GT(seen[SHOP_ARMOUR], 20);
