@@ -249,7 +249,7 @@ const school_skill spell_schools[] = {
 
 bool cast_spell(level_type *level, int spell)
 {
-    if (spell < 0 || spell >= SPELL_COUNT)
+    if (spell < 0 || spell >= SPELL_END)
         return false;
     const school_skill *school = nullptr;
     for (const school_skill &s : spell_schools)

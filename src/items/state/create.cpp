@@ -71,7 +71,7 @@ void inititems()
     num_armors = count_templates(armor, ARMOR_ROWS);
     num_miscitems = count_templates(miscitems, MISCITEM_ROWS);
     num_scrolls = 0;
-    for (int k = 1; k < SCROLL_ROWS && list_scroll[k].name; k++) {
+    for (int k = SCR_BLANK; k < SCR_END && list_scroll[k].name; k++) {
         random_scrollname(list_scroll[k].label, sizeof list_scroll[k].label);
         num_scrolls++;
     }
@@ -206,11 +206,11 @@ _Sitemdata *init_scrollitem(int kind)
         msg.newmsg("init_scrollitem(): no memory!", C_LRED);
         return nullptr;
     }
-    const int16_t kinds = num_scrolls > 0 && num_scrolls < SCROLL_ROWS ? num_scrolls : SCROLL_ROWS - 1;
+    const int16_t kinds = num_scrolls > 0 && num_scrolls < SCR_END ? num_scrolls : SCR_END - 1;
     if (kind < 0 || kind >= kinds)
         kind = RANDU(static_cast<uint16_t>(kinds));
-    if (kind == 0)
-        kind = 1;
+    if (kind == SCR_MYOWN)
+        kind = SCR_BLANK;
     const _Tscroll &s = list_scroll[kind];
     item->type = static_cast<uint32_t>(kind);
     item->effect = static_cast<int16_t>(s.isspell);

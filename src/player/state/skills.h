@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "creatures/state/spells.h"
+
 struct _levmonster;
 struct rec_writer;
 struct rec_reader;
@@ -26,7 +28,16 @@ enum : uint16_t {
 };
 constexpr int SKILLS_GENERIC = 24;
 
-enum : uint16_t { SKM_HEAL = 0, SKM_TELEPORT, SKM_IDENTIFY, SKM_BLESS, SKM_CURSE, SKM_REMOVECURSE, SKM_CONFUZE };
+// Magic skills, one for each spell but the magic map; the skill's number is its spell.
+enum : uint16_t {
+    SKM_HEAL = SPELL_HEAL,
+    SKM_TELEPORT = SPELL_TELEPORT,
+    SKM_IDENTIFY = SPELL_IDENTIFY,
+    SKM_BLESS = SPELL_BLESS,
+    SKM_CURSE = SPELL_CURSE,
+    SKM_REMOVECURSE = SPELL_UNCURSE,
+    SKM_CONFUZE = SPELL_CONFUZE,
+};
 constexpr int SKILLS_MAGIC = 7;
 
 // Flag bits of a skill row: the school bits (magic skills) and the automatic mark.

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "creatures/state/spells.h"
 #include "items/items_testutil.h"
 #include "random/syllables.h"
 #include "ui/message.h"
@@ -182,25 +183,25 @@ TEST(ItemCreation, CoinsAndScrolls)
         delete c;
     }
 
-    std::strcpy(list_scroll[9].label, "abra ka");
-    _Sitemdata *s = init_scrollitem(9);
+    std::strcpy(list_scroll[SCR_IDENTIFY].label, "abra ka");
+    _Sitemdata *s = init_scrollitem(SCR_IDENTIFY);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->type, 9u);
+    EXPECT_EQ(s->type, static_cast<uint32_t>(SCR_IDENTIFY));
     EXPECT_STREQ(s->realname, "identify");
     EXPECT_STREQ(s->label, "abra ka");
     EXPECT_EQ(s->effect, 1);
-    EXPECT_EQ(s->effect2, 2);
+    EXPECT_EQ(s->effect2, SPELL_IDENTIFY);
     EXPECT_EQ(s->effect3, 40);
     EXPECT_EQ(s->material, MATERIAL_PAPYRUS);
     EXPECT_EQ(s->weight, 100u);
     EXPECT_FALSE(s->flags & ITEM_KNOWN);
     delete s;
-    list_scroll[9].flags |= SCROLL_KNOWN;
-    s = init_scrollitem(9);
+    list_scroll[SCR_IDENTIFY].flags |= SCROLL_KNOWN;
+    s = init_scrollitem(SCR_IDENTIFY);
     EXPECT_TRUE(s->flags & ITEM_KNOWN);
     delete s;
-    s = init_scrollitem(0);
-    EXPECT_EQ(s->type, 1u) << "row 0 is no kind";
+    s = init_scrollitem(SCR_MYOWN);
+    EXPECT_EQ(s->type, static_cast<uint32_t>(SCR_BLANK)) << "\"my own\" is no kind";
     delete s;
     std::set<uint32_t> kinds;
     for (int k = 0; k < 500; k++) {
@@ -208,8 +209,8 @@ TEST(ItemCreation, CoinsAndScrolls)
         kinds.insert(s->type);
         delete s;
     }
-    EXPECT_EQ(*kinds.begin(), 1u);
-    EXPECT_EQ(*kinds.rbegin(), 10u);
+    EXPECT_EQ(*kinds.begin(), static_cast<uint32_t>(SCR_BLANK));
+    EXPECT_EQ(*kinds.rbegin(), static_cast<uint32_t>(SCR_AMNESIA)) << "no magic mapping is drawn";
     scroll_resetkinds();
 }
 

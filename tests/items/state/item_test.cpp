@@ -198,7 +198,7 @@ protected:
     void SetUp() override
     {
         items_setup();
-        std::strcpy(list_scroll[3].label, "zorbal");
+        std::strcpy(list_scroll[SCR_HEALING].label, "zorbal");
     }
     void TearDown() override { scroll_resetkinds(); }
 };
@@ -247,8 +247,8 @@ TEST_F(ItemDescription, Texts)
     std::memset(longname.name, 'x', sizeof longname.name);
     _Sitemdata helmet = armor[0];
     helmet.flags = ITEM_KNOWN;
-    _Sitemdata tried = scroll(3);
-    _Sitemdata named = scroll(3);
+    _Sitemdata tried = scroll(SCR_HEALING);
+    _Sitemdata named = scroll(SCR_HEALING);
 
     const struct {
         const char *what;
@@ -270,8 +270,8 @@ TEST_F(ItemDescription, Texts)
         {"count below 0", weapons[0], 200, -4, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
         {"two", weapons[0], 200, 2, nullptr, 0, "a pile of 2 new iron daggers", " 0.40kg", -1},
         {"coins", coin, 15, 2, nullptr, 0, "a pile of 2 gold coins", " 0.03kg", -1},
-        {"unknown scroll", scroll(3), 100, 1, nullptr, 0, "a papyrus scroll labeled \"zorbal\"", " 0.10kg", -1},
-        {"known kind", scroll(3), 100, 1, nullptr, SCROLL_KNOWN, "a scroll of healing (\"zorbal\")", " 0.10kg",
+        {"unknown scroll", scroll(SCR_HEALING), 100, 1, nullptr, 0, "a papyrus scroll labeled \"zorbal\"", " 0.10kg", -1},
+        {"known kind", scroll(SCR_HEALING), 100, 1, nullptr, SCROLL_KNOWN, "a scroll of healing (\"zorbal\")", " 0.10kg",
          -1},
         {"tried", tried, 100, 3, nullptr, SCROLL_TRIED, "a pile of 3 papyrus scrolls labeled \"zorbal\" {tried}",
          " 0.30kg", -1},
@@ -295,8 +295,8 @@ TEST_F(ItemDescription, Texts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        list_scroll[3].flags = c.kindflags;
-        std::strcpy(list_scroll[3].called, "heal me");
+        list_scroll[SCR_HEALING].flags = c.kindflags;
+        std::strcpy(list_scroll[SCR_HEALING].called, "heal me");
         _Sitemdata it = c.item;
         item_text t;
         item_describe(&it, c.weight, c.count, c.prefix, t);
@@ -328,8 +328,8 @@ TEST_F(ItemDescription, ContainersWeighTheirContents)
 TEST_F(ItemDescription, KnownKindMakesTheScrollKnown)
 {
     _Sitemdata s = templ_scroll;
-    s.type = 3;
-    list_scroll[3].flags = SCROLL_KNOWN;
+    s.type = SCR_HEALING;
+    list_scroll[SCR_HEALING].flags = SCROLL_KNOWN;
     item_text t;
     item_describe(&s, 100, 1, nullptr, t);
     EXPECT_TRUE(s.flags & ITEM_KNOWN);
