@@ -39,7 +39,7 @@ static_assert(resist_slot.size() == DAMAGE_END);
 
 const _Tnpcrace *player_race()
 {
-    return &npc_races[player.race < NPC_RACES ? player.race : 0];
+    return &npc_races[player.race < RACE_END ? player.race : int{RACE_HUMAN}];
 }
 
 bool lacks_part(const _Tnpcrace *race, int part)
@@ -115,7 +115,7 @@ void lose_hand(level_type *level, _levmonster *victim, int part)
     }
     if (item && level) {
         char text[MONSTER_NAMESIZE + 100];
-        std::snprintf(text, sizeof text, "%s lost %s %s.", name, gender_word(gender_art3, victim->info.gender),
+        std::snprintf(text, sizeof text, "%s lost %s %s.", name, gender_of(victim->info.gender).his,
                       item->item.name);
         if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y)) {
             if (sees(level, victim))
@@ -226,7 +226,7 @@ void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t pa
     if (part >= PART_WHOLEBODY) {
         if (monster_seen(c_level, creature)) {
             std::snprintf(text, sizeof text, "%s whole body seems to be damaged.",
-                          gender_word(gender_art3, creature->info.gender));
+                          gender_of(creature->info.gender).his);
             upper_first(text);
             msg.newmsg(text, C_RED);
         }
@@ -247,7 +247,7 @@ void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t pa
     else
         severity = "minimally damaged!";
     const char *pronoun =
-        (creature->info.flags & RACE_ANIMAL) ? "its" : gender_word(gender_art3, creature->info.gender);
+        (creature->info.flags & RACE_ANIMAL) ? "its" : gender_of(creature->info.gender).his;
     const char *partname = is_flyer(creature) ? body_parts[part].flying_name : body_parts[part].name;
     std::snprintf(text, sizeof text, "%s %s %s %s", pronoun, partname, body_parts[part].verb, severity);
     upper_first(text);

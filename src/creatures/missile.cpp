@@ -99,7 +99,7 @@ _Tequipslot *slots_of(_levmonster *m)
 int random_bodypart(const _levmonster *victim)
 {
     const unsigned race = victim ? victim->info.race : player.race;
-    const _Tnpcrace &row = npc_races[race < NPC_RACES ? race : 0];
+    const _Tnpcrace &row = npc_races[race < RACE_END ? race : int{RACE_HUMAN}];
     int parts[BP_LIVING];
     int n = 0;
     for (int p = 0; p < BP_LIVING; p++)

@@ -550,11 +550,11 @@ int player_born()
 
     birth_initpack();
 
-    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    calculate_hp(player.hpslots, npc_races[RACE_HUMAN].basehp, 0);
     player.hp = player.maxhp = calculate_totalhp(player.hpslots);
     int dex = get_stat(&player.stats[STAT_DEX]);
     dex = dex < 0 ? 0 : (dex > 100 ? 100 : dex);
-    player.stats[STAT_SPD].initial = static_cast<int16_t>(npc_races[0].basestat[8] + DEX_SPEED[dex]);
+    player.stats[STAT_SPD].initial = static_cast<int16_t>(npc_races[RACE_HUMAN].basestat[BASE_SPD] + DEX_SPEED[dex]);
     GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
     return age;
 }

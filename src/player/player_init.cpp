@@ -34,7 +34,7 @@ void player_init()
     for (int k = 0; k < 10; k++)
         player.stats[k] = {50, 0, 0, 0, 99};
 
-    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    calculate_hp(player.hpslots, npc_races[RACE_HUMAN].basehp, 0);
     player.hp = player.maxhp = calculate_totalhp(player.hpslots);
 
     player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);

@@ -147,7 +147,7 @@ bool shop_addshopkeeper(level_type *level, int room)
     }
     const int rows = num_shopkeepers > 0 && num_shopkeepers <= NPC_SHOPKEEPERS ? num_shopkeepers : NPC_SHOPKEEPERS;
     k->info = shopkeeper_list[RANDU(static_cast<uint16_t>(rows))];
-    const int races = num_npcraces > 0 && num_npcraces <= NPC_RACES ? num_npcraces : NPC_RACES;
+    const int races = num_npcraces > 0 && num_npcraces <= RACE_END ? num_npcraces : int{RACE_END};
     // Animals and evil races never keep shops; a table without any other race keeps the template's.
     for (int tries = 0; tries < 10000; tries++) {
         const int race = RANDU(static_cast<uint16_t>(races));

@@ -406,7 +406,7 @@ TEST(Melee, CreatureKilledWhileAnotherHasItAsTarget)
     _levmonster *watcher = monster_initnode(map.level);
     ASSERT_TRUE(victim && killer && watcher);
     for (_levmonster *m : {victim, killer, watcher}) {
-        m->info.race = 0;
+        m->info.race = RACE_HUMAN;
         std::strcpy(m->info.name, "human");
         full_body(m->hpslot, 6);
         m->hp = calculate_totalhp(m->hpslot);

@@ -276,8 +276,6 @@ _levmonster &beast(TestMap &map, uint8_t race, int16_t each)
     return m;
 }
 
-constexpr uint8_t RACE_HUMAN = 0, RACE_SNAKE = 10, RACE_BAT = 14;
-
 } // namespace
 
 TEST(Damage, CreatureTotalsAndDeath)
@@ -361,7 +359,7 @@ TEST(Damage, CorpseIsFoodOfTheCreaturesWeight)
     TestMap map(room());
     _levmonster &m = beast(map, RACE_HUMAN, 10);
     m.info.weight = 65000;
-    m.special = 2;
+    m.special = SPECIAL_KESTRAND;
     int made = 0;
     for (int k = 0; k < 50; k++)
         generate_corpse(map.level, &m);

@@ -28,7 +28,7 @@ std::vector<std::string> messages()
 TEST(PlayerBody, HitPointsByRaceAndPart)
 {
     int legless = -1;
-    for (int r = 0; r < NPC_RACES; r++)
+    for (int r = 0; r < RACE_END; r++)
         if (npc_races[r].hitpenalty[BP_LEGS] == PART_ABSENT) {
             legless = r;
             break;

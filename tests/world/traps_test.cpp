@@ -76,7 +76,7 @@ _levmonster &named_creature(TestMap &map, int x, int y)
 {
     _levmonster &c = map.creature(x, y);
     my_strcpy(c.info.name, "orc", sizeof c.info.name);
-    c.info.gender = 1;
+    c.info.gender = GENDER_MALE;
     return c;
 }
 

@@ -42,6 +42,9 @@ struct _statpack {
     int16_t max;
 };
 
+// The attribute bytes of an identity (and of a race and an item's bonus), in their stored order.
+enum : int { BASE_STR = 0, BASE_WIS, BASE_DEX, BASE_CON, BASE_CHA, BASE_INT, BASE_TGH, BASE_LUC, BASE_SPD, BASE_END };
+
 struct _Smonster {
     char name[41];
     char pname[21];

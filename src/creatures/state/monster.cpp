@@ -145,7 +145,7 @@ void monster_sprintf(char *buffer, std::size_t size, const _levmonster *creature
         const int kind = text_len(info.name, sizeof info.name) < 0 ? static_cast<int>(sizeof info.name)
                                                                       : text_len(info.name, sizeof info.name);
         const int pname = text_len(info.pname, sizeof info.pname);
-        const char *gender = gender_word(gendertext, info.gender);
+        const char *gender = gender_of(info.gender).name;
         if (info.flags & RACE_ANIMAL)
             std::snprintf(buffer, size, "the %.*s", kind, info.name);
         else if ((info.status & ST_NAMEKNOWN) && pname > 0 && nameonly)

@@ -6,32 +6,39 @@
 #include <iterator>
 
 #include "core/base/globals.h"
+#include "core/base/table.h"
 #include "items/state/inventory.h"
 #include "items/state/item.h"
 #include "player/state/skills.h"
 #include "random/dice.h"
 
-const _Tclass classes[CLASS_COUNT + 1] = {
-    {"", nullptr},                 // 0
-    {"ninja", init_ninja},         // 1
-    {"fighter", init_fighter},     // 2
-    {"knight", init_knight},       // 3
-    {"mage", init_mage},           // 4
-    {"priest", nullptr},           // 5
-    {"paladin", nullptr},          // 6
-    {"shaman", nullptr},           // 7
-    {"necromancer", nullptr},      // 8
-    {"caveman", nullptr},          // 9
-    {"ranger", nullptr},           // 10
-    {"farmer", nullptr},           // 11
-    {"rogue", init_rogue},         // 12
-    {"merchant", init_merchant},   // 13
-    {"tourist", nullptr},          // 14
-    {"healer", nullptr},           // 15
-    {"hunter", init_hunter},       // 16
-    {nullptr, nullptr},
+namespace {
+
+constexpr keyed_row<_Tclass> class_rows[] = {
+    {CLASS_NONE, {.name = "", .init = nullptr}},
+    {CLASS_NINJA, {.name = "ninja", .init = init_ninja}},
+    {CLASS_FIGHTER, {.name = "fighter", .init = init_fighter}},
+    {CLASS_KNIGHT, {.name = "knight", .init = init_knight}},
+    {CLASS_MAGE, {.name = "mage", .init = init_mage}},
+    {CLASS_PRIEST, {.name = "priest", .init = nullptr}},
+    {CLASS_PALADIN, {.name = "paladin", .init = nullptr}},
+    {CLASS_SHAMAN, {.name = "shaman", .init = nullptr}},
+    {CLASS_NECROMANCER, {.name = "necromancer", .init = nullptr}},
+    {CLASS_CAVEMAN, {.name = "caveman", .init = nullptr}},
+    {CLASS_RANGER, {.name = "ranger", .init = nullptr}},
+    {CLASS_FARMER, {.name = "farmer", .init = nullptr}},
+    {CLASS_ROGUE, {.name = "rogue", .init = init_rogue}},
+    {CLASS_MERCHANT, {.name = "merchant", .init = init_merchant}},
+    {CLASS_TOURIST, {.name = "tourist", .init = nullptr}},
+    {CLASS_HEALER, {.name = "healer", .init = nullptr}},
+    {CLASS_HUNTER, {.name = "hunter", .init = init_hunter}},
+    {CLASS_END, {.name = nullptr, .init = nullptr}},
 };
-static_assert(std::size(classes) == 18);
+
+} // namespace
+
+constexpr std::array<_Tclass, CLASS_END + 1> classes = dense_table<class_rows>();
+static_assert(classes.size() == 17 + 1);
 
 void init_classes()
 {

@@ -1,5 +1,6 @@
 #pragma once
 // The classes a character or a creature can have; some give a starting kit.
+#include <array>
 #include <cstdint>
 
 struct _skillnode;
@@ -14,9 +15,29 @@ struct _Tclass {
     class_kit init; // null: the class brings nothing
 };
 
-constexpr int CLASS_COUNT = 17;
-// Row 0 is the empty class; the table ends with a row whose name is null.
-extern const _Tclass classes[CLASS_COUNT + 1];
+// The classes, the `cls` of an identity; CLASS_NONE is no class.
+enum : uint8_t {
+    CLASS_NONE = 0,
+    CLASS_NINJA,
+    CLASS_FIGHTER,
+    CLASS_KNIGHT,
+    CLASS_MAGE,
+    CLASS_PRIEST,
+    CLASS_PALADIN,
+    CLASS_SHAMAN,
+    CLASS_NECROMANCER,
+    CLASS_CAVEMAN,
+    CLASS_RANGER,
+    CLASS_FARMER,
+    CLASS_ROGUE,
+    CLASS_MERCHANT,
+    CLASS_TOURIST,
+    CLASS_HEALER,
+    CLASS_HUNTER,
+    CLASS_END,
+};
+// One row per class, then a row whose name is null.
+extern const std::array<_Tclass, CLASS_END + 1> classes;
 
 // Stores the row count in num_classes.
 void init_classes();

@@ -210,6 +210,7 @@ TEST_F(SkillsTest, ArrayOfAGroupHighestFirst)
 } // namespace
 
 #include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "player/levelraise.h"
 
 namespace {
@@ -217,7 +218,7 @@ namespace {
 TEST_F(SkillsTest, ACreaturesLevelRaisesItsSkills)
 {
     _levmonster m{};
-    m.info.race = 0;
+    m.info.race = RACE_HUMAN;
     skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_AXES, 10);
     skill_addnew(&m.skills, SKILLGROUP_GENERIC, SKG_HEALING, 10);
     monster_advancelevels(&m);
