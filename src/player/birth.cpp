@@ -482,13 +482,13 @@ void birth_initpack()
 {
     _Sinventory *pack = &player.inv;
     inv_additem(pack, CAT_VALUABLE, COIN_GOLD, 120, -1);
-    inv_additem(pack, CAT_ONEHANDED, 9, 1, -1);  // long bow
-    inv_additem(pack, CAT_ONEHANDED, 20, 24, -1); // arrows
-    inv_additem(pack, GROUP_MISC, 3, 1, -1);      // lantern
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_LONGBOW, 1, -1);
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_ARROW, 24, -1);
+    inv_additem(pack, GROUP_MISC, MISC_LANTERN, 1, -1);
     birth_giveskillweapon(pack, player.skills);
     lesson(SKILLGROUP_MAGIC, SKM_TELEPORT, 1200);
     lesson(SKILLGROUP_GENERIC, SKG_DISARMTRAP, 200);
-    inv_additem(pack, CAT_ONEHANDED, 2, 1, MATERIAL_ELVEN); // staff
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_STAFF, 1, MATERIAL_ELVEN);
 }
 
 int player_born()

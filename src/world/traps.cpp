@@ -195,7 +195,7 @@ bool trap_boulder(level_type *level, int x, int y, int fromx, int fromy)
     const int power = sq->trappower;
     door_closed2open(level, x, y);
     const int dir = get_dir_to(level, x, y, fromx, fromy);
-    invnode *boulder = level_createitem(level, x, y, CAT_SPECIAL, 0, 1, -1);
+    invnode *boulder = level_createitem(level, x, y, CAT_SPECIAL, SPECIALITEM_BOULDER, 1, -1);
     if (!boulder)
         return false;
     // A boulder lying in the doorway closes it, as it does wherever it lies.

@@ -427,7 +427,7 @@ TEST_F(Behaviour, InTheDarkNothingIsNoticed)
     TestMap map(open_room);
     _levmonster &orc = actor(map, 2, 2);
     orc.info.temper = 100;
-    invnode *dagger = inv_createitem(&map.level->items, &weapons[0], 1);
+    invnode *dagger = inv_createitem(&map.level->items, &weapons[WEAPON_DAGGER], 1);
     dagger->x = 6;
     dagger->y = 4;
     for (int16_t align : {int16_t{6000}, int16_t{0}}) {
@@ -498,7 +498,7 @@ TEST_F(Behaviour, ACreatureThatSeesAnItemFetchesAndWieldsIt)
     player.x = 0;
     player.y = 0;
     _levmonster &orc = actor(map, 1, 1);
-    invnode *dagger = inv_createitem(&map.level->items, &weapons[0], 1);
+    invnode *dagger = inv_createitem(&map.level->items, &weapons[WEAPON_DAGGER], 1);
     dagger->x = 5;
     dagger->y = 4;
     dagger->item.flags &= ~ITEM_CURSED;
@@ -517,7 +517,7 @@ TEST_F(Behaviour, ACreatureThatSeesAnItemFetchesAndWieldsIt)
     TestMap other(open_room);
     light_all(other);
     _levmonster &cat = actor(other, 1, 1, RACE_CAT);
-    invnode *bone = inv_createitem(&other.level->items, &weapons[0], 1);
+    invnode *bone = inv_createitem(&other.level->items, &weapons[WEAPON_DAGGER], 1);
     bone->x = 3;
     bone->y = 1;
     monster_noticestuff(&cat, other.level);
@@ -659,7 +659,7 @@ TEST_F(Behaviour, ADeadCreatureIsRemovedAndForgottenByThoseHuntingIt)
         hunter->target = victim;
         hunter->energy = 990;
         kill(*victim);
-        inv_createitem(&victim->inv, &weapons[0], 1);
+        inv_createitem(&victim->inv, &weapons[WEAPON_DAGGER], 1);
 
         handle_monsters(map.level, 2);
         EXPECT_EQ(map.level->monsters, hunter);

@@ -154,7 +154,7 @@ TEST(Damage, LostHandDropsItsItemOnceAndOnlyOnce)
 {
     TestMap map(room());
     full_body(player.hpslots, 10);
-    invnode *sword = inv_additem(&player.inv, 0, 1, 3, MATERIAL_IRON);
+    invnode *sword = inv_additem(&player.inv, CAT_ONEHANDED, WEAPON_TANTO, 3, MATERIAL_IRON);
     ASSERT_NE(sword, nullptr);
     sword->slot = EQ_LEFTHAND;
     player.equip[EQ_LEFTHAND] = {sword, 1, 0, 0};
@@ -183,7 +183,7 @@ TEST(Damage, LostLeftHandDropsTheTwoHandedWeaponOfTheRight)
 {
     TestMap map(room());
     full_body(player.hpslots, 10);
-    invnode *axe = inv_additem(&player.inv, 0, 1, 1, MATERIAL_IRON);
+    invnode *axe = inv_additem(&player.inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_IRON);
     ASSERT_NE(axe, nullptr);
     axe->item.category = CAT_TWOHANDED;
     axe->slot = EQ_RIGHTHAND;
@@ -219,10 +219,10 @@ TEST(Damage, AnItemFallenFromALostHandLendsNothingMore)
     EXPECT_EQ(player.stats[STAT_STR].temp, 0);
 
     // A torch falls from the left hand; the lantern worn as the tool still burns.
-    invnode *lantern = inv_additem(&player.inv, CAT_LIGHT, 3, 1, -1);
+    invnode *lantern = inv_additem(&player.inv, CAT_LIGHT, MISC_LANTERN, 1, -1);
     lantern->slot = EQ_TOOL;
     player.equip[EQ_TOOL] = {lantern, 1, 0, 0};
-    invnode *torch = inv_additem(&player.inv, CAT_LIGHT, 1, 1, -1);
+    invnode *torch = inv_additem(&player.inv, CAT_LIGHT, MISC_TORCH, 1, -1);
     torch->slot = EQ_LEFTHAND;
     player.equip[EQ_LEFTHAND] = {torch, 1, 0, 0};
     player.light = torch->item.effect;
@@ -326,7 +326,7 @@ TEST(Damage, CreatureLosesWhatItsHandHeld)
 {
     TestMap map(room());
     _levmonster &m = beast(map, RACE_HUMAN, 10);
-    invnode *club = inv_additem(&m.inv, 0, 1, 1, MATERIAL_WOODEN);
+    invnode *club = inv_additem(&m.inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_WOODEN);
     ASSERT_NE(club, nullptr);
     club->slot = EQ_RIGHTHAND;
     m.equip[EQ_RIGHTHAND] = {club, 1, 0, 0};

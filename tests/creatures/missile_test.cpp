@@ -39,7 +39,7 @@ const _Sitemdata &weapon_row(const char *name)
         if (std::strcmp(w.name, name) == 0)
             return w;
     ADD_FAILURE() << name;
-    return weapons[0];
+    return weapons[WEAPON_DAGGER];
 }
 
 invnode *give(_Sinventory &inv, const char *name, long count)

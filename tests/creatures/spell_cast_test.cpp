@@ -41,7 +41,7 @@ const std::vector<std::string> ROOM = {
 
 invnode *dagger(_Sinventory &inv, long count = 1)
 {
-    return inv_createitem(&inv, &weapons[0], count);
+    return inv_createitem(&inv, &weapons[WEAPON_DAGGER], count);
 }
 
 invnode *give_scroll(_Sinventory &inv, int kind, long count = 1)
@@ -64,7 +64,7 @@ TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
 {
     TestMap map(ROOM);
     _levmonster &orc = map.creature(4, 2);
-    invnode *pile = level_createitem(map.level, 6, 3, 0, 0, 3, -1);
+    invnode *pile = level_createitem(map.level, 6, 3, CAT_ONEHANDED, WEAPON_DAGGER, 3, -1);
     ASSERT_NE(pile, nullptr);
 
     Ttarget self{nullptr, player.x, player.y, 0};
@@ -219,7 +219,7 @@ TEST(Scrolls, ReadingEachKindThatNeedsNoChoice)
 {
     TestMap map(ROOM);
     inititems();
-    _Sitemdata rock = weapons[0];
+    _Sitemdata rock = weapons[WEAPON_DAGGER];
     EXPECT_FALSE(scroll_readit(map.level, &rock));
     EXPECT_TRUE(said("This item contains no writing."));
 
@@ -334,7 +334,7 @@ TEST_F(SpellScreenTest, TheCursorBackOnThePlayerAimsAtHimEvenOverItems)
         TestMap map(ROOM);
         map.town();
         inititems();
-        invnode *pile = level_createitem(map.level, 1, 1, 0, 0, 3, -1); // under the player
+        invnode *pile = level_createitem(map.level, 1, 1, CAT_ONEHANDED, WEAPON_DAGGER, 3, -1); // under the player
         ASSERT_NE(pile, nullptr);
         printmaze(map.level, 0, 0);
         showplayer(map.level);

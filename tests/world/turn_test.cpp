@@ -305,7 +305,7 @@ TEST(TurnPass, TheBodyLivesThroughTheSpentSlices)
         player.hpslots[p] = {.cur = 10, .initial = 10, .max = 10, .ac = 0, .pv = 0, .resist = {}};
     player.hpslots[3].cur = 9;
     player.nutrition = 9605;
-    invnode *coins = inv_additem(&player.inv, 17, 0, 3, -1);
+    invnode *coins = inv_additem(&player.inv, CAT_VALUABLE, COIN_COPPER, 3, -1);
     ASSERT_NE(coins, nullptr);
     coins->item.flags = ITEM_UNPAID;
     player.timer = 200; // 800 spent: eight slices at speed 100

@@ -134,7 +134,7 @@ uint32_t money(_Sinventory *inv, inv_path &path)
         return 0;
     uint32_t total = 0;
     for (invnode *n = inv->first; n; n = n->next) {
-        if (n->item.category == CAT_VALUABLE && n->item.type < VALUABLE_ROWS)
+        if (n->item.category == CAT_VALUABLE && n->item.type < COIN_END)
             total = sat_add(total, static_cast<uint64_t>(coin_value(n->item.type)) * n->count);
         else if (n->item.contents)
             total = sat_add(total, money(n->item.contents, path));
@@ -273,13 +273,13 @@ invnode *inv_additem(_Sinventory *inv, int group, int index, long count, int mat
     switch (group) {
     case CAT_ONEHANDED:
     case CAT_TWOHANDED:
-    case CAT_MISSILEWEAPON: table = weapons; rows = table_rows(num_weapons, WEAPON_ROWS); break;
-    case CAT_ARMOR: table = armor; rows = table_rows(num_armors, ARMOR_ROWS); break;
+    case CAT_MISSILEWEAPON: table = weapons.data(); rows = table_rows(num_weapons, WEAPON_END); break;
+    case CAT_ARMOR: table = armor.data(); rows = table_rows(num_armors, ARMOR_END); break;
     case CAT_LIGHT:
     case CAT_FOOD:
     case CAT_CONTAINER:
-    case GROUP_MISC: table = miscitems; rows = table_rows(num_miscitems, MISCITEM_ROWS); break;
-    case CAT_SPECIAL: table = SPECIAL_ITEMS; rows = table_rows(num_specials, SPECIAL_ROWS); break;
+    case GROUP_MISC: table = miscitems.data(); rows = table_rows(num_miscitems, MISC_END); break;
+    case CAT_SPECIAL: table = SPECIAL_ITEMS.data(); rows = table_rows(num_specials, SPECIALITEM_END); break;
     case CAT_SCROLL: {
         _Sitemdata *s = init_scrollitem(index);
         invnode *n = s ? inv_createitem(inv, s, count) : nullptr;
@@ -616,7 +616,7 @@ bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32
     uint32_t paid = 0, change = 0;
     for (long k = 0; list[k].node && amount > 0; k++) {
         invnode *n = list[k].node;
-        if (n->item.type >= VALUABLE_ROWS)
+        if (n->item.type >= COIN_END)
             continue;
         const uint64_t worth64 = static_cast<uint64_t>(coin_value(n->item.type)) * n->count;
         const uint32_t worth = worth64 > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(worth64);

@@ -47,15 +47,6 @@ void init_classes()
 
 namespace {
 
-// Rows of the item tables the kits hand out.
-enum : int {
-    W_DAGGER = 0, W_TANTO = 1, W_SHORTBOW = 4, W_SHORTSWORD = 5, W_KATANA = 16, W_CLAYMORE = 17, W_ARROW = 20,
-    W_ROCK = 22,
-};
-enum : int {
-    A_HELMET = 0, A_LEFTPAULDRON = 1, A_RIGHTPAULDRON = 2, A_CUIRASS = 3, A_GREAVES = 5, A_HOODEDCLOAK = 19,
-    A_SHIRT = 20, A_PANTS = 21, A_SANDALS = 22,
-};
 constexpr int WEAPONS = CAT_ONEHANDED; // any weapon category names the weapon table
 constexpr int RANDOM = -1;
 
@@ -76,7 +67,7 @@ constexpr std::initializer_list<kit_skill> fighter_skills = {
 
 int weapon_rows()
 {
-    return num_weapons > 0 && num_weapons <= WEAPON_ROWS ? num_weapons : count_templates(weapons, WEAPON_ROWS);
+    return num_weapons > 0 && num_weapons <= WEAPON_END ? num_weapons : count_templates(weapons.data(), WEAPON_END);
 }
 
 } // namespace
@@ -97,7 +88,7 @@ bool birth_giveskillweapon(_Sinventory *pack, const _skillnode *skills)
     if (best == SKW_WEAPONLESS)
         return true;
     if (best == SKW_THROWING) {
-        inv_additem(pack, WEAPONS, W_ROCK, 1, MATERIAL_STONE);
+        inv_additem(pack, WEAPONS, WEAPON_ROCK, 1, MATERIAL_STONE);
         return true;
     }
     const int rows = weapon_rows();
@@ -132,8 +123,8 @@ void init_fighter(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 void init_knight(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 {
     learn(skills, fighter_skills);
-    inv_additem(inv, WEAPONS, W_CLAYMORE, 1, MATERIAL_IRON);
-    for (int row : {A_HELMET, A_CUIRASS, A_GREAVES, A_LEFTPAULDRON, A_RIGHTPAULDRON})
+    inv_additem(inv, WEAPONS, WEAPON_CLAYMORE, 1, MATERIAL_IRON);
+    for (int row : {ARMOR_HELMET, ARMOR_CUIRASS, ARMOR_GREAVES, ARMOR_LEFTPAULDRON, ARMOR_RIGHTPAULDRON})
         inv_additem(inv, CAT_ARMOR, row, 1, MATERIAL_CHAIN);
 }
 
@@ -141,38 +132,38 @@ void init_rogue(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 {
     learn(skills, {
                       {SKW_DAGGERS, 25}, {SKW_SWORDS, 10}, {SKW_WEAPONLESS, 20}, {SKW_TWOWEAPON, 10}, {SKW_TWOHANDED, 15}});
-    inv_additem(inv, WEAPONS, throwdice(1, 100, 0) <= 50 ? W_TANTO : W_DAGGER, 2, MATERIAL_IRON);
-    inv_additem(inv, WEAPONS, W_SHORTSWORD, 1, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, throwdice(1, 100, 0) <= 50 ? WEAPON_TANTO : WEAPON_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, WEAPON_SHORTSWORD, 1, MATERIAL_IRON);
 }
 
 void init_hunter(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 {
     learn(skills, {
                       {SKW_BOWS, 25}, {SKW_POLEARMS, 15}, {SKW_THROWING, 20}, {SKW_SWORDS, 10}, {SKW_TWOHANDED, 10}});
-    inv_additem(inv, WEAPONS, W_DAGGER, 2, MATERIAL_IRON);
-    inv_additem(inv, WEAPONS, W_SHORTBOW, 1, MATERIAL_ELVEN);
-    inv_additem(inv, WEAPONS, W_ARROW, 10 + RANDU(15), MATERIAL_ELVEN);
-    inv_additem(inv, CAT_ARMOR, A_PANTS, 1, RANDOM);
-    inv_additem(inv, CAT_ARMOR, A_SHIRT, 1, RANDOM);
+    inv_additem(inv, WEAPONS, WEAPON_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, WEAPON_SHORTBOW, 1, MATERIAL_ELVEN);
+    inv_additem(inv, WEAPONS, WEAPON_ARROW, 10 + RANDU(15), MATERIAL_ELVEN);
+    inv_additem(inv, CAT_ARMOR, ARMOR_PANTS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, ARMOR_SHIRT, 1, RANDOM);
 }
 
 void init_ninja(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 {
     learn(skills, {
                       {SKW_WEAPONLESS, 30}, {SKW_SWORDS, 15}, {SKW_ONEHANDED, 15}, {SKW_THROWING, 10}, {SKW_DAGGERS, 10}});
-    inv_additem(inv, WEAPONS, W_KATANA, 1, MATERIAL_IRON);
-    inv_additem(inv, WEAPONS, W_SHORTBOW, 1, MATERIAL_WOODEN);
-    inv_additem(inv, WEAPONS, W_ARROW, 10 + RANDU(15), MATERIAL_WOODEN);
-    inv_additem(inv, CAT_ARMOR, A_SANDALS, 1, RANDOM);
-    inv_additem(inv, CAT_ARMOR, A_HOODEDCLOAK, 1, RANDOM);
+    inv_additem(inv, WEAPONS, WEAPON_KATANA, 1, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, WEAPON_SHORTBOW, 1, MATERIAL_WOODEN);
+    inv_additem(inv, WEAPONS, WEAPON_ARROW, 10 + RANDU(15), MATERIAL_WOODEN);
+    inv_additem(inv, CAT_ARMOR, ARMOR_SANDALS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, ARMOR_HOODEDCLOAK, 1, RANDOM);
 }
 
 void init_merchant(_skillnode **skills, _Sinventory *inv, _statpack *, _hpslot *)
 {
     learn(skills, {
                       {SKW_BOWS, 75}, {SKW_POLEARMS, 15}, {SKW_THROWING, 60}, {SKW_SWORDS, 45}, {SKW_TWOHANDED, 10}});
-    inv_additem(inv, WEAPONS, W_DAGGER, 2, MATERIAL_IRON);
-    inv_additem(inv, WEAPONS, W_ARROW, 25 + RANDU(25), MATERIAL_ELVEN);
-    inv_additem(inv, CAT_ARMOR, A_PANTS, 1, RANDOM);
-    inv_additem(inv, CAT_ARMOR, A_SHIRT, 1, RANDOM);
+    inv_additem(inv, WEAPONS, WEAPON_DAGGER, 2, MATERIAL_IRON);
+    inv_additem(inv, WEAPONS, WEAPON_ARROW, 25 + RANDU(25), MATERIAL_ELVEN);
+    inv_additem(inv, CAT_ARMOR, ARMOR_PANTS, 1, RANDOM);
+    inv_additem(inv, CAT_ARMOR, ARMOR_SHIRT, 1, RANDOM);
 }
