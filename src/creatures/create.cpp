@@ -117,9 +117,7 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
     creature->info.level = 0;
     monster_checklevelraise(level, creature, true);
 
-    const int cls = creature->info.cls;
-    if (cls > CLASS_NONE && cls < CLASS_END && classes[cls].init)
-        classes[cls].init(&creature->skills, &creature->inv, creature->stat, creature->hpslot);
+    class_givekit(creature->info.cls, &creature->skills, &creature->inv);
     monster_useitems(level, creature);
     calculate_itembonus(creature);
 }

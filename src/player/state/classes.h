@@ -2,17 +2,35 @@
 // The classes a character or a creature can have; some give a starting kit.
 #include <array>
 #include <cstdint>
+#include <span>
 
 struct _skillnode;
 struct _Sinventory;
-struct _statpack;
-struct _hpslot;
 
-using class_kit = void (*)(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
+// What a class starts with: weapon skills, then items, then (for some) a weapon for the best
+// weapon skill. The draws come in this order, part of what a seed reproduces.
+struct kit_skill {
+    uint16_t skill; // SKW_*
+    int16_t level;
+};
+struct kit_item {
+    int group; // as inv_additem takes them
+    int row;
+    long count;
+    int material;      // -1: drawn
+    uint16_t more = 0; // RANDU(more) more of them
+    int chance = 0;    // in `chance` of 1d100 the row is `row`, else `other_row`; 0: always `row`
+    int other_row = 0;
+};
+struct _Tkit {
+    std::span<const kit_skill> skills;
+    std::span<const kit_item> items = {};
+    bool skill_weapon = false;
+};
 
 struct _Tclass {
     const char *name;
-    class_kit init; // null: the class brings nothing
+    const _Tkit *kit; // null: the class brings nothing
 };
 
 // The classes, the `cls` of an identity; CLASS_NONE is no class.
@@ -42,13 +60,8 @@ extern const std::array<_Tclass, CLASS_END + 1> classes;
 // Stores the row count in num_classes.
 void init_classes();
 
-void init_ninja(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_fighter(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_knight(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_mage(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_rogue(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_merchant(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
-void init_hunter(_skillnode **skills, _Sinventory *inv, _statpack *stats, _hpslot *hpslots);
+// The kit of the class into the skills and the pack; nothing for a class without one.
+void class_givekit(int cls, _skillnode **skills, _Sinventory *inv);
 
 // One weapon for the best weapon skill among weaponless combat .. throwing (the first on ties):
 // nothing more for weaponless combat, a rock for throwing, else a random weapon of that class
