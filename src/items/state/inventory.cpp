@@ -7,6 +7,7 @@
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
+#include "core/base/table.h"
 #include "items/state/create.h"
 #include "items/state/inventory_walk.h"
 #include "player/state/player.h"
@@ -14,11 +15,20 @@
 #include "ui/message.h"
 #include "world/state/level.h"
 
-const char *const equip_slotdesc[EQUIP_SLOTNAMES] = {
-    "head",       "neck",     "left ring", "right ring", "left hand", "right hand", "missiles",
-    "tool",       "cloak",    "shirt",     "gloves",     "pants",     "boots",      "upper body",
-    "left arm",   "right arm", "legs",     "Odd slot",   "?????????", "?????????",  "?????????",
+namespace {
+
+constexpr keyed_row<const char *> slotname_rows[] = {
+    {EQ_HEAD, "head"},         {EQ_NECK, "neck"},           {EQ_LEFTRING, "left ring"}, {EQ_RIGHTRING, "right ring"},
+    {EQ_LEFTHAND, "left hand"}, {EQ_RIGHTHAND, "right hand"}, {EQ_MISSILES, "missiles"},  {EQ_TOOL, "tool"},
+    {EQ_CLOAK, "cloak"},       {EQ_SHIRT, "shirt"},         {EQ_GLOVES, "gloves"},      {EQ_PANTS, "pants"},
+    {EQ_BOOTS, "boots"},       {EQ_UPPERBODY, "upper body"}, {EQ_LEFTARM, "left arm"},   {EQ_RIGHTARM, "right arm"},
+    {EQ_LEGS, "legs"},         {EQUIP_SLOTS, "Odd slot"}, // the number after the last slot
 };
+
+} // namespace
+
+constexpr std::array<const char *, EQUIP_SLOTNAMES> equip_slotdesc =
+    sparse_table<slotname_rows, EQUIP_SLOTNAMES>("?????????");
 
 const char *equip_slotname(int slot)
 {
