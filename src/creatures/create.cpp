@@ -25,11 +25,11 @@
 namespace {
 
 constexpr keyed_row<_Tappear> appear_rows[] = {
-    {SPECIAL_NONE, {.dungeon = 0, .level = 0, .x = 0, .y = 0}},
-    {SPECIAL_VORNICK, {.dungeon = 1, .level = 1, .x = 0, .y = 0}},
-    {SPECIAL_KESTRAND, {.dungeon = 4, .level = 1, .x = 0, .y = 0}},
-    {SPECIAL_OSKARIN, {.dungeon = 1, .level = 4, .x = 0, .y = 0}},
-    {SPECIAL_MERILDA, {.dungeon = 4, .level = 1, .x = 0, .y = 0}},
+    {SPECIAL_NONE, {.dungeon = DUNGEON_WILDERNESS, .level = 0, .x = 0, .y = 0}},
+    {SPECIAL_VORNICK, {.dungeon = DUNGEON_PRIMITIVE, .level = 1, .x = 0, .y = 0}},
+    {SPECIAL_KESTRAND, {.dungeon = DUNGEON_SANTHEL, .level = 1, .x = 0, .y = 0}},
+    {SPECIAL_OSKARIN, {.dungeon = DUNGEON_PRIMITIVE, .level = 4, .x = 0, .y = 0}},
+    {SPECIAL_MERILDA, {.dungeon = DUNGEON_SANTHEL, .level = 1, .x = 0, .y = 0}},
 };
 
 } // namespace

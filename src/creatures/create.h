@@ -10,7 +10,7 @@ struct _levmonster;
 
 // Where each special character lives: dungeon and level number, square (0: random).
 struct _Tappear {
-    int16_t dungeon;
+    int16_t dungeon; // DUNGEON_*
     int16_t level;
     int16_t x;
     int16_t y;

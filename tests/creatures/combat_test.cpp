@@ -306,7 +306,7 @@ TEST(Melee, KillCountsAndTellsTheExperience)
     EXPECT_LE(m.hp, 0);
     EXPECT_EQ(player.kills, 1);
     char text[40];
-    std::snprintf(text, sizeof text, "(%ld exp)!", 2L * npc_races[9].exp);
+    std::snprintf(text, sizeof text, "(%ld exp)!", 2L * npc_races[RACE_ORC].exp);
     EXPECT_EQ(times_said(text), 1);
     cond_removeall(&m.conds);
 }
@@ -387,7 +387,7 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     EXPECT_EQ(player.hp, FIGHT_PLAYER_HP);
     EXPECT_EQ(m.hp > 0 ? 1 : 0, FIGHT_ORC_ALIVE);
     EXPECT_EQ(player.kills, FIGHT_ORC_ALIVE ? 0 : 1);
-    EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[9].exp) << "the orc's level times its race's worth";
+    EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[RACE_ORC].exp) << "the orc's level times its race's worth";
     EXPECT_GT(times_said("You miss."), 0);
     EXPECT_TRUE(said_prefix("The male orc hits you."));
     EXPECT_TRUE(said_prefix("His body is severely injured!"));
