@@ -13,6 +13,7 @@
 #include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "world/state/level.h"
 
 const char ERRORSTRING[] = "THIS SHOULD NOT BE VISIBLE!";
@@ -46,7 +47,7 @@ _levmonster *monster_initnode(level_type *level)
     m->skills = nullptr;
     m->conds = nullptr;
     m->target = nullptr;
-    m->tactic = 3;
+    m->tactic = TACTIC_NORMAL;
     m->shop = -1;
     m->room = -1;
     return m;
