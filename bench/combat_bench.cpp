@@ -9,9 +9,11 @@
 #include "core/base/memory.h"
 #include "creatures/combat.h"
 #include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "player/state/player.h"
 #include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "world/state/level.h"
 
@@ -36,7 +38,7 @@ void BM_PlayerMeleeAttack(benchmark::State &state)
     player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
     player.x = 5;
     player.y = 5;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.alive = 1;
     fill(player.hpslots, 100);
     skill_addnew(&player.skills, SKILLGROUP_WEAPON, 2, 100);
@@ -55,10 +57,10 @@ void BM_PlayerMeleeAttack(benchmark::State &state)
     _levmonster *orc = static_cast<_levmonster *>(std::calloc(1, sizeof(_levmonster)));
     orc->x = 6;
     orc->y = 5;
-    orc->info.race = 9;
+    orc->info.race = RACE_ORC;
     std::strcpy(orc->info.name, "orc");
     orc->info.status = 0x8;
-    orc->tactic = 3;
+    orc->tactic = TACTIC_NORMAL;
     for (auto &s : orc->stat)
         s = {50, 0, 0, 0, 99};
     level->monsters = orc;

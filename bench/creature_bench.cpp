@@ -19,6 +19,7 @@
 #include "player/experience.h"
 #include "player/state/classes.h"
 #include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "ui/message.h"
@@ -62,7 +63,7 @@ struct Dungeon {
             s = {50, 0, 0, 0, 99};
         player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
         player.timer = 1000;
-        player.tactic = 3;
+        player.tactic = TACTIC_NORMAL;
         player.wallmsg = -1;
         player.room = -1;
         player.nutrition = 19200;

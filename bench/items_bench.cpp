@@ -42,7 +42,7 @@ void BM_OneDescription(benchmark::State &state)
 {
     RC4RandomSetSeed(1);
     inititems();
-    _Sitemdata arrows = weapons[20];
+    _Sitemdata arrows = weapons[WEAPON_ARROW];
     arrows.flags = ITEM_KNOWN | ITEM_BLESSED | ITEM_UNPAID;
     arrows.price = 127;
     arrows.condition = 2;

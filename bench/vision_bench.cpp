@@ -14,6 +14,7 @@
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "storage/config.h"
 #include "time/gametime.h"
@@ -46,7 +47,7 @@ void player_defaults()
         s = {50, 0, 0, 0, 99};
     player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
     player.timer = 1000;
-    player.tactic = 3;
+    player.tactic = TACTIC_NORMAL;
     player.wallmsg = -1;
     player.room = -1;
     player.nutrition = 19200;

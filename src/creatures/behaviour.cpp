@@ -38,7 +38,6 @@ constexpr int SIGHT_RANGE = 10;
 constexpr int ACT_ENERGY = 999;            // a creature acts while its energy is above this
 constexpr int16_t PEACE_LOW = 4000, PEACE_HIGH = 8000;
 constexpr uint8_t TORCH_RADIUS = 4;
-constexpr uint8_t TACTIC_FLEE = 1, TACTIC_ANGRY = 4;
 
 int speed_of(const _levmonster *m)
 {
@@ -134,7 +133,7 @@ void handle_monsters(level_type *level, int slices)
             if (CONFIGVARS.EXTRALIGHT)
                 monster_torchlos(level, m);
             const levelsquare *sq = level_square(level, m->x, m->y);
-            if (sq && sq->trap)
+            if (sq && sq->trap != TRAP_DISARMED)
                 handletrap(level, m->x, m->y, m);
         }
         next = m->next;
@@ -238,7 +237,7 @@ void monster_getangry(level_type *level, _levmonster *m, _levmonster *attacker)
     m->info.status |= ST_HOSTILE;
     m->info.status &= ~ST_ITEM;
     m->target = attacker;
-    m->tactic = TACTIC_ANGRY;
+    m->tactic = TACTIC_AGGRESSIVE;
     m->itemx = m->itemy = 0;
     path_clear(&m->path);
 }
@@ -352,7 +351,7 @@ void monster_shouldflee(level_type *level, _levmonster *m)
     const _hpslot &body = m->hpslot[BP_BODY], &head = m->hpslot[BP_HEAD];
     if (!(body.cur <= 0.4 * body.max || head.cur <= 0.6 * head.max))
         return;
-    m->tactic = TACTIC_FLEE;
+    m->tactic = TACTIC_VERYDEFENSIVE;
     m->info.status |= ST_FLEEING;
     if (seen(level, m)) {
         char name[MONSTER_NAMESIZE];

@@ -158,7 +158,7 @@ void monster_gainedexperience(level_type *level, _levmonster *killer, const _lev
         return;
     const unsigned lvl = victim ? victim->info.level : player.level;
     const unsigned race = victim ? victim->info.race : player.race;
-    const uint32_t per_level = race < static_cast<unsigned>(NPC_RACES) ? npc_races[race].exp : 0;
+    const uint32_t per_level = race < static_cast<unsigned>(RACE_END) ? npc_races[race].exp : 0;
     gain_experience(level, killer, lvl * per_level);
     killer->target = nullptr;
     killer->info.status &= ~(ST_HOSTILE | ST_FLEEING);

@@ -25,8 +25,6 @@
 #include "world/items_upkeep.h"
 #include "world/state/level.h"
 
-const char *const tacticnames[7] = {"Coward",     "Very defensive",  "Defensive", "Normal",
-                                    "Aggressive", "Very aggressive", "Berzerk"};
 const char *const wallhitmsg[6] = {"Bonk!", "Kilk!", "Wham!", "Zabam!", "Ouch.", nullptr};
 
 namespace {
@@ -52,7 +50,7 @@ struct fighter_stats {
 
 int clamp_tactic(int t)
 {
-    return t >= 0 && t < TACTIC_COUNT ? t : TACTIC_NORMAL;
+    return t >= 0 && t < TACTIC_END ? t : int{TACTIC_NORMAL};
 }
 
 fighter_stats stats_of(const _levmonster *c)
@@ -127,8 +125,8 @@ int calculate_meleehit(const _Sitemdata *weapon, _levmonster *attacker, _levmons
     const int skill = skillno >= 0 ? skill_check(a.skills, SKILLGROUP_WEAPON, skillno) : 0;
     const _Tnpcrace *race = fighter_of(defender).race;
     const int penalty = race && part >= 0 && part < BP_LIVING ? race->hitpenalty[part] : 0;
-    int chance = skill + (a.luck - d.luck) + bonus - parry / 2 - 2 * penalty + tacticeffects[a.tactic][TACTIC_HIT] -
-                 tacticeffects[d.tactic][TACTIC_DODGE];
+    int chance = skill + (a.luck - d.luck) + bonus - parry / 2 - 2 * penalty + tactics[a.tactic].hit -
+                 tactics[d.tactic].dodge;
     return chance < 5 ? 5 : chance;
 }
 
@@ -203,7 +201,7 @@ bool player_meleeinner(level_type *level, _Tequipslot *slot, int damage, _levmon
     if (slot && slot->item) {
         invnode *node = slot->item;
         weapon = &node->item;
-        if (age_weapon(weapon, get_stat(&player.stats[STAT_LUC]), true) == 2) {
+        if (age_weapon(weapon, get_stat(&player.stats[STAT_LUC]), true) == WEAR_GONE) {
             const bool light = weapon->category == CAT_LIGHT;
             inv_removeitem(&player.inv, player.equip, node, -1);
             // Gone from the hand, it lends neither attributes nor armour nor light any more.
@@ -219,7 +217,7 @@ bool player_meleeinner(level_type *level, _Tequipslot *slot, int damage, _levmon
         return false;
     const int chance = calculate_meleehit(weapon, nullptr, creature, part);
     const int roll = RANDU(100);
-    damage += tacticeffects[tactic_of(nullptr)][TACTIC_DAM];
+    damage += tactics[tactic_of(nullptr)].dam;
     if (damage < 0)
         damage = 0;
     if (chance < roll + 1) {
@@ -309,7 +307,7 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
         return false;
     const int chance = calculate_meleehit(weapon, creature, defender, part);
     const int roll = throwdice(1, 100, 0);
-    damage += tacticeffects[tactic_of(creature)][TACTIC_DAM];
+    damage += tactics[tactic_of(creature)].dam;
     if (damage < 0)
         damage = 0;
     const bool seen = monster_seen(level, creature);
@@ -323,7 +321,7 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
             if (seen)
                 msg.vnewmsg(C_WHITE, "%s misses %s.", aname, dname);
         } else {
-            msg.vnewmsg(C_WHITE, "%s misses your %s.", aname, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "%s misses your %s.", aname, body_parts[part].name);
         }
         return false;
     }
@@ -342,9 +340,9 @@ bool monster_meleeinner(level_type *level, _levmonster *creature, _Tequipslot *s
     if (damage == 0) {
         if (defender) {
             if (seen)
-                msg.vnewmsg(C_WHITE, "%s %s the %s of %s with no damage.", aname, verb, bodyparts[part], dname);
+                msg.vnewmsg(C_WHITE, "%s %s the %s of %s with no damage.", aname, verb, body_parts[part].name, dname);
         } else {
-            msg.vnewmsg(C_WHITE, "%s %s your %s with no damage.", aname, verb, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "%s %s your %s with no damage.", aname, verb, body_parts[part].name);
         }
         return false;
     }

@@ -6,7 +6,6 @@ struct _Tequipslot;
 struct _Sitemdata;
 struct _skillnode;
 
-extern const char *const tacticnames[7];
 extern const char *const wallhitmsg[6];
 
 // True if either hand holds anything; left and right tell which hand strikes with a weapon.

@@ -2,11 +2,11 @@
 #include "creatures/create.h"
 
 #include <cctype>
-#include <iterator>
 
 #include "core/base/errors.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/table.h"
 #include "creatures/behaviour.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -22,18 +22,21 @@
 #include "world/state/level.h"
 #include "world/turn.h"
 
-const _Tappear appearlist[5] = {
-    {.dungeon = 1, .level = 1, .x = 0, .y = 0}, // Vornick
-    {.dungeon = 4, .level = 1, .x = 0, .y = 0}, // Kestrand
-    {.dungeon = 1, .level = 4, .x = 0, .y = 0}, // Oskarin
-    {.dungeon = 4, .level = 1, .x = 0, .y = 0}, // Merilda
-    {.dungeon = 0, .level = 0, .x = 0, .y = 0},
-};
-static_assert(std::size(appearlist) == NPC_SPECIALS + 1);
-
 namespace {
 
-constexpr uint8_t SLOT_LACKING = 11; // the equipment mark of a body part the race lacks
+constexpr keyed_row<_Tappear> appear_rows[] = {
+    {SPECIAL_NONE, {.dungeon = DUNGEON_WILDERNESS, .level = 0, .x = 0, .y = 0}},
+    {SPECIAL_VORNICK, {.dungeon = DUNGEON_PRIMITIVE, .level = 1, .x = 0, .y = 0}},
+    {SPECIAL_KESTRAND, {.dungeon = DUNGEON_SANTHEL, .level = 1, .x = 0, .y = 0}},
+    {SPECIAL_OSKARIN, {.dungeon = DUNGEON_PRIMITIVE, .level = 4, .x = 0, .y = 0}},
+    {SPECIAL_MERILDA, {.dungeon = DUNGEON_SANTHEL, .level = 1, .x = 0, .y = 0}},
+};
+
+} // namespace
+
+constexpr std::array<_Tappear, SPECIAL_END> appearlist = dense_table<appear_rows>();
+
+namespace {
 
 // A special character's square when its entry leaves it open: x, then y, until passable.
 // A level without room for it gives up after a long search instead of drawing for ever.
@@ -58,9 +61,9 @@ bool monster_initrandom(_levmonster *creature, char symbol)
         return false;
     int race = symbol ? race_bysymbol(symbol) : -1;
     if (race < 0)
-        race = RANDU(static_cast<uint16_t>(num_npcraces > 0 && num_npcraces <= NPC_RACES ? num_npcraces : NPC_RACES));
+        race = RANDU(static_cast<uint16_t>(num_npcraces > 0 && num_npcraces <= RACE_END ? num_npcraces : int{RACE_END}));
     const _Tnpcrace &row = npc_races[race];
-    const int nclasses = num_classes > 1 && num_classes <= CLASS_COUNT ? num_classes : CLASS_COUNT;
+    const int nclasses = num_classes > 1 && num_classes <= CLASS_END ? num_classes : int{CLASS_END};
     const int cls = RANDU(static_cast<uint16_t>(nclasses - 1)) + 1;
 
     _Smonster &info = creature->info;
@@ -70,7 +73,7 @@ bool monster_initrandom(_levmonster *creature, char symbol)
     info.weight = row.weight;
     info.align = row.align == ALIGN_RANDOM ? static_cast<int16_t>(RANDU(12000)) : row.align;
     info.race = static_cast<uint8_t>(race);
-    info.cls = 0;
+    info.cls = CLASS_NONE;
     if (!(row.flags & RACE_ANIMAL)) {
         info.cls = static_cast<uint8_t>(cls);
         random_name(info.pname, sizeof info.pname);
@@ -99,13 +102,13 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
         return;
     const _Tnpcrace *race = race_of(creature->info);
     if (!race) {
-        // A damaged identity: make it a plain first-row creature rather than read past the table.
-        creature->info.race = 0;
-        race = &npc_races[0];
+        // A damaged identity: make it a plain human rather than read past the table.
+        creature->info.race = RACE_HUMAN;
+        race = &npc_races[RACE_HUMAN];
     }
     for (int part = 0; part < BP_LIVING; part++)
         if (race->hitpenalty[part] == PART_ABSENT)
-            creature->equip[eqslot_from_hpslot[part]].disabled = SLOT_LACKING;
+            creature->equip[body_parts[part].eqslot].disabled = LIMB_LACKING;
     creature->basehp = race->basehp;
     creature->maxmp = race->basemp;
     // Levels rise only up to 99; from a draw of 100 the experience table would lead back to 1.
@@ -114,9 +117,7 @@ void monster_postgeneration(level_type *level, _levmonster *creature)
     creature->info.level = 0;
     monster_checklevelraise(level, creature, true);
 
-    const int cls = creature->info.cls;
-    if (cls > 0 && cls < CLASS_COUNT && classes[cls].init)
-        classes[cls].init(&creature->skills, &creature->inv, creature->stat, creature->hpslot);
+    class_givekit(creature->info.cls, &creature->skills, &creature->inv);
     monster_useitems(level, creature);
     calculate_itembonus(creature);
 }
@@ -143,10 +144,8 @@ _levmonster *monster_addspecial(level_type *level)
     const int dungeon = dungeonlist[player.dungeon].dungeon;
     const int dlevel = player.dlevdef->level;
     _levmonster *last = nullptr;
-    for (int k = 0; k < NPC_SPECIALS; k++) {
+    for (int k = SPECIAL_VORNICK; k < SPECIAL_END; k++) {
         const _Tappear &at = appearlist[k];
-        if (at.level == 0)
-            break;
         if (at.dungeon == dungeon && at.level == dlevel) {
             _levmonster *creature = monster_initnode(level);
             if (!creature)
@@ -167,8 +166,6 @@ _levmonster *monster_addspecial(level_type *level)
             creature->wanderdir = 0;
             last = creature;
         }
-        if (appearlist[k + 1].dungeon == 0)
-            break;
     }
     return last;
 }

@@ -1,18 +1,22 @@
 #pragma once
 // Making creatures: random ones, requested races and the special characters.
+#include <array>
 #include <cstdint>
+
+#include "creatures/state/races.h"
 
 struct level_type;
 struct _levmonster;
 
 // Where each special character lives: dungeon and level number, square (0: random).
 struct _Tappear {
-    int16_t dungeon;
+    int16_t dungeon; // DUNGEON_*
     int16_t level;
     int16_t x;
     int16_t y;
 };
-extern const _Tappear appearlist[5];
+// By special character; SPECIAL_NONE's row is empty.
+extern const std::array<_Tappear, SPECIAL_END> appearlist;
 
 // A random identity of the race with that symbol (any race for 0 or an unknown symbol).
 bool monster_initrandom(_levmonster *creature, char symbol);

@@ -8,6 +8,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
+#include "core/base/table.h"
 #include "creatures/behaviour.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
@@ -24,12 +25,21 @@
 
 namespace {
 
-// Resistance slot of each damage kind; slot 3 belongs to no kind.
-constexpr int resist_slot[DAMAGE_KINDS] = {-1, 0, 1, 2, 4, 5, 6};
+constexpr keyed_row<int> resist_rows[] = {
+    {DAMAGE_PLAIN, -1},
+    {DAMAGE_FIRE, RESIST_FIRE},
+    {DAMAGE_POISON, RESIST_POISON},
+    {DAMAGE_COLD, RESIST_COLD},
+    {DAMAGE_ELECTRIC, RESIST_ELECTRIC},
+    {DAMAGE_WATER, RESIST_WATER},
+    {DAMAGE_ACID, RESIST_ACID},
+};
+constexpr auto resist_slot = dense_table<resist_rows>();
+static_assert(resist_slot.size() == DAMAGE_END);
 
 const _Tnpcrace *player_race()
 {
-    return &npc_races[player.race < NPC_RACES ? player.race : 0];
+    return &npc_races[player.race < RACE_END ? player.race : int{RACE_HUMAN}];
 }
 
 bool lacks_part(const _Tnpcrace *race, int part)
@@ -71,11 +81,11 @@ void lose_hand(level_type *level, _levmonster *victim, int part)
         return;
     hp.cur = 0;
     const bool left = part == BP_LHAND;
-    const int slot = left ? EQ_LEFTHAND : EQ_RIGHTHAND;
-    const int cond = left ? COND_LARM_BAD : COND_RARM_BAD;
+    const int slot = body_parts[part].eqslot;
+    const int cond = body_parts[part].lost_cond;
     if (f.equip[slot].disabled)
         return;
-    f.equip[slot].disabled = 10;
+    f.equip[slot].disabled = LIMB_DISABLED;
     invnode *item = held_by(f.equip, slot);
     if (!victim) {
         msg.newmsg(left ? "Your left hand is disabled!" : "Your right hand is disabled!", C_RED);
@@ -105,7 +115,7 @@ void lose_hand(level_type *level, _levmonster *victim, int part)
     }
     if (item && level) {
         char text[MONSTER_NAMESIZE + 100];
-        std::snprintf(text, sizeof text, "%s lost %s %s.", name, gender_word(gender_art3, victim->info.gender),
+        std::snprintf(text, sizeof text, "%s lost %s %s.", name, gender_of(victim->info.gender).his,
                       item->item.name);
         if (inv_transfer2inv(level, f.inv, f.equip, &level->items, item, 1, f.x, f.y)) {
             if (sees(level, victim))
@@ -122,10 +132,11 @@ void lose_legs(level_type *level, _levmonster *victim)
     if (hp.cur >= 1)
         return;
     hp.cur = 0;
-    if (lacks_part(f.race, BP_LEGS) || f.equip[EQ_LEGS].disabled)
+    const _Tbodypart &legs = body_parts[BP_LEGS];
+    if (lacks_part(f.race, BP_LEGS) || f.equip[legs.eqslot].disabled)
         return;
-    f.equip[EQ_LEGS].disabled = 10;
-    cond_add(f.conds, COND_LEGS_BAD, 1);
+    f.equip[legs.eqslot].disabled = LIMB_DISABLED;
+    cond_add(f.conds, legs.lost_cond, 1);
     if (!victim) {
         msg.newmsg("Your legs are disabled!", C_RED);
         msg.newmsg("You fall to the ground.", C_LRED);
@@ -145,7 +156,7 @@ void lose_legs(level_type *level, _levmonster *victim)
 
 int damage_resistslot(uint8_t kind)
 {
-    return kind < DAMAGE_KINDS ? resist_slot[kind] : -1;
+    return kind < DAMAGE_END ? resist_slot[kind] : -1;
 }
 
 fighter_view fighter_of(_levmonster *creature)
@@ -204,7 +215,7 @@ void damage_msg_player(int16_t damage, uint16_t part)
         fmt = "Your %s %s is just scratched.";
     }
     if (fmt)
-        msg.vnewmsg(colour, fmt, bodyparts[part], bodypart_art[part]);
+        msg.vnewmsg(colour, fmt, body_parts[part].name, body_parts[part].verb);
 }
 
 void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t part)
@@ -215,7 +226,7 @@ void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t pa
     if (part >= PART_WHOLEBODY) {
         if (monster_seen(c_level, creature)) {
             std::snprintf(text, sizeof text, "%s whole body seems to be damaged.",
-                          gender_word(gender_art3, creature->info.gender));
+                          gender_of(creature->info.gender).his);
             upper_first(text);
             msg.newmsg(text, C_RED);
         }
@@ -236,9 +247,9 @@ void damage_msg_monster(const _levmonster *creature, int16_t damage, uint16_t pa
     else
         severity = "minimally damaged!";
     const char *pronoun =
-        (creature->info.flags & RACE_ANIMAL) ? "its" : gender_word(gender_art3, creature->info.gender);
-    const char *partname = is_flyer(creature) ? bodyparts_flying[part] : bodyparts[part];
-    std::snprintf(text, sizeof text, "%s %s %s %s", pronoun, partname, bodypart_art[part], severity);
+        (creature->info.flags & RACE_ANIMAL) ? "its" : gender_of(creature->info.gender).his;
+    const char *partname = is_flyer(creature) ? body_parts[part].flying_name : body_parts[part].name;
+    std::snprintf(text, sizeof text, "%s %s %s %s", pronoun, partname, body_parts[part].verb, severity);
     upper_first(text);
     msg.add_dist(c_level, creature->x, creature->y, text, C_RED, nullptr, C_WHITE);
 }
@@ -264,7 +275,7 @@ int issue(level_type *level, _levmonster *victim, _levmonster *attacker, uint8_t
         damage_issue_inner(victim, kind, damage, part);
     } else {
         for (int p = 0; p < BP_LIVING; p++)
-            damage_issue_inner(victim, kind, static_cast<int16_t>(hp_bpmod[p] * damage), static_cast<uint16_t>(p));
+            damage_issue_inner(victim, kind, static_cast<int16_t>(body_parts[p].share * damage), static_cast<uint16_t>(p));
     }
 
     if (!victim) {
@@ -317,13 +328,12 @@ void monster_checkbody(_levmonster *creature)
 {
     if (!creature)
         return;
-    constexpr int part_cond[BP_LIVING] = {-1, COND_LARM_BAD, COND_RARM_BAD, -1, COND_LEGS_BAD};
     for (int p = 0; p < BP_LIVING; p++) {
-        _Tequipslot &slot = creature->equip[eqslot_from_hpslot[p]];
+        _Tequipslot &slot = creature->equip[body_parts[p].eqslot];
         if (creature->hpslot[p].cur > 0 && slot.disabled) {
-            slot.disabled = 0;
-            if (part_cond[p] >= 0)
-                cond_delete(&creature->conds, part_cond[p]);
+            slot.disabled = LIMB_USABLE;
+            if (body_parts[p].lost_cond >= 0)
+                cond_delete(&creature->conds, body_parts[p].lost_cond);
         }
     }
     const bool walks = is_flyer(creature) ? creature->hpslot[BP_LHAND].cur > 0 && creature->hpslot[BP_RHAND].cur > 0

@@ -11,9 +11,17 @@ struct _Sinventory;
 struct _condlist;
 struct _Tnpcrace;
 
-// Damage kinds: 0 plain, 1..6 resisted (fire, poison, cold, electricity, water, acid).
-constexpr uint8_t DAMAGE_PLAIN = 0;
-constexpr uint8_t DAMAGE_KINDS = 7;
+// Damage kinds: plain, then the six that resistance stops.
+enum : uint8_t {
+    DAMAGE_PLAIN = 0,
+    DAMAGE_FIRE,
+    DAMAGE_POISON,
+    DAMAGE_COLD,
+    DAMAGE_ELECTRIC,
+    DAMAGE_WATER,
+    DAMAGE_ACID,
+    DAMAGE_END,
+};
 // A part index of this or more is the whole body.
 constexpr uint16_t PART_WHOLEBODY = 5;
 // The resistance slot a damage kind uses; -1 for the plain kind and kinds beyond the table.

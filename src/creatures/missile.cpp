@@ -107,7 +107,7 @@ _Tequipslot *slots_of(_levmonster *m)
 int random_bodypart(const _levmonster *victim)
 {
     const unsigned race = victim ? victim->info.race : player.race;
-    const _Tnpcrace &row = npc_races[race < NPC_RACES ? race : 0];
+    const _Tnpcrace &row = npc_races[race < RACE_END ? race : int{RACE_HUMAN}];
     int parts[BP_LIVING];
     int n = 0;
     for (int p = 0; p < BP_LIVING; p++)
@@ -439,7 +439,7 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
         monster_sprintf(name, sizeof name, victim, false, true);
         std::snprintf(text, sizeof text, "Your %s hits %s!", missile.name, name);
     } else if (player_victim) {
-        std::snprintf(text, sizeof text, "%s hits your %s!", missile.name, bodyparts[part]);
+        std::snprintf(text, sizeof text, "%s hits your %s!", missile.name, body_parts[part].name);
         capitalise(text);
     } else {
         monster_sprintf(name, sizeof name, victim, false, true);
@@ -448,7 +448,7 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
     }
     if (throwdice(1, 100, 0) > skill) {
         if (player_victim)
-            msg.vnewmsg(C_WHITE, "An %s misses your %s.", missile.name, bodyparts[part]);
+            msg.vnewmsg(C_WHITE, "An %s misses your %s.", missile.name, body_parts[part].name);
         return false;
     }
     const int16_t bonus = shooter ? shooter->rangedbonus : player.rangedbonus;

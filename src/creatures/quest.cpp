@@ -117,8 +117,8 @@ bool quest_ownerdied(_questlist **list, const _levmonster *creature)
 
 void quest_showdesc(int quest)
 {
-    if (quest > QUEST_COUNT - 1 || quest < 0) {
-        zprintf("Error: Trying to query quest %d, which is not available (Max=%d)!\n", quest, QUEST_COUNT - 1);
+    if (quest > QUEST_END - 1 || quest < 0) {
+        zprintf("Error: Trying to query quest %d, which is not available (Max=%d)!\n", quest, QUEST_END - 1);
         return;
     }
     if (!quest_list[quest].desc) {

@@ -7,6 +7,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/table.h"
 #include "creatures/spell_cast.h"
 #include "items/itemlist.h"
 #include "items/state/create.h"
@@ -53,7 +54,6 @@ const char *const txt_blankscrollmsg[BLANKSCROLL_COUNT] = {
 
 namespace {
 
-enum : uint32_t { KIND_BLANK = 1, KIND_RUMOUR = 2, KIND_AMNESIA = 10 };
 constexpr int NAME_LENGTH = 40;
 
 bool kind_flag(uint32_t kind, uint32_t flag)
@@ -122,6 +122,20 @@ void scroll_amnesia(level_type *level)
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
 }
 
+namespace {
+
+// What a scroll that casts no spell does; a kind without a row is not written yet.
+using scroll_effect = void (*)(level_type *level);
+
+constexpr keyed_row<scroll_effect> scroll_effect_rows[] = {
+    {SCR_BLANK, [](level_type *) { scroll_blank(); }},
+    {SCR_RUMOUR, [](level_type *) { scroll_rumour(); }},
+    {SCR_AMNESIA, scroll_amnesia},
+};
+constexpr auto scroll_effects = sparse_table<scroll_effect_rows, SCR_END>(nullptr);
+
+} // namespace
+
 bool scroll_readit(level_type *level, _Sitemdata *item)
 {
     if (!item || item->category != CAT_SCROLL) {
@@ -129,7 +143,7 @@ bool scroll_readit(level_type *level, _Sitemdata *item)
         return false;
     }
     const uint32_t kind = item->type;
-    if (kind != KIND_BLANK)
+    if (kind != SCR_BLANK)
         msg.newmsg("The scroll disappears in a huge puff of smoke.", C_WHITE);
     if (!(item->flags & ITEM_KNOWN) && kind_flag(kind, SCROLL_SELFIDENT)) {
         item->flags |= ITEM_KNOWN;
@@ -138,16 +152,12 @@ bool scroll_readit(level_type *level, _Sitemdata *item)
         msg.vnewmsg(C_YELLOW, "This is a scroll of %s.", k && k->name ? k->name : "?");
         showmore(true, true);
     }
-    if (item->effect == 1) {
+    if (item->effect == 1)
         spell_zap(level, item->effect2, item->effect3, true);
-    } else {
-        switch (kind) {
-        case KIND_RUMOUR: scroll_rumour(); break;
-        case KIND_BLANK: scroll_blank(); break;
-        case KIND_AMNESIA: scroll_amnesia(level); break;
-        default: msg.newmsg("Woo-opsis! Scroll is not yet implemented!", C_LRED); break;
-        }
-    }
+    else if (const scroll_effect effect = kind < SCR_END ? scroll_effects[kind] : nullptr)
+        effect(level);
+    else
+        msg.newmsg("Woo-opsis! Scroll is not yet implemented!", C_LRED);
     return true;
 }
 
@@ -178,7 +188,7 @@ void player_readscroll()
         return;
     if (!(node->item.flags & ITEM_KNOWN) && !kind_flag(kind, SCROLL_SELFIDENT) && !kind_flag(kind, SCROLL_NAMED))
         name_kind(node);
-    if (kind == KIND_BLANK)
+    if (kind == SCR_BLANK)
         return;
     if (node->count <= 1)
         item_clearall(&node->item);

@@ -9,6 +9,7 @@
 #include "core/base/colour.h"
 #include "core/base/direction.h"
 #include "core/base/globals.h"
+#include "core/base/table.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -61,6 +62,21 @@ const char *plural(const invnode *node)
 {
     return node->count >= 2 ? "s" : "";
 }
+
+// What each spell does once its target is chosen and paid for; the player is the caster.
+using spell_effect = bool (*)(level_type *level, Ttarget *target, int strength);
+
+constexpr keyed_row<spell_effect> spell_effect_rows[] = {
+    {SPELL_TELEPORT, [](level_type *l, Ttarget *t, int s) { return spell_teleport(l, nullptr, t, s); }},
+    {SPELL_IDENTIFY, [](level_type *l, Ttarget *t, int s) { return spell_identify(l, t, s); }},
+    {SPELL_BLESS, [](level_type *l, Ttarget *t, int s) { return spell_bless(l, nullptr, t, s); }},
+    {SPELL_CURSE, [](level_type *l, Ttarget *t, int s) { return spell_curse(l, nullptr, t, s); }},
+    {SPELL_UNCURSE, [](level_type *l, Ttarget *t, int s) { return spell_uncurse(l, nullptr, t, s); }},
+    {SPELL_CONFUZE, [](level_type *l, Ttarget *t, int s) { return spell_confuze(l, t, s); }},
+    {SPELL_MAGICMAP, [](level_type *l, Ttarget *, int s) { return spell_magicmap(l, nullptr, s); }},
+};
+// Healing has no effect of its own: casting it is refused as an unknown spell, after its mana.
+constexpr auto spell_effects = sparse_table<spell_effect_rows, SPELL_END>(nullptr);
 
 } // namespace
 
@@ -156,7 +172,7 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
 
 bool spell_zap(level_type *level, int spell, int strength, bool free)
 {
-    if (!level || spell < 0 || spell >= SPELL_COUNT) {
+    if (!level || spell < 0 || spell >= SPELL_END) {
         msg.vnewmsg(C_LRED, "Error! Trying to zap an unknown spell %d.", spell);
         return false;
     }
@@ -229,16 +245,10 @@ bool spell_zap(level_type *level, int spell, int strength, bool free)
         GAME_NOTIFYFLAGS |= NOTIFY_HP;
     }
     bool done = false;
-    switch (spell) {
-    case 1: done = spell_teleport(level, nullptr, &target, strength); break;
-    case 2: done = spell_identify(level, &target, strength); break;
-    case 3: done = spell_bless(level, nullptr, &target, strength); break;
-    case 4: done = spell_curse(level, nullptr, &target, strength); break;
-    case 5: done = spell_uncurse(level, nullptr, &target, strength); break;
-    case 6: done = spell_confuze(level, &target, strength); break;
-    case 7: done = spell_magicmap(level, nullptr, strength); break;
-    default: msg.vnewmsg(C_LRED, "Error! Trying to zap an unknown spell %d.", spell); break;
-    }
+    if (const spell_effect effect = spell_effects[spell])
+        done = effect(level, &target, strength);
+    else
+        msg.vnewmsg(C_LRED, "Error! Trying to zap an unknown spell %d.", spell);
     if (!done)
         msg.newmsg("Spell failed!", C_RED);
     return true;

@@ -4,8 +4,10 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/table.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -30,7 +32,6 @@ const char *const msg_oskarin[OSKARIN_REMARKS] = {
 
 namespace {
 
-enum : uint32_t { SPECIAL_VORNICK = 1, SPECIAL_KESTRAND = 2, SPECIAL_OSKARIN = 3, SPECIAL_MERILDA = 4 };
 constexpr int REMARK_CHANCE = 10;
 
 void remark(level_type *level, const _levmonster *m, const char *text, int colour)
@@ -72,22 +73,35 @@ void eat_vornick()
     player.alive = 0;
 }
 
+// What a special character does of its own on its turn, and what eating it does; Kestrand and
+// Merilda have nothing of their own.
+struct special_ways {
+    void (*act)(_levmonster *m, level_type *level);
+    void (*eaten)();
+};
+
+constexpr keyed_row<special_ways> way_rows[] = {
+    {SPECIAL_VORNICK, {.act = vornick_act, .eaten = eat_vornick}},
+    {SPECIAL_OSKARIN, {.act = oskarin_act, .eaten = nullptr}},
+};
+constexpr auto ways = sparse_table<way_rows, SPECIAL_END>({.act = nullptr, .eaten = nullptr});
+
+const special_ways &ways_of(uint32_t special)
+{
+    return ways[special < SPECIAL_END ? special : uint32_t{SPECIAL_NONE}];
+}
+
 } // namespace
 
 void act_specialmonster(_levmonster *m, level_type *level)
 {
-    if (!m)
-        return;
-    switch (m->special) {
-    case SPECIAL_VORNICK: vornick_act(m, level); break;
-    case SPECIAL_OSKARIN: oskarin_act(m, level); break;
-    default: break; // Kestrand and Merilda have nothing of their own
-    }
+    if (m && ways_of(m->special).act)
+        ways_of(m->special).act(m, level);
 }
 
 void eat_specialmonster(level_type *level, int special)
 {
     (void)level;
-    if (special == SPECIAL_VORNICK)
-        eat_vornick();
+    if (special >= 0 && ways_of(static_cast<uint32_t>(special)).eaten)
+        ways_of(static_cast<uint32_t>(special)).eaten();
 }

@@ -56,7 +56,7 @@ long entries(const _playerptrlistdef *list)
 
 int category_of_key(int key)
 {
-    for (int c = 0; c < NUM_CATEGORIES; c++)
+    for (int c = 0; c < CAT_END; c++)
         if (gategories[c].symbol == key)
             return c;
     return -2;
@@ -399,10 +399,10 @@ void selectionprompt(uint32_t weight)
         my_setcolor(C_YELLOW);
         my_puts(55, L - 3, text);
     }
-    char symbols[NUM_CATEGORIES + 1];
-    for (int c = 0; c < NUM_CATEGORIES; c++)
+    char symbols[CAT_END + 1];
+    for (int c = 0; c < CAT_END; c++)
         symbols[c] = gategories[c].symbol;
-    symbols[NUM_CATEGORIES] = 0;
+    symbols[CAT_END] = 0;
     char text[96];
     std::snprintf(text, sizeof text, "Select item group with [ %s or . for all ]", symbols);
     clearline(L - 2);
@@ -421,7 +421,7 @@ _playerptrlistdef *inv_listitems_multi(_Sinventory *inv, const char *title, int 
         msg.newmsg("Error: Tried to access NULL inventory!", C_LRED_BLINK);
         return nullptr;
     }
-    if (category >= NUM_CATEGORIES)
+    if (category >= CAT_END)
         category = -1;
     list_screen s{};
     s.inv = inv;

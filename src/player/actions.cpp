@@ -660,9 +660,9 @@ void player_paybill()
 
 void player_changetactics()
 {
-    player.tactic = static_cast<uint8_t>(player.tactic >= TACTIC_COUNT - 1 ? 0 : player.tactic + 1);
+    player.tactic = static_cast<uint8_t>(player.tactic >= TACTIC_END - 1 ? int{TACTIC_COWARD} : player.tactic + 1);
     msg.update();
-    const int16_t *t = tacticeffects[player.tactic];
-    msg.vnewmsg(C_WHITE, "Tactic: %s (Hit:%+d, Dodge:%+d, DAM:%+d, AC:%+d, SPD:%+d%%)!", tacticnames[player.tactic],
-                t[TACTIC_HIT], t[TACTIC_DODGE], t[TACTIC_DAM], t[TACTIC_AC], 100 - t[TACTIC_TIME]);
+    const _Ttactic &t = tactics[player.tactic];
+    msg.vnewmsg(C_WHITE, "Tactic: %s (Hit:%+d, Dodge:%+d, DAM:%+d, AC:%+d, SPD:%+d%%)!", t.name, t.hit, t.dodge, t.dam,
+                t.ac, 100 - t.time);
 }

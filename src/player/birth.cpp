@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "core/base/session.h"
+#include "core/base/table.h"
 #include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "items/state/item.h"
@@ -57,46 +59,133 @@ const char txt_titlesel[] =
 const char *const txt_statrating[11] = {"Very bad", "Bad",  "Low",       "Poor",       "Fair",    "Average",
                                         "Nice",     "Good", "Very good", "Superhuman", "Immortal"};
 
-const char *const txt_statdescs[9] = {
-    "\x07High strength makes you, well eh..., stronger. It affects your carrying capasity and several other things "
-    "like how hard you hit your foes. ",
-    "\x07Toughness affects in many ways. High toughness makes you more tolerant to attacks, affecting your defence "
-    "rating. Low toughness makes the opposite. There're some other situations too where high toughness does aid your "
-    "journeys.",
-    "\x07" "Constitution tells how your body is built. The natural strength of your body. It affects your healing "
-    "rate, how fast your wounds recover.",
-    "\x07" "Charisma is your \"outlook\", how well you get by with others, how good looking you are, and so on.\n\n"
-    "\x01You can't edit this stat because it really doesn't affect anything yet.\n",
-    "\x07" "Dexterity affects your speed and other speed related issues. High dexterity allows you to act faster in "
-    "all situations. ",
-    "\x07Wisdom tells something about your general knowledge.\n\n\x01You can't edit this stat because it really "
-    "doesn't affect anything yet.\n",
-    "\x07Intelligence affects your learning ability. The higher your intelligence is, the better you can learn new "
-    "skills, spells and so on.\n\n \x01You can't edit this stat because it really doesn't affect anything yet.\n",
-    "\x07",
-    "\x07Speed is a derived attribute, it's calculated mainly by using your dexterity. High speed allows you to move "
-    "faster.",
+namespace {
+
+constexpr keyed_row<stat_words> stat_rows[] = {
+    {STAT_STR,
+     {.name = "Strength", .short_name = "STR",
+      .desc =
+          "\x07High strength makes you, well eh..., stronger. It affects your carrying capasity and several other things "
+          "like how hard you hit your foes. "}},
+    {STAT_TGH,
+     {.name = "Toughness", .short_name = "TGH",
+      .desc =
+          "\x07Toughness affects in many ways. High toughness makes you more tolerant to attacks, affecting your defence "
+          "rating. Low toughness makes the opposite. There're some other situations too where high toughness does aid your "
+          "journeys."}},
+    {STAT_CON,
+     {.name = "Constitution", .short_name = "CON",
+      .desc =
+          "\x07" "Constitution tells how your body is built. The natural strength of your body. It affects your healing "
+          "rate, how fast your wounds recover."}},
+    {STAT_CHA,
+     {.name = "Charisma", .short_name = "CHA",
+      .desc =
+          "\x07" "Charisma is your \"outlook\", how well you get by with others, how good looking you are, and so on.\n\n"
+          "\x01You can't edit this stat because it really doesn't affect anything yet.\n"}},
+    {STAT_DEX,
+     {.name = "Dexterity", .short_name = "DEX",
+      .desc =
+          "\x07" "Dexterity affects your speed and other speed related issues. High dexterity allows you to act faster in "
+          "all situations. "}},
+    {STAT_WIS,
+     {.name = "Wisdom", .short_name = "WIS",
+      .desc =
+          "\x07Wisdom tells something about your general knowledge.\n\n\x01You can't edit this stat because it really "
+          "doesn't affect anything yet.\n"}},
+    {STAT_INT,
+     {.name = "Intelligence", .short_name = "INT",
+      .desc =
+          "\x07Intelligence affects your learning ability. The higher your intelligence is, the better you can learn new "
+          "skills, spells and so on.\n\n \x01You can't edit this stat because it really doesn't affect anything yet.\n"}},
+    {STAT_LUC,
+     {.name = "Luck", .short_name = "LUC", .desc = "\x07"}},
+    {STAT_SPD,
+     {.name = "Speed", .short_name = "SPD",
+      .desc =
+          "\x07Speed is a derived attribute, it's calculated mainly by using your dexterity. High speed allows you to move "
+          "faster."}},
 };
 
-const char *const txt_statnames[9] = {"Strength",     "Toughness", "Constitution", "Charisma", "Dexterity",
-                                      "Wisdom",       "Intelligence", "Luck",       "Speed"};
-const char *const txt_statnames_short[9] = {"STR", "TGH", "CON", "CHA", "DEX", "WIS", "INT", "LUC", "SPD"};
-
-const char *const list_teachers[7] = {
-    "Albinia, the Sorceror of Dalmn", "Al'redor, the Black Wizard", "Thorndarr, the Elf Healer",
-    "Mandalin, the Fighter",          "Ferdinand, the High Paladin", "Eriol, the Ranger.",
-    nullptr,
+// What each teacher teaches in a phase of three years, of its marks: all, a half or a quarter.
+enum : int { ALL = 1, HALF = 2, QUARTER = 4 };
+struct lesson_of {
+    int group;
+    int skill;
+    int share; // the marks are divided by it
 };
-const char *const list_magicschools[5] = {"School of Alteration", "School of Destruction", "School of Mysticism",
-                                          "School of Observation", nullptr};
+struct teacher_row {
+    const char *name;
+    bool magic;   // first a school of magic the pupil chooses, for half the marks
+    char leaning; // where the pupil's alignment moves: 'l', 'c' or 'n'
+    std::span<const lesson_of> lessons;
+};
+
+constexpr lesson_of albinia[] = {{SKILLGROUP_WEAPON, SKW_STAFFS, ALL}, {SKILLGROUP_MAGIC, SKM_CONFUZE, QUARTER}};
+constexpr lesson_of alredor[] = {{SKILLGROUP_WEAPON, SKW_DAGGERS, ALL}, {SKILLGROUP_MAGIC, SKM_CURSE, QUARTER}};
+constexpr lesson_of thorndarr[] = {
+    {SKILLGROUP_GENERIC, SKG_HEALING, HALF},
+    {SKILLGROUP_WEAPON, SKW_DAGGERS, QUARTER},
+    {SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, QUARTER},
+};
+constexpr lesson_of mandalin[] = {{SKILLGROUP_WEAPON, SKW_SWORDS, ALL}, {SKILLGROUP_WEAPON, SKW_SHIELD, HALF}};
+constexpr lesson_of ferdinand[] = {{SKILLGROUP_WEAPON, SKW_SWORDS, ALL}};
+constexpr lesson_of eriol[] = {
+    {SKILLGROUP_WEAPON, SKW_BOWS, HALF},
+    {SKILLGROUP_WEAPON, SKW_DAGGERS, HALF},
+    {SKILLGROUP_GENERIC, SKG_FOODGATHERING, HALF},
+    {SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, QUARTER},
+};
+
+constexpr keyed_row<teacher_row> teacher_rows[] = {
+    {TEACHER_ALBINIA, {.name = "Albinia, the Sorceror of Dalmn", .magic = true, .leaning = 'n', .lessons = albinia}},
+    {TEACHER_ALREDOR, {.name = "Al'redor, the Black Wizard", .magic = true, .leaning = 'c', .lessons = alredor}},
+    {TEACHER_THORNDARR,
+     {.name = "Thorndarr, the Elf Healer", .magic = true, .leaning = 'l', .lessons = thorndarr}},
+    {TEACHER_MANDALIN, {.name = "Mandalin, the Fighter", .magic = false, .leaning = 'n', .lessons = mandalin}},
+    {TEACHER_FERDINAND,
+     {.name = "Ferdinand, the High Paladin", .magic = false, .leaning = 'l', .lessons = ferdinand}},
+    {TEACHER_ERIOL, {.name = "Eriol, the Ranger.", .magic = false, .leaning = 'n', .lessons = eriol}},
+};
+constexpr auto teachers = dense_table<teacher_rows>();
+
+struct study_row {
+    const char *name;
+    int skill; // of the generic group
+};
+constexpr keyed_row<study_row> study_rows[] = {
+    {STUDY_ALTERATION, {.name = "School of Alteration", .skill = SKG_ALTERATION}},
+    {STUDY_DESTRUCTION, {.name = "School of Destruction", .skill = SKG_DESTRUCTION}},
+    {STUDY_MYSTICISM, {.name = "School of Mysticism", .skill = SKG_MYSTICISM}},
+    {STUDY_OBSERVATION, {.name = "School of Observation", .skill = SKG_OBSERVATION}},
+};
+constexpr auto studies = dense_table<study_rows>();
+
+// The names of a table's rows for a list to choose from, ended by a null.
+template <auto &table> consteval std::array<const char *, table.size() + 1> list_of()
+{
+    std::array<const char *, table.size() + 1> names{};
+    for (std::size_t k = 0; k < table.size(); k++)
+        names[k] = table[k].name;
+    return names;
+}
+
+constexpr keyed_row<const char *> event_rows[] = {
+    {EVENT_INHERITANCE, "your distant uncle died and as his only relative\nyou received his fortune of %d gold!"},
+    {EVENT_PLAGUE,
+     "a black plague stroke the town you were studying\nat, evetually you got sick and were sick for %d months and "
+     "lost %d %s."},
+};
+
+} // namespace
+
+constexpr std::array<stat_words, STAT_END> txt_stats = dense_table<stat_rows>();
+constexpr std::array<const char *, TEACHER_END + 1> list_teachers = list_of<teachers>();
+constexpr std::array<const char *, STUDY_END + 1> list_magicschools = list_of<studies>();
 const char *const txt_ageprefix[4] = {"At the age of %d", "When you were %d years old",
                                       "During your studies at the age of %d", "You were %d years old when"};
-const char *const txt_events[2] = {
-    "your distant uncle died and as his only relative\nyou received his fortune of %d gold!",
-    "a black plague stroke the town you were studying\nat, evetually you got sick and were sick for %d months and "
-    "lost %d %s.",
-};
-bool used_effects[2];
+constexpr std::array<const char *, EVENT_END> txt_events = dense_table<event_rows>();
+bool used_effects[EVENT_END];
 SESSION_PART(used_effects, [] { session_renew(used_effects); });
 
 namespace {
@@ -114,8 +203,6 @@ struct stat_layout {
 constexpr stat_layout LAYOUT_AT_START{6, 19};
 stat_layout layout = LAYOUT_AT_START;
 SESSION_PART(layout, [] { layout = LAYOUT_AT_START; });
-
-enum : int { T_ALBINIA = 0, T_ALREDOR, T_THORNDARR, T_MANDALIN, T_FERDINAND, T_ERIOL };
 
 // A line read at the cursor, at most `max` characters, only what can be printed.
 void read_line(char *buf, int max)
@@ -174,7 +261,7 @@ void draw_statline(int stat, bool highlighted)
 {
     my_gotoxy(1, layout.list_top + stat);
     my_setcolor(C_WHITE);
-    my_printw("%-20s: ", txt_statnames[stat]);
+    my_printw("%-20s: ", txt_stats[stat].name);
     const int value = get_stat(&player.stats[stat]);
     my_setcolor(highlighted ? C_LYELLOW : (editable(stat) ? C_LWHITE : C_GRAY));
     my_printw("%2d (%10s)", value, rating(value));
@@ -197,7 +284,7 @@ void draw_description(int stat)
     my_gotoxy(1, top);
     my_clr2bot();
     my_setcolor(C_WHITE);
-    my_wordwraptext(txt_statdescs[stat], static_cast<uint8_t>(top), static_cast<uint8_t>(SCREEN_LINES), 1,
+    my_wordwraptext(txt_stats[stat].desc, static_cast<uint8_t>(top), static_cast<uint8_t>(SCREEN_LINES), 1,
                     static_cast<uint8_t>(SCREEN_COLS));
 }
 
@@ -355,16 +442,16 @@ void birth_randomeffect(int age)
     if (throwdice(1, 100, 0) > 20)
         return;
     const int phrase = RANDU(4);
-    int event = RANDU(2);
+    int event = RANDU(EVENT_END);
     for (int tries = 0; used_effects[event] && tries < 100; tries++)
-        event = RANDU(2);
+        event = RANDU(EVENT_END);
     if (used_effects[event])
         return;
     used_effects[event] = true;
     char format[300];
     std::snprintf(format, sizeof format, "%s %s", txt_ageprefix[phrase], txt_events[event]);
     char text[400];
-    if (event == 0) {
+    if (event == EVENT_INHERITANCE) {
         const int gold = 50 + RANDU(200);
         inv_additem(&player.inv, CAT_VALUABLE, COIN_GOLD, gold, -1);
         std::snprintf(text, sizeof text, format, age, gold);
@@ -375,7 +462,7 @@ void birth_randomeffect(int age)
         change_stat_initial(&player.stats[stat], static_cast<int8_t>(-n), true);
         // What was really taken: an attribute near its least value loses less.
         const int lost = before - player.stats[stat].initial;
-        std::snprintf(text, sizeof text, format, age, 1 + RANDU(5), lost, txt_statnames_short[stat]);
+        std::snprintf(text, sizeof text, format, age, 1 + RANDU(5), lost, txt_stats[stat].short_name);
     }
     // The ways of telling the age differ in length: the sentence is wrapped at words, not
     // at the event's own line break.
@@ -392,7 +479,8 @@ int birth_study(bool automatic)
 {
     int age = 6 + RANDU(4);
     my_clrscr();
-    used_effects[0] = used_effects[1] = false;
+    for (bool &used : used_effects)
+        used = false;
     // In automatic mode every phase follows the last one on the same screen.
     my_enablescroll();
     while (age < 20) {
@@ -402,7 +490,7 @@ int birth_study(bool automatic)
             my_wordwraptext(txt_teach1, 1, static_cast<uint8_t>(SCREEN_LINES), 1, static_cast<uint8_t>(SCREEN_COLS));
             my_setcolor(C_WHITE);
             my_printw("At the age of %d you decided to ... \n\n", age);
-            teacher = select_textlist("Choose a teacher (Q to end studies)", list_teachers, true);
+            teacher = select_textlist("Choose a teacher (Q to end studies)", list_teachers.data(), true);
             if (teacher < 0) {
                 my_setcolor(C_WHITE);
                 my_printw("\nYou decide to end your studies.\n");
@@ -411,64 +499,31 @@ int birth_study(bool automatic)
             }
             my_printw("\n");
         } else {
-            teacher = RANDU(6);
+            teacher = RANDU(TEACHER_END);
         }
         age += 3;
         const int m = 150 + RANDU(150);
-        const int half = m / 2;
-        const int quarter = m / 4;
-        if (teacher <= T_THORNDARR) {
+        const teacher_row &t = teachers[teacher];
+        if (t.magic) {
             int school;
             if (!automatic) {
                 my_printw("\n");
                 my_wordwraptext(txt_teach2, static_cast<uint8_t>(my_gety()), static_cast<uint8_t>(SCREEN_LINES), 1,
                                 static_cast<uint8_t>(SCREEN_COLS));
-                school = select_textlist("Select a direction for your studies", list_magicschools, false);
+                school = select_textlist("Select a direction for your studies", list_magicschools.data(), false);
                 my_printw("\n");
             } else {
-                school = RANDU(4);
+                school = RANDU(STUDY_END);
             }
-            const int schools[4] = {SKG_ALTERATION, SKG_DESTRUCTION, SKG_MYSTICISM, SKG_OBSERVATION};
-            lesson(SKILLGROUP_GENERIC, schools[school], half);
+            lesson(SKILLGROUP_GENERIC, studies[school].skill, m / HALF);
         }
         const int shift = 100 + RANDU(2000);
-        switch (teacher) {
-        case T_ALBINIA:
-            change_alignment(&player.alignment, 'n', shift);
-            lesson(SKILLGROUP_WEAPON, SKW_STAFFS, m);
-            lesson(SKILLGROUP_MAGIC, SKM_CONFUZE, quarter);
-            break;
-        case T_ALREDOR:
-            change_alignment(&player.alignment, 'c', shift);
-            lesson(SKILLGROUP_WEAPON, SKW_DAGGERS, m);
-            lesson(SKILLGROUP_MAGIC, SKM_CURSE, quarter);
-            break;
-        case T_THORNDARR:
-            change_alignment(&player.alignment, 'l', shift);
-            lesson(SKILLGROUP_GENERIC, SKG_HEALING, half);
-            lesson(SKILLGROUP_WEAPON, SKW_DAGGERS, quarter);
-            lesson(SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, quarter);
-            break;
-        case T_MANDALIN:
-            change_alignment(&player.alignment, 'n', shift);
-            lesson(SKILLGROUP_WEAPON, SKW_SWORDS, m);
-            lesson(SKILLGROUP_WEAPON, SKW_SHIELD, half);
-            break;
-        case T_FERDINAND:
-            change_alignment(&player.alignment, 'l', shift);
-            lesson(SKILLGROUP_WEAPON, SKW_SWORDS, m);
-            break;
-        default:
-            change_alignment(&player.alignment, 'n', shift);
-            lesson(SKILLGROUP_WEAPON, SKW_BOWS, half);
-            lesson(SKILLGROUP_WEAPON, SKW_DAGGERS, half);
-            lesson(SKILLGROUP_GENERIC, SKG_FOODGATHERING, half);
-            lesson(SKILLGROUP_GENERIC, SKG_FINDWEAKNESS, quarter);
-            break;
-        }
+        change_alignment(&player.alignment, t.leaning, shift);
+        for (const lesson_of &l : t.lessons)
+            lesson(l.group, l.skill, m / l.share);
         birth_randomeffect(age);
         my_setcolor(C_WHITE);
-        my_printw("\nYou studied 3 years with %s.\n", list_teachers[teacher]);
+        my_printw("\nYou studied 3 years with %s.\n", t.name);
         if (!automatic) {
             my_printw("\n");
             showmore(false, false);
@@ -486,13 +541,13 @@ void birth_initpack()
 {
     _Sinventory *pack = &player.inv;
     inv_additem(pack, CAT_VALUABLE, COIN_GOLD, 120, -1);
-    inv_additem(pack, CAT_ONEHANDED, 9, 1, -1);  // long bow
-    inv_additem(pack, CAT_ONEHANDED, 20, 24, -1); // arrows
-    inv_additem(pack, GROUP_MISC, 3, 1, -1);      // lantern
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_LONGBOW, 1, -1);
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_ARROW, 24, -1);
+    inv_additem(pack, GROUP_MISC, MISC_LANTERN, 1, -1);
     birth_giveskillweapon(pack, player.skills);
     lesson(SKILLGROUP_MAGIC, SKM_TELEPORT, 1200);
     lesson(SKILLGROUP_GENERIC, SKG_DISARMTRAP, 200);
-    inv_additem(pack, CAT_ONEHANDED, 2, 1, MATERIAL_ELVEN); // staff
+    inv_additem(pack, CAT_ONEHANDED, WEAPON_STAFF, 1, MATERIAL_ELVEN);
 }
 
 int player_born()
@@ -554,11 +609,11 @@ int player_born()
 
     birth_initpack();
 
-    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    calculate_hp(player.hpslots, npc_races[RACE_HUMAN].basehp, 0);
     player.hp = player.maxhp = calculate_totalhp(player.hpslots);
     int dex = get_stat(&player.stats[STAT_DEX]);
     dex = dex < 0 ? 0 : (dex > 100 ? 100 : dex);
-    player.stats[STAT_SPD].initial = static_cast<int16_t>(npc_races[0].basestat[8] + DEX_SPEED[dex]);
+    player.stats[STAT_SPD].initial = static_cast<int16_t>(npc_races[RACE_HUMAN].basestat[BASE_SPD] + DEX_SPEED[dex]);
     GAME_NOTIFYFLAGS |= NOTIFY_ALLSTATUS;
     return age;
 }

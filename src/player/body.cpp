@@ -188,23 +188,22 @@ void player_handlestatus(level_type *level, int elapsed)
 void player_checkstat(level_type *level, bool alarm, bool report)
 {
     player.hp = calculate_totalhp(player.hpslots);
-    constexpr int part_cond[BP_LIVING] = {-1, COND_LARM_BAD, COND_RARM_BAD, -1, COND_LEGS_BAD};
     bool alarmed = false;
     for (int p = 0; p < BP_LIVING; p++) {
         const _hpslot &hp = player.hpslots[p];
-        _Tequipslot &slot = player.equip[eqslot_from_hpslot[p]];
+        _Tequipslot &slot = player.equip[body_parts[p].eqslot];
         if (CONFIGVARS.HEALTHALARM > 0 && alarm && report && !slot.disabled &&
             hp.cur <= static_cast<int>(hp.max / 100.0 * CONFIGVARS.HEALTHALARM)) {
             if (!alarmed)
                 msg.newmsg("HPALARM!", C_LRED_BLINK);
             alarmed = true;
-            msg.vnewmsg(C_RED, "Your %s is in bad condition!", bodyparts[p]);
+            msg.vnewmsg(C_RED, "Your %s is in bad condition!", body_parts[p].name);
         }
         if (hp.cur > 0 && slot.disabled) {
-            slot.disabled = 0;
-            if (part_cond[p] >= 0)
-                cond_delete(&player.conditions, part_cond[p]);
-            msg.vnewmsg(C_GREEN, "Your %s looks better!", bodyparts[p]);
+            slot.disabled = LIMB_USABLE;
+            if (body_parts[p].lost_cond >= 0)
+                cond_delete(&player.conditions, body_parts[p].lost_cond);
+            msg.vnewmsg(C_GREEN, "Your %s looks better!", body_parts[p].name);
         }
     }
     if (CONFIGVARS.CHEAT)

@@ -41,7 +41,7 @@ void player_checkexpneeded()
 
 void calculate_raisestats()
 {
-    const _Tnpcrace &race = npc_races[player.race < NPC_RACES ? player.race : 0];
+    const _Tnpcrace &race = npc_races[player.race < RACE_END ? player.race : int{RACE_HUMAN}];
     const int base = player.hpslots[BP_BODY].max + throwdice(race.hpdice[0], race.hpdice[1], 0);
     calculate_hp(player.hpslots, static_cast<int16_t>(base), player.race);
     player.hp = player.maxhp = calculate_totalhp(player.hpslots);

@@ -21,7 +21,7 @@ void calculate_hp(_hpslot *hpslots, int16_t base, int race)
         return;
     if (base == 0)
         base = static_cast<int16_t>(RANDU(13) + 12);
-    const _Tnpcrace *row = race >= 0 && race < NPC_RACES ? &npc_races[race] : nullptr;
+    const _Tnpcrace *row = race >= 0 && race < RACE_END ? &npc_races[race] : nullptr;
     set_part(hpslots[BP_BODY], base);
     set_part(hpslots[BP_HEAD], static_cast<int16_t>(base * 0.5));
     for (int part : {BP_LHAND, BP_RHAND, BP_LEGS}) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Item bonus blocks list STR WIS DEX CON CHA INT TGH LUC SPD; this is where each one goes.
-const int bonus_to_stat[9] = {STAT_STR, STAT_WIS, STAT_DEX, STAT_CON, STAT_CHA, STAT_INT, STAT_TGH, STAT_LUC, STAT_SPD};
-
 // Worn over every part: neck, rings, cloak, both hands, the tool.
 const int every_part[] = {EQ_NECK, EQ_LEFTRING, EQ_RIGHTRING, EQ_CLOAK, EQ_LEFTHAND, EQ_RIGHTHAND, EQ_TOOL};
 
@@ -48,7 +45,7 @@ void calculate_itembonus(_levmonster *creature)
     _statpack *stat = creature ? creature->stat : player.stats;
     _Tequipslot *equip = creature ? creature->equip : player.equip;
     const int raceindex = creature ? creature->info.race : player.race;
-    const _Tnpcrace *race = raceindex < NPC_RACES ? &npc_races[raceindex] : nullptr;
+    const _Tnpcrace *race = raceindex < RACE_END ? &npc_races[raceindex] : nullptr;
 
     for (int part = 0; part < BP_LIVING; part++) {
         hp[part].ac = 0;
@@ -61,12 +58,12 @@ void calculate_itembonus(_levmonster *creature)
         const invnode *node = equip[slot].item;
         if (!node || !(node->item.flags & ITEM_BONUS))
             continue;
-        for (int k = 0; k < 9; k++)
-            stat[bonus_to_stat[k]].temp = static_cast<int16_t>(stat[bonus_to_stat[k]].temp + node->item.statbonus[k]);
+        for (int k = 0; k < BASE_END; k++)
+            stat[stat_of_base[k]].temp = static_cast<int16_t>(stat[stat_of_base[k]].temp + node->item.statbonus[k]);
     }
     int dex = get_stat(&stat[STAT_DEX]);
     dex = dex < 0 ? 0 : (dex > 100 ? 100 : dex);
-    stat[STAT_SPD].initial = static_cast<int16_t>((race ? race->basestat[8] : 100) + DEX_SPEED[dex]);
+    stat[STAT_SPD].initial = static_cast<int16_t>((race ? race->basestat[BASE_SPD] : 100) + DEX_SPEED[dex]);
 
     for (int part = 0; part < BP_LIVING; part++) {
         hp[part].ac = race ? race->ac : 0;

@@ -13,21 +13,12 @@
 #include "random/dice.h"
 #include "ui/message.h"
 
-namespace {
-
-// Where each base attribute byte (STR WIS DEX CON CHA INT TGH LUC SPD) goes in `stat`.
-const int basestat_to_stat[9] = {STAT_STR, STAT_WIS, STAT_DEX, STAT_CON, STAT_CHA,
-                                 STAT_INT, STAT_TGH, STAT_LUC, STAT_SPD};
-constexpr int BASE_DEX = 2;
-
-} // namespace
-
 void monster_advancelevels(_levmonster *creature)
 {
     if (!creature)
         return;
-    for (int k = 0; k < 9; k++) {
-        const int s = basestat_to_stat[k];
+    for (int k = 0; k < BASE_END; k++) {
+        const int s = stat_of_base[k];
         const int16_t max = s == STAT_LUC ? 20 : s == STAT_SPD ? 180 : 99;
         const int16_t min = s == STAT_SPD ? 1 : 0;
         set_stat_initial(&creature->stat[s], creature->info.basestat[k], max, min);

@@ -8,6 +8,7 @@
 #include "items/state/inventory.h"
 #include "player/hitpoints.h"
 #include "player/itembonus.h"
+#include "player/state/classes.h"
 #include "player/state/player.h"
 #include "player/state/skills.h"
 #include "player/state/stats.h"
@@ -24,17 +25,17 @@ void player_init()
     player.scrx = 2;
     player.scry = 2;
     player.arrival = STAIR_OUT;
-    player.dungeon = 5;
+    player.dungeon = ENTRANCE_SANTHEL;
     player.dlevdef = dungeonlist[ENTRANCE_SANTHEL].entry;
     player.dlevel = player.dlevdef ? player.dlevdef->level : 1;
     player.nutrition = 19200;
     player.pcolor = C_LRED;
     player.alignment = 6000;
-    player.pclass = 1;
+    player.pclass = CLASS_NINJA;
     for (int k = 0; k < 10; k++)
         player.stats[k] = {50, 0, 0, 0, 99};
 
-    calculate_hp(player.hpslots, npc_races[0].basehp, 0);
+    calculate_hp(player.hpslots, npc_races[RACE_HUMAN].basehp, 0);
     player.hp = player.maxhp = calculate_totalhp(player.hpslots);
 
     player.stats[STAT_SPD].initial = static_cast<int16_t>(DEX_SPEED[get_stat(&player.stats[STAT_DEX])] + 100);

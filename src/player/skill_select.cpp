@@ -152,7 +152,7 @@ void tag_quickskill(int slot, const Tskill &s)
 
 int skill_listselect2(_skillnode *list, int &group, const char *prompt)
 {
-    if (group >= SKILLGROUPS || group < 0)
+    if (group >= SKILLGROUP_END || group < 0)
         return -1;
     Tskill *a = nullptr;
     const int count = build_skillarray(list, group, &a);
@@ -249,7 +249,7 @@ const school_skill spell_schools[] = {
 
 bool cast_spell(level_type *level, int spell)
 {
-    if (spell < 0 || spell >= SPELL_COUNT)
+    if (spell < 0 || spell >= SPELL_END)
         return false;
     const school_skill *school = nullptr;
     for (const school_skill &s : spell_schools)
@@ -290,7 +290,7 @@ bool cast_spell(level_type *level, int spell)
 bool player_useskill(level_type *level, int group, int skill)
 {
     player.timer = static_cast<int16_t>(player.timer - calc_time(get_stat(&player.stats[STAT_SPD]), 800, TACTIC_NORMAL));
-    if (group >= SKILLGROUPS)
+    if (group >= SKILLGROUP_END)
         group = SKILLGROUP_ALL;
     if (group == SKILLGROUP_ALL || skill < 0) {
         skill = skill_listselect2(player.skills, group, "Select a skill to apply.");
@@ -298,7 +298,7 @@ bool player_useskill(level_type *level, int group, int skill)
         if (skill >= 0)
             do_redraw(level ? level : c_level);
     }
-    if (group >= SKILLGROUPS || group < 0) {
+    if (group >= SKILLGROUP_END || group < 0) {
         msg.newmsg("Trying to use skill from illegal group.", C_LRED_BLINK);
         return false;
     }

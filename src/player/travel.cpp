@@ -271,7 +271,7 @@ void player_go_outworld(level_type **level)
     const _dungeondef &outside = dungeonlist[ENTRANCE_OUTWORLD];
     if (outside.desc)
         msg.newmsg(outside.desc, C_WHITE);
-    player.dungeon = 0;
+    player.dungeon = ENTRANCE_OUTWORLD;
     player.dlevel = 0;
     player.dlevdef = outside.entry;
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;

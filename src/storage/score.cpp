@@ -25,8 +25,6 @@
 namespace {
 
 const char *const SCOREFILE = "score.dat";
-const char *const gender_names[] = {"UNKNOWN SEX", "male", "female", "neutral"};
-
 // Any change here makes every stored record invalid.
 constexpr uint32_t CHECK_SEED = 0x4D52560Bu;
 
@@ -51,11 +49,6 @@ void header_bytes(uint8_t *out)
     rec_writer w = rec_writer_on(out, RECORD_HEADER_SIZE);
     rec_put16(w, REC_SCORE);
     rec_put16(w, 1);
-}
-
-const char *gender_name(uint8_t gender)
-{
-    return gender < std::size(gender_names) ? gender_names[gender] : gender_names[0];
 }
 
 const char *race_name(uint16_t race, char *buf, std::size_t size)
@@ -113,7 +106,7 @@ int entry_text(const Tscore &rec, int rank, char *buf, std::size_t size)
     char race[24];
     return std::snprintf(buf, size, "%2d %7ld %s %s (l%d %s %s) [%um]\n", rank,
                          static_cast<long>(rec.score), rec.name, rec.title, rec.level,
-                         gender_name(rec.gender), race_name(rec.race, race, sizeof race),
+                         gender_of(rec.gender).name, race_name(rec.race, race, sizeof race),
                          static_cast<unsigned>(rec.moves));
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -21,6 +22,7 @@
 #include "core/base/configvars.h"
 #include "core/base/errors.h"
 #include "core/base/hooks.h"
+#include "core/base/table.h"
 #include "ui/text.h"
 
 int16_t SCREEN_LINES = 25;
@@ -33,15 +35,46 @@ int16_t numcolors;
 
 unsigned long colortable[C_COUNT + 1];
 
-const char *const color_names[C_COUNT] = {
-    "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
-    "gray", "light red", "light green", "light yellow", "light blue", "light magenta", "light cyan",
-    "light white",
-    "black blinking", "red blinking", "green blinking", "yellow blinking", "blue blinking",
-    "magenta blinking", "cyan blinking", "white blinking",
-    "gray blinking", "light red blinking", "light green  blinking", "light yellow blinking",
-    "light blue blinking", "light magenta blinking", "light cyan blinking", "light white blinking",
+namespace {
+
+constexpr keyed_row<const char *> colour_name_rows[] = {
+    {C_BLACK, "black"},
+    {C_RED, "red"},
+    {C_GREEN, "green"},
+    {C_YELLOW, "yellow"},
+    {C_BLUE, "blue"},
+    {C_MAGENTA, "magenta"},
+    {C_CYAN, "cyan"},
+    {C_WHITE, "white"},
+    {C_GRAY, "gray"},
+    {C_LRED, "light red"},
+    {C_LGREEN, "light green"},
+    {C_LYELLOW, "light yellow"},
+    {C_LBLUE, "light blue"},
+    {C_LMAGENTA, "light magenta"},
+    {C_LCYAN, "light cyan"},
+    {C_LWHITE, "light white"},
+    {C_BLACK_BLINK, "black blinking"},
+    {C_RED_BLINK, "red blinking"},
+    {C_GREEN_BLINK, "green blinking"},
+    {C_YELLOW_BLINK, "yellow blinking"},
+    {C_BLUE_BLINK, "blue blinking"},
+    {C_MAGENTA_BLINK, "magenta blinking"},
+    {C_CYAN_BLINK, "cyan blinking"},
+    {C_WHITE_BLINK, "white blinking"},
+    {C_GRAY_BLINK, "gray blinking"},
+    {C_LRED_BLINK, "light red blinking"},
+    {C_LGREEN_BLINK, "light green  blinking"},
+    {C_LYELLOW_BLINK, "light yellow blinking"},
+    {C_LBLUE_BLINK, "light blue blinking"},
+    {C_LMAGENTA_BLINK, "light magenta blinking"},
+    {C_LCYAN_BLINK, "light cyan blinking"},
+    {C_LWHITE_BLINK, "light white blinking"},
 };
+
+} // namespace
+
+constexpr std::array<const char *, C_COUNT> color_names = dense_table<colour_name_rows>();
 
 const char *const keyname_ctrl[28] = {
     "?-?", "C-a", "C-b", "C-c", "C-d", "C-e", "C-f", "C-g", "C-h", "C-i", "C-j", "C-k", "C-l", "C-m",

@@ -1,6 +1,7 @@
 #pragma once
 // The only door to the terminal: everything else draws through these.
 // Rows and columns given here count from 1.
+#include <array>
 #include <cstdint>
 
 #include "core/base/colour.h"
@@ -18,7 +19,7 @@ extern int16_t numcolors;
 
 // Attribute words of the 32 game colours (one spare entry).
 extern unsigned long colortable[C_COUNT + 1];
-extern const char *const color_names[C_COUNT];
+extern const std::array<const char *, C_COUNT> color_names;
 extern const char *const keyname_ctrl[28];
 extern const char *const keyname_func[20];
 

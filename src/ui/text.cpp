@@ -9,6 +9,7 @@
 #include "core/base/configvars.h"
 #include "core/base/session.h"
 #include "random/dice.h"
+#include "core/base/table.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -18,10 +19,13 @@ SESSION_PART(zbuffer, [] { session_renew(zbuffer); });
 namespace {
 
 // Colour selected by each in-text colour byte below 32 (-1: not a colour byte).
-constexpr int8_t wrap_colour[32] = {
-    -1, 1,  2,  3,  4,  5,  6,  7,  8,  -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, 9,  10, 11, 12, 13, 14, 15, 16, -1, -1, -1,
+constexpr keyed_row<int8_t> wrap_colour_rows[] = {
+    {0x01, C_RED},  {0x02, C_GREEN},  {0x03, C_YELLOW},  {0x04, C_BLUE},  {0x05, C_MAGENTA},
+    {0x06, C_CYAN}, {0x07, C_WHITE},  {0x08, C_GRAY},    {0x15, C_LRED},  {0x16, C_LGREEN},
+    {0x17, C_LYELLOW}, {0x18, C_LBLUE}, {0x19, C_LMAGENTA}, {0x1A, C_LCYAN}, {0x1B, C_LWHITE},
+    {0x1C, C_BLACK_BLINK},
 };
+constexpr auto wrap_colour = sparse_table<wrap_colour_rows, 32>(-1);
 
 constexpr int WRAP_MAXWORD = 31;
 

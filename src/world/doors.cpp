@@ -172,7 +172,7 @@ int door_open(level_type *level, int x, int y, _levmonster *who)
             msg.newmsg("The door is locked tight.", C_CYAN);
         return DOOR_ISLOCKED;
     }
-    if (sq->trap == 0) {
+    if (sq->trap == TRAP_DISARMED) {
         if (!who) {
             msg.newmsg(doormsg[open_noise], C_YELLOW);
             open_noise = (open_noise + 1) % 3;

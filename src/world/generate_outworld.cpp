@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/direction.h"
+#include "core/base/table.h"
 #include "random/dice.h"
 #include "world/generate.h"
 #include "world/state/level.h"
@@ -104,22 +105,17 @@ bool walkable(const levelsquare &sq)
 }
 
 // What laying road over a square costs: the cheapest roads follow open land and
-// cross water and mountains only where they must.
+// cross water and mountains only where they must. Any other ground, such as the ring of high
+// mountains round the map, is all but closed to roads.
+constexpr keyed_row<int> road_cost_rows[] = {
+    {TER_ROAD, 1},  {TER_BRIDGE_NS, 1}, {TER_BRIDGE_EW, 1}, {TER_GRASS, 3},      {TER_PLAINS, 3},
+    {TER_FOREST, 4}, {TER_HILLS, 6},     {TER_WATER, 25},    {TER_DEEPWATER, 40}, {TER_MOUNTAINS, 60},
+};
+constexpr auto road_costs = sparse_table<road_cost_rows, TERRAIN_COUNT>(100000);
+
 int road_cost(const levelsquare &sq)
 {
-    switch (sq.type) {
-    case TER_ROAD:
-    case TER_BRIDGE_NS:
-    case TER_BRIDGE_EW: return 1;
-    case TER_GRASS:
-    case TER_PLAINS: return 3;
-    case TER_FOREST: return 4;
-    case TER_HILLS: return 6;
-    case TER_WATER: return 25;
-    case TER_DEEPWATER: return 40;
-    case TER_MOUNTAINS: return 60;
-    default: return 100000; // the ring of high mountains round the map
-    }
+    return sq.type < TERRAIN_COUNT ? road_costs[sq.type] : road_costs[TER_END];
 }
 
 // Lays a road along the cheapest way from (sx, sy) to (tx, ty).

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int BROKEN = 5;
-
 uint32_t item_weight(_Sitemdata &item)
 {
     return item_calcweight(&item);
@@ -106,7 +104,7 @@ void crush_items(level_type *level, int x, int y, const invnode *except)
     for (invnode *node = level->items.first; node; node = node->next) {
         if (node == except || node->x != x || node->y != y)
             continue;
-        node->item.condition = BROKEN;
+        node->item.condition = COND_BROKEN;
         if (first && distance(player.x, player.y, x, y) < player.sight)
             msg.add("You hear a nasty crushing sound.", C_WHITE);
         first = false;
@@ -116,33 +114,33 @@ void crush_items(level_type *level, int x, int y, const invnode *except)
 int age_weapon(_Sitemdata *item, int luck, bool show)
 {
     if (!item)
-        return 0;
-    if (item->condition == BROKEN)
-        return 2;
+        return WEAR_USABLE;
+    if (item->condition == COND_BROKEN)
+        return WEAR_GONE;
     if (item->life < 0)
-        return 0;
+        return WEAR_USABLE;
     item->life -= 1;
     if (luck < 10)
         item->life -= RANDU(static_cast<uint16_t>(10 - luck));
     if (item->life > 0)
-        return 0;
+        return WEAR_USABLE;
 
     material_view mat{};
     if (!lookup_material(item->material, &mat))
-        return 0;
+        return WEAR_USABLE;
     item->condition++;
     item->life = mat.durability;
     item->dbonus--;
     item->mbonus--;
     bool shattered = false;
     if (mat.brittle && RANDU(100) + 1 > luck + 40) {
-        item->condition = BROKEN;
+        item->condition = COND_BROKEN;
         shattered = true;
     }
-    if (item->condition < BROKEN) {
+    if (item->condition < COND_BROKEN) {
         if (show)
             msg.vnewmsg(C_LBLUE, "Your %s %.40s seems worse.", mat.name, item->name);
-        return 0;
+        return WEAR_USABLE;
     }
     if (show) {
         if (shattered)
@@ -154,6 +152,6 @@ int age_weapon(_Sitemdata *item, int luck, bool show)
     item->mdice[0] = item->mdice[1] = 0;
     item->dbonus = 0;
     item->mbonus = 0;
-    item->condition = BROKEN;
-    return shattered ? 2 : 1;
+    item->condition = COND_BROKEN;
+    return shattered ? WEAR_GONE : WEAR_BROKE;
 }

@@ -47,7 +47,7 @@ int search_location(const level_type *level, int x, int y)
     const levelsquare &sq = level->loc[y][x];
     if (sq.type == TER_SECRETDOOR)
         return FOUND_SECRETDOOR;
-    if (sq.trap == 0 || (sq.flags & SQ_TRAPSEEN))
+    if (sq.trap == TRAP_DISARMED || (sq.flags & SQ_TRAPSEEN))
         return FOUND_NOTHING;
     return (sq.flags & SQ_DOOR) ? FOUND_DOORTRAP : FOUND_TRAP;
 }
@@ -132,7 +132,7 @@ bool skill_disarmtrap(level_type *level, _levmonster *who)
         const levelsquare *s = level_square(level, player.x + move_dx[d], player.y + move_dy[d]);
         if (!s || !(s->flags & SQ_TRAPSEEN))
             continue;
-        const bool armed = s->trap != 0 && s->trap <= 3;
+        const bool armed = trap_armed(s->trap);
         if (!sq || armed) {
             sq = s;
             tx = player.x + move_dx[d];
@@ -145,7 +145,7 @@ bool skill_disarmtrap(level_type *level, _levmonster *who)
         msg.newmsg("You don't know any traps around here.", C_WHITE);
         return false;
     }
-    if (sq->trap == 0 || sq->trap > 3) {
+    if (!trap_armed(sq->trap)) {
         msg.newmsg("The trap needs no disarming.", C_WHITE);
         return false;
     }

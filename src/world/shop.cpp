@@ -9,6 +9,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/table.h"
 #include "creatures/create.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -41,18 +42,63 @@ bool valid_room(const level_type *level, int room)
 
 } // namespace
 
-const _Tshoptype shop_types[SHOP_TYPES] = {
-    {.type = SHOP_ARMOUR, .names = shopname_armour, .namecount = static_cast<int>(std::size(shopname_armour)),
-     .sellfactor = 110, .buyfactor = 70},
-    {.type = SHOP_WEAPON, .names = shopname_weapon, .namecount = static_cast<int>(std::size(shopname_weapon)),
-     .sellfactor = 100, .buyfactor = 75},
-    {.type = SHOP_GENERAL, .names = shopname_general, .namecount = static_cast<int>(std::size(shopname_general)),
-     .sellfactor = 100, .buyfactor = 50},
-    {.type = SHOP_FOOD, .names = shopname_food, .namecount = static_cast<int>(std::size(shopname_food)),
-     .sellfactor = 100, .buyfactor = 30},
+namespace {
+
+// What each kind of shop puts on a floor square; the draws are part of what a seed reproduces.
+void stock_armour(int &group, int &)
+{
+    group = CAT_ARMOR;
+}
+
+void stock_weapon(int &group, int &)
+{
+    if (RANDU(100) < 90)
+        group = CAT_ONEHANDED;
+}
+
+void stock_general(int &group, int &)
+{
+    const int d = RANDU(100);
+    group = d < 10 ? CAT_SCROLL : d < 25 ? GROUP_MISC : d < 60 ? CAT_ONEHANDED : d < 90 ? CAT_ARMOR : -1;
+}
+
+void stock_food(int &group, int &index)
+{
+    group = CAT_FOOD;
+    index = get_randomitem(CAT_FOOD);
+    if (index < 0)
+        group = -1;
+}
+
+constexpr keyed_row<_Tshoptype> shop_rows[] = {
+    {SHOP_ARMOUR,
+     {.names = shopname_armour, .namecount = static_cast<int>(std::size(shopname_armour)), .sellfactor = 110,
+      .buyfactor = 70, .stock = stock_armour, .deals = [](const invnode &n) { return item_isarmor(&n.item); }}},
+    {SHOP_WEAPON,
+     {.names = shopname_weapon, .namecount = static_cast<int>(std::size(shopname_weapon)), .sellfactor = 100,
+      .buyfactor = 75, .stock = stock_weapon, .deals = [](const invnode &n) { return item_isweapon(&n.item); }}},
+    {SHOP_GENERAL,
+     {.names = shopname_general, .namecount = static_cast<int>(std::size(shopname_general)), .sellfactor = 100,
+      .buyfactor = 50, .stock = stock_general, .deals = [](const invnode &) { return true; }}},
+    {SHOP_FOOD,
+     {.names = shopname_food, .namecount = static_cast<int>(std::size(shopname_food)), .sellfactor = 100,
+      .buyfactor = 30, .stock = stock_food,
+      .deals = [](const invnode &n) { return n.item.category == CAT_FOOD; }}},
 };
 static_assert(std::size(shopname_armour) == 3 && std::size(shopname_weapon) == 4 &&
               std::size(shopname_general) == 5 && std::size(shopname_food) == 5);
+
+// A shop of a number that names none is run as a general store.
+const _Tshoptype &shop_row(int type)
+{
+    const _Tshoptype *t = shop_typeinfo(type);
+    return t ? *t : shop_types[SHOP_GENERAL];
+}
+
+} // namespace
+
+constexpr std::array<_Tshoptype, SHOP_END> shop_types = sparse_table<shop_rows>(_Tshoptype{});
+static_assert(shop_types.size() == 8);
 
 const char *const keep_throwmsg[4] = {
     "%s yells: \"GET OUT OF MY SHOP YOU LOWLIFE SCUM!\".",
@@ -64,10 +110,7 @@ const char *const keep_noseemsg[1] = {"You hear someone cursing shoplifters."};
 
 const _Tshoptype *shop_typeinfo(int type)
 {
-    for (const _Tshoptype &row : shop_types)
-        if (row.type == type)
-            return &row;
-    return nullptr;
+    return type >= 0 && type < SHOP_END && shop_types[type].names ? &shop_types[type] : nullptr;
 }
 
 const char *shop_name(const level_type *level, int room)
@@ -104,7 +147,7 @@ bool shop_addshopkeeper(level_type *level, int room)
     }
     const int rows = num_shopkeepers > 0 && num_shopkeepers <= NPC_SHOPKEEPERS ? num_shopkeepers : NPC_SHOPKEEPERS;
     k->info = shopkeeper_list[RANDU(static_cast<uint16_t>(rows))];
-    const int races = num_npcraces > 0 && num_npcraces <= NPC_RACES ? num_npcraces : NPC_RACES;
+    const int races = num_npcraces > 0 && num_npcraces <= RACE_END ? num_npcraces : int{RACE_END};
     // Animals and evil races never keep shops; a table without any other race keeps the template's.
     for (int tries = 0; tries < 10000; tries++) {
         const int race = RANDU(static_cast<uint16_t>(races));
@@ -168,8 +211,7 @@ void shop_equip(level_type *level, int room)
         const int d = RANDU(100);
         r.shoptype = d < 20 ? SHOP_ARMOUR : d < 40 ? SHOP_WEAPON : d < 70 ? SHOP_FOOD : SHOP_GENERAL;
     }
-    const _Tshoptype *t = shop_typeinfo(r.shoptype);
-    const _Tshoptype &row = t ? *t : shop_types[2];
+    const _Tshoptype &row = shop_row(r.shoptype);
     r.shopname = static_cast<uint8_t>(RANDU(static_cast<uint16_t>(row.namecount)));
     r.sellfactor = row.sellfactor;
     r.buyfactor = row.buyfactor;
@@ -180,24 +222,7 @@ void shop_equip(level_type *level, int room)
             if (!ispassable(level, x, y))
                 continue;
             int group = -1, index = -1;
-            switch (r.shoptype) {
-            case SHOP_FOOD:
-                group = CAT_FOOD;
-                index = get_randomitem(CAT_FOOD);
-                if (index < 0)
-                    group = -1;
-                break;
-            case SHOP_WEAPON:
-                if (RANDU(100) < 90)
-                    group = CAT_ONEHANDED;
-                break;
-            case SHOP_ARMOUR: group = CAT_ARMOR; break;
-            default: {
-                const int d = RANDU(100);
-                group = d < 10 ? CAT_SCROLL : d < 25 ? GROUP_MISC : d < 60 ? CAT_ONEHANDED : d < 90 ? CAT_ARMOR : -1;
-                break;
-            }
-            }
+            row.stock(group, index);
             if (group < 0)
                 continue;
             invnode *n = level_createitem(level, x, y, group, index, 1, -1);
@@ -219,14 +244,7 @@ void shopkeeper_coppervalue(uint32_t copper, uint32_t &gold, uint32_t &silver, u
 
 bool shop_deals(int shoptype, const invnode *node)
 {
-    if (!node)
-        return false;
-    switch (shoptype) {
-    case SHOP_ARMOUR: return item_isarmor(&node->item);
-    case SHOP_WEAPON: return item_isweapon(&node->item);
-    case SHOP_FOOD: return node->item.category == CAT_FOOD;
-    default: return true;
-    }
+    return node && shop_row(shoptype).deals(*node);
 }
 
 bool shopkeeper_buy(level_type *level, _levmonster *keeper, invnode *node)

@@ -1,6 +1,7 @@
 #pragma once
 // Shops: setting them up with keepers and goods, prices, the keeper buying from the player,
 // and the keeper's own moves: its post at the door, greetings, thieves, tidying.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,19 +9,23 @@ struct level_type;
 struct _levmonster;
 struct invnode;
 
-// Shop types, the shoptype of a shop's room record.
-enum : uint8_t { SHOP_ARMOUR = 1, SHOP_WEAPON = 2, SHOP_GENERAL = 3, SHOP_FOOD = 7 };
+// Shop types, the shoptype of a shop's room record; the numbers between them name no shop.
+enum : uint8_t { SHOP_ARMOUR = 1, SHOP_WEAPON = 2, SHOP_GENERAL = 3, SHOP_FOOD = 7, SHOP_END };
 
 struct _Tshoptype {
-    uint8_t type;
-    const char *const *names;
+    const char *const *names; // null: no shop of this number
     int namecount;
     uint8_t sellfactor;
     uint8_t buyfactor;
+    // The goods of one floor square: a template group and row for level_createitem (-1 for a
+    // random row), or group -1 for nothing.
+    void (*stock)(int &group, int &index);
+    // Whether the keeper deals in the item at all.
+    bool (*deals)(const invnode &node);
 };
-constexpr int SHOP_TYPES = 4;
-extern const _Tshoptype shop_types[SHOP_TYPES];
-// The row of a shop type, or null for a type none of the rows has.
+// By shop type; the numbers that name no shop have rows without names.
+extern const std::array<_Tshoptype, SHOP_END> shop_types;
+// The row of a shop type, or null for a number that names no shop.
 const _Tshoptype *shop_typeinfo(int type);
 // The shop's name as the keeper greets with it (the first general name for an unknown type).
 const char *shop_name(const level_type *level, int room);

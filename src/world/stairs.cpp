@@ -1,20 +1,25 @@
 #include "world/stairs.h"
 
+#include "core/base/table.h"
 #include "player/state/player.h"
 #include "world/display.h"
 #include "world/generate.h"
 #include "world/state/level.h"
 
+namespace {
+
+// The staircase one arrives on by each staircase: down leads onto up, the way out onto itself.
+constexpr keyed_row<uint8_t> arrival_rows[] = {
+    {STAIR_DOWN, STAIR_UP}, {STAIR_UP, STAIR_DOWN}, {STAIR_DOWN2, STAIR_UP2}, {STAIR_UP2, STAIR_DOWN2},
+    {STAIR_OUT, STAIR_OUT},
+};
+constexpr auto arrivals = sparse_table<arrival_rows>(0);
+
+} // namespace
+
 uint8_t stairs_arrivalmatch(uint8_t arrival)
 {
-    switch (arrival) {
-    case STAIR_DOWN: return STAIR_UP;
-    case STAIR_UP: return STAIR_DOWN;
-    case STAIR_DOWN2: return STAIR_UP2;
-    case STAIR_UP2: return STAIR_DOWN2;
-    case STAIR_OUT: return STAIR_OUT;
-    default: return 0;
-    }
+    return arrival < arrivals.size() ? arrivals[arrival] : 0;
 }
 
 void stairs_placeplayer(int x, int y)

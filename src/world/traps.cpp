@@ -3,12 +3,12 @@
 #include "world/traps.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "core/base/colour.h"
 #include "core/base/direction.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/base/table.h"
 #include "creatures/damage.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -25,19 +25,32 @@
 #include "world/turn.h"
 #include "world/vision.h"
 
-const _Ttrap list_traps[TRAP_KINDS + 1] = {
-    /* TRAP_DISARMED */ {.name = "disarmed", .symbol = '^', .color = C_WHITE, .flags = 0},
-    /* TRAP_BOULDER */ {.name = "boulder", .symbol = '~', .color = C_RED, .flags = TRAPF_DOOR},
-    /* TRAP_BOMB */ {.name = "bomb", .symbol = '^', .color = C_RED, .flags = TRAPF_DOOR | TRAPF_FLOOR},
-    /* TRAP_ESHOCK */ {.name = "electric shock", .symbol = '^', .color = C_LBLUE, .flags = TRAPF_FLOOR | TRAPF_STAYS},
-    {.name = nullptr, .symbol = 0, .color = 0, .flags = 0},
+namespace {
+
+constexpr keyed_row<_Ttrap> trap_rows[] = {
+    {TRAP_DISARMED, {.name = "disarmed", .symbol = '^', .color = C_WHITE, .flags = 0, .spring = nullptr}},
+    {TRAP_BOULDER,
+     {.name = "boulder", .symbol = '~', .color = C_RED, .flags = TRAPF_DOOR, .spring = trap_boulder}},
+    {TRAP_BOMB,
+     {.name = "bomb", .symbol = '^', .color = C_RED, .flags = TRAPF_DOOR | TRAPF_FLOOR,
+      .spring = [](level_type *level, int x, int y, int, int) { return trap_bomb(level, x, y); }}},
+    {TRAP_ESHOCK,
+     {.name = "electric shock", .symbol = '^', .color = C_LBLUE, .flags = TRAPF_FLOOR | TRAPF_STAYS,
+      .spring = [](level_type *level, int x, int y, int, int) { return trap_eshock(level, x, y); }}},
+    {TRAP_END, {.name = nullptr, .symbol = 0, .color = 0, .flags = 0, .spring = nullptr}},
 };
-static_assert(std::size(list_traps) == TRAP_KINDS + 1);
+
+} // namespace
+
+constexpr std::array<_Ttrap, TRAP_END + 1> list_traps = dense_table<trap_rows>();
+static_assert(list_traps.size() == 4 + 1);
 
 namespace {
 
-constexpr uint8_t DAMAGE_CRUSH = 0, DAMAGE_FIRE = 1, DAMAGE_ELECTRIC = 4;
-constexpr uint16_t WHOLE_BODY = 0xFFFF; // any part number of 5 or more
+void trap_hurt(level_type *level, _levmonster *victim, uint8_t kind, int amount, uint16_t part)
+{
+    damage_issue_unblamed(level, victim, kind, static_cast<int16_t>(amount), part);
+}
 
 // Animations only mean something on a screen; without one the game does not wait for them.
 void trap_pause(int ms)
@@ -55,11 +68,6 @@ void trap_drawat(int x, int y, int ch, int colour)
     my_cputch(ch, colour);
 }
 
-void trap_hurt(level_type *level, _levmonster *victim, uint8_t kind, int amount, uint16_t part)
-{
-    damage_issue_unblamed(level, victim, kind, static_cast<int16_t>(amount), part);
-}
-
 // Doors, and secret doors that only look like wall, carry door traps.
 bool door_like(const levelsquare &sq)
 {
@@ -75,7 +83,12 @@ void creature_name(char *buf, std::size_t size, const _levmonster *m)
 
 const _Ttrap &trap_kind(int kind)
 {
-    return kind >= 0 && kind < TRAP_KINDS ? list_traps[kind] : list_traps[TRAP_DISARMED];
+    return kind >= 0 && kind < TRAP_END ? list_traps[kind] : list_traps[TRAP_DISARMED];
+}
+
+bool trap_armed(int kind)
+{
+    return kind >= TRAP_FIRST_ARMED && kind < TRAP_END;
 }
 
 void trap_create(level_type *level, int x, int y, int kind)
@@ -83,15 +96,15 @@ void trap_create(level_type *level, int x, int y, int kind)
     levelsquare *sq = level_square(level, x, y);
     if (!sq)
         return;
-    if (kind < 1 || kind > 3)
-        kind = RANDU(3) + 1;
+    if (!trap_armed(kind))
+        kind = RANDU(TRAP_ARMED_KINDS) + TRAP_FIRST_ARMED;
     uint8_t wanted = TRAPF_FLOOR;
     if (door_like(*sq)) {
         sq->state |= DOOR_TRAPPED;
         wanted = TRAPF_DOOR;
     }
     while (!(list_traps[kind].flags & wanted))
-        kind = RANDU(3) + 1;
+        kind = RANDU(TRAP_ARMED_KINDS) + TRAP_FIRST_ARMED;
     sq->trap = static_cast<uint8_t>(kind);
     sq->trappower = static_cast<uint8_t>(throwdice(4, 4, 1));
 }
@@ -99,7 +112,7 @@ void trap_create(level_type *level, int x, int y, int kind)
 void trap_remove(level_type *level, int x, int y)
 {
     if (levelsquare *sq = level_square(level, x, y)) {
-        sq->trap = 0;
+        sq->trap = TRAP_DISARMED;
         sq->trappower = 0;
     }
 }
@@ -149,7 +162,7 @@ int get_dir_to(const level_type *level, int x, int y, int tx, int ty)
 bool handletrap(level_type *level, int x, int y, _levmonster *who)
 {
     levelsquare *sq = level_square(level, x, y);
-    if (!sq || sq->trap == 0)
+    if (!sq || sq->trap == TRAP_DISARMED)
         return false;
     int fromx, fromy;
     if (!who) {
@@ -165,15 +178,9 @@ bool handletrap(level_type *level, int x, int y, _levmonster *who)
         fromx = who->x;
         fromy = who->y;
     }
-    const int kind = sq->trap;
-    bool acted = false;
-    switch (kind) {
-    case TRAP_BOULDER: acted = trap_boulder(level, x, y, fromx, fromy); break;
-    case TRAP_BOMB: acted = trap_bomb(level, x, y); break;
-    case TRAP_ESHOCK: acted = trap_eshock(level, x, y); break;
-    default: break;
-    }
-    if ((trap_kind(kind).flags & TRAPF_STAYS) && !(sq->flags & SQ_DOOR))
+    const _Ttrap &kind = trap_kind(sq->trap);
+    const bool acted = kind.spring && kind.spring(level, x, y, fromx, fromy);
+    if ((kind.flags & TRAPF_STAYS) && !(sq->flags & SQ_DOOR))
         trap_makevisible(level, x, y);
     else
         trap_remove(level, x, y);
@@ -188,7 +195,7 @@ bool trap_boulder(level_type *level, int x, int y, int fromx, int fromy)
     const int power = sq->trappower;
     door_closed2open(level, x, y);
     const int dir = get_dir_to(level, x, y, fromx, fromy);
-    invnode *boulder = level_createitem(level, x, y, CAT_SPECIAL, 0, 1, -1);
+    invnode *boulder = level_createitem(level, x, y, CAT_SPECIAL, SPECIALITEM_BOULDER, 1, -1);
     if (!boulder)
         return false;
     // A boulder lying in the doorway closes it, as it does wherever it lies.
@@ -210,13 +217,13 @@ bool trap_boulder(level_type *level, int x, int y, int fromx, int fromy)
             if (player.x == bx && player.y == by) {
                 my_strcpy(player_killer, "a nasty rolling boulder.", sizeof player_killer);
                 msg.newmsg("You're crushed by the boulder.", C_LRED);
-                trap_hurt(level, nullptr, DAMAGE_CRUSH, power, WHOLE_BODY);
+                trap_hurt(level, nullptr, DAMAGE_PLAIN, power, PART_WHOLEBODY);
                 hit = true;
             } else if (_levmonster *m = istheremonster(level, bx, by)) {
                 char name[MONSTER_NAMESIZE];
                 creature_name(name, sizeof name, m);
                 msg.vnewmsg(C_WHITE, "%s is crushed by rolling boulder.", name);
-                trap_hurt(level, m, DAMAGE_CRUSH, power, WHOLE_BODY);
+                trap_hurt(level, m, DAMAGE_PLAIN, power, PART_WHOLEBODY);
                 hit = true;
             }
         }
@@ -270,7 +277,7 @@ bool trap_bomb(level_type *level, int x, int y)
                     continue;
                 my_strcpy(player_killer, "Roasted by a fire trap.", sizeof player_killer);
                 msg.newmsg("You're burned by the soaring flames..", C_LRED);
-                trap_hurt(level, nullptr, DAMAGE_FIRE, power, WHOLE_BODY);
+                trap_hurt(level, nullptr, DAMAGE_FIRE, power, PART_WHOLEBODY);
             }
             for (_levmonster *m = level->monsters; m; m = m->next) {
                 const int k = (m->y - y + 1) * 3 + (m->x - x + 1);
@@ -280,7 +287,7 @@ bool trap_bomb(level_type *level, int x, int y)
                 creature_name(name, sizeof name, m);
                 std::snprintf(seen, sizeof seen, "%s is burned by the flames.", name);
                 msg.add_dist(level, m->x, m->y, seen, C_RED, nullptr, C_RED);
-                trap_hurt(level, m, DAMAGE_FIRE, power, WHOLE_BODY);
+                trap_hurt(level, m, DAMAGE_FIRE, power, PART_WHOLEBODY);
             }
         }
         if (drawn) {

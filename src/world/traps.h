@@ -1,5 +1,6 @@
 #pragma once
 // Traps on doors and squares, what they do when they go off, searching and disarming.
+#include <array>
 #include <cstdint>
 
 struct level_type;
@@ -7,19 +8,29 @@ struct _levmonster;
 
 // Placement flags of a trap kind.
 enum : uint8_t { TRAPF_DOOR = 0x1, TRAPF_FLOOR = 0x2, TRAPF_STAYS = 0x4 };
-enum : uint8_t { TRAP_DISARMED = 0, TRAP_BOULDER = 1, TRAP_BOMB = 2, TRAP_ESHOCK = 3 };
+// Trap kinds, the `trap` of a square; a square without a trap holds TRAP_DISARMED.
+enum : uint8_t { TRAP_DISARMED = 0, TRAP_BOULDER, TRAP_BOMB, TRAP_ESHOCK, TRAP_END };
+// The kinds that go off, the ones a new trap is drawn from.
+constexpr int TRAP_FIRST_ARMED = TRAP_BOULDER;
+constexpr int TRAP_ARMED_KINDS = TRAP_END - TRAP_FIRST_ARMED;
+
+// What a trap does at (x, y), set off by someone coming from (fromx, fromy); true when it did
+// something.
+using trap_effect = bool (*)(level_type *level, int x, int y, int fromx, int fromy);
 
 struct _Ttrap {
     const char *name;
     char symbol;
     uint8_t color;
     uint8_t flags;
+    trap_effect spring; // null: nothing happens
 };
-constexpr int TRAP_KINDS = 4;
 // The kinds by number, then a row with a null name.
-extern const _Ttrap list_traps[TRAP_KINDS + 1];
+extern const std::array<_Ttrap, TRAP_END + 1> list_traps;
 // The row of a kind; kinds beyond the table read as "disarmed".
 const _Ttrap &trap_kind(int kind);
+// True for a kind that goes off (not "disarmed", not beyond the table).
+bool trap_armed(int kind);
 
 void trap_create(level_type *level, int x, int y, int kind);
 void trap_remove(level_type *level, int x, int y);

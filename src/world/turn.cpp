@@ -110,7 +110,7 @@ void game_passturn(level_type *level, bool update, bool walking)
         player_inroom(level);
 
     const int speed = get_stat(&player.stats[STAT_SPD]);
-    const int slices = turn_slices(PLAYER_TIMEBUDGET - player.timer, speed, player.dungeon == 0);
+    const int slices = turn_slices(PLAYER_TIMEBUDGET - player.timer, speed, player.dungeon == int{ENTRANCE_OUTWORLD});
     // A speed below 0 (a corrupt record) must not turn into billions of ticks.
     const uint32_t ticks = speed > 0 ? static_cast<uint32_t>(speed * slices) : 0;
     passedtime.tick(ticks);

@@ -264,7 +264,7 @@ TEST_F(CrashReportTest, EmptyLevelAndPlayer)
                        "Name: \"Mirelund\", Level: 2 (150 exp), Pos: 5,6\n"
                        "Race: 1, class: 3, moves: 42, sight: 8\n"
                        "Dungeon: 0 (" +
-                       std::string(dungeonlist[0].name) +
+                       std::string(dungeonlist[ENTRANCE_OUTWORLD].name) +
                        ") level 0, room -1\n"
                        "Stats: \n";
     EXPECT_EQ(r.substr(0, head.size()), head);

@@ -126,20 +126,11 @@ TEST(Session, EveryWritableGlobalIsAPartOrTheProcesss)
             << p.name << " (" << p.source << ") is named as the process's own but is no longer there";
 }
 
-_Tscroll *scroll_named(const char *name)
-{
-    for (uint32_t k = 0; k < SCROLL_ROWS; k++)
-        if (std::strcmp(scroll_kind(k)->name, name) == 0)
-            return scroll_kind(k);
-    return nullptr;
-}
-
 // What play leaves behind in the game's tables and in the modules' memory is gone after a
 // reset, as it is in a new process.
 TEST(Session, ResetForgetsWhatAGameLearntAndDid)
 {
-    _Tscroll *rumour = scroll_named("rumour");
-    ASSERT_NE(rumour, nullptr);
+    _Tscroll *rumour = scroll_kind(SCR_RUMOUR);
     const _Tscroll at_start = *rumour;
     rumour->flags |= SCROLL_KNOWN | SCROLL_NAMED;
     std::strcpy(rumour->called, "gossip");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/startup.h"
+#include "player/state/classes.h"
 #include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -48,15 +50,15 @@ TEST(PlayerDefaults, InitAndRelease)
     EXPECT_EQ(player.y, 1);
     EXPECT_EQ(player.scrx, 2);
     EXPECT_EQ(player.scry, 2);
-    EXPECT_EQ(player.arrival, 5);
-    EXPECT_EQ(player.dungeon, 5);
-    EXPECT_EQ(player.dlevdef, dungeonlist[5].entry);
+    EXPECT_EQ(player.arrival, STAIR_OUT);
+    EXPECT_EQ(player.dungeon, ENTRANCE_SANTHEL);
+    EXPECT_EQ(player.dlevdef, dungeonlist[ENTRANCE_SANTHEL].entry);
     ASSERT_NE(player.dlevdef, nullptr);
     EXPECT_EQ(player.dlevel, player.dlevdef->level);
     EXPECT_EQ(player.nutrition, 19200);
-    EXPECT_EQ(player.pcolor, 9);
+    EXPECT_EQ(player.pcolor, C_LRED);
     EXPECT_EQ(player.alignment, 6000);
-    EXPECT_EQ(player.pclass, 1);
+    EXPECT_EQ(player.pclass, CLASS_NINJA);
     for (int k : {STAT_STR, STAT_TGH, STAT_CON, STAT_CHA, STAT_DEX, STAT_WIS, STAT_INT}) {
         const _statpack &s = player.stats[k];
         EXPECT_EQ(s.initial, 50) << k;

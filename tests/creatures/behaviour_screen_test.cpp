@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "creatures/state/races.h"
 #include "player/experience.h"
+#include "player/state/stats.h"
 #include "support/test_map.h"
 #include "world/display.h"
 #include "world/turn.h"
@@ -47,7 +48,7 @@ TEST_F(CreatureScreenTest, AnOrcComesCloserTurnByTurnWhileThePlayerRests)
     for (int k = 0; k < 9; k++)
         orc.stat[k] = {50, 0, 0, 0, 99};
     orc.stat[STAT_SPD] = {100, 0, 0, 0, 180};
-    orc.tactic = 3;
+    orc.tactic = TACTIC_NORMAL;
     orc.info.status |= ST_HOSTILE;
     printmaze(map.level, 0, 0);
     showplayer(map.level);

@@ -29,8 +29,6 @@ namespace {
 
 using testmap::TestMap;
 
-constexpr uint8_t HUMAN = 0, CAT = 7, SPIDER = 11, GORILLA = 15;
-
 std::string newest()
 {
     const _msgnode *m = msg.newest();
@@ -46,7 +44,7 @@ void light_all(TestMap &map, bool inview = true)
 }
 
 // A creature that acts: Speed 100, Constitution 50, neutral, under the normal tactic.
-_levmonster &actor(TestMap &map, int x, int y, uint8_t race = HUMAN)
+_levmonster &actor(TestMap &map, int x, int y, uint8_t race = RACE_HUMAN)
 {
     _levmonster &c = map.creature(x, y, race);
     for (int k = 0; k < 9; k++)
@@ -255,14 +253,14 @@ TEST_F(Behaviour, StepFunctionsFollowTheirTables)
 
 TEST_F(Behaviour, DoorsAreOpenedExceptByAnimals)
 {
-    for (uint8_t race : {HUMAN, GORILLA, CAT}) {
+    for (uint8_t race : {RACE_HUMAN, RACE_GORILLA, RACE_CAT}) {
         TestMap map({"#######", "#.+.@.#", "#######"});
         light_all(map);
         _levmonster &c = actor(map, 1, 1, race);
         c.info.status |= ST_HOSTILE;
         const int cost = move_monster(&c, map.level);
         EXPECT_EQ(c.x, 1) << "opening is the whole action";
-        if (race == CAT) {
+        if (race == RACE_CAT) {
             EXPECT_EQ(cost, 0);
             EXPECT_EQ(map.at(2, 1).type, TER_DOOR);
         } else {
@@ -429,7 +427,7 @@ TEST_F(Behaviour, InTheDarkNothingIsNoticed)
     TestMap map(open_room);
     _levmonster &orc = actor(map, 2, 2);
     orc.info.temper = 100;
-    invnode *dagger = inv_createitem(&map.level->items, &weapons[0], 1);
+    invnode *dagger = inv_createitem(&map.level->items, &weapons[WEAPON_DAGGER], 1);
     dagger->x = 6;
     dagger->y = 4;
     for (int16_t align : {int16_t{6000}, int16_t{0}}) {
@@ -500,7 +498,7 @@ TEST_F(Behaviour, ACreatureThatSeesAnItemFetchesAndWieldsIt)
     player.x = 0;
     player.y = 0;
     _levmonster &orc = actor(map, 1, 1);
-    invnode *dagger = inv_createitem(&map.level->items, &weapons[0], 1);
+    invnode *dagger = inv_createitem(&map.level->items, &weapons[WEAPON_DAGGER], 1);
     dagger->x = 5;
     dagger->y = 4;
     dagger->item.flags &= ~ITEM_CURSED;
@@ -518,8 +516,8 @@ TEST_F(Behaviour, ACreatureThatSeesAnItemFetchesAndWieldsIt)
     // Animals leave items where they are.
     TestMap other(open_room);
     light_all(other);
-    _levmonster &cat = actor(other, 1, 1, CAT);
-    invnode *bone = inv_createitem(&other.level->items, &weapons[0], 1);
+    _levmonster &cat = actor(other, 1, 1, RACE_CAT);
+    invnode *bone = inv_createitem(&other.level->items, &weapons[WEAPON_DAGGER], 1);
     bone->x = 3;
     bone->y = 1;
     monster_noticestuff(&cat, other.level);
@@ -655,13 +653,13 @@ TEST_F(Behaviour, ADeadCreatureIsRemovedAndForgottenByThoseHuntingIt)
             hunter = &owned(map, 2, 2);
             victim = &owned(map, 6, 2);
         }
-        calculate_hp(hunter->hpslot, 20, HUMAN);
+        calculate_hp(hunter->hpslot, 20, RACE_HUMAN);
         hunter->hp = calculate_totalhp(hunter->hpslot);
         hunter->info.status |= ST_HOSTILE | ST_FLEEING;
         hunter->target = victim;
         hunter->energy = 990;
         kill(*victim);
-        inv_createitem(&victim->inv, &weapons[0], 1);
+        inv_createitem(&victim->inv, &weapons[WEAPON_DAGGER], 1);
 
         handle_monsters(map.level, 2);
         EXPECT_EQ(map.level->monsters, hunter);
@@ -767,19 +765,19 @@ TEST_F(Behaviour, AKillIsWorthTheVictimsLevelTimesItsRace)
 {
     TestMap map(open_room);
     _levmonster &orc = actor(map, 2, 2);
-    _levmonster &rat = actor(map, 3, 2, SPIDER);
+    _levmonster &rat = actor(map, 3, 2, RACE_SPIDER);
     rat.info.level = 3;
     orc.info.level = 1;
     orc.exp = 0;
     orc.info.status |= ST_HOSTILE | ST_FLEEING;
     orc.target = &rat;
     monster_gainedexperience(map.level, &orc, &rat);
-    EXPECT_EQ(orc.exp, 3 * npc_races[SPIDER].exp);
+    EXPECT_EQ(orc.exp, 3 * npc_races[RACE_SPIDER].exp);
     EXPECT_EQ(orc.target, nullptr);
     EXPECT_FALSE(orc.info.status & (ST_HOSTILE | ST_FLEEING));
     player.level = 2;
     monster_gainedexperience(map.level, &orc, nullptr);
-    EXPECT_EQ(orc.exp, 3 * npc_races[SPIDER].exp + 2 * npc_races[HUMAN].exp);
+    EXPECT_EQ(orc.exp, 3 * npc_races[RACE_SPIDER].exp + 2 * npc_races[RACE_HUMAN].exp);
 }
 
 TEST_F(Behaviour, RoomsAreFoundBorderIncluded)

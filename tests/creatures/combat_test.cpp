@@ -134,15 +134,15 @@ TEST(Melee, HitChanceTable)
         bool parry;
         int chance;
     } cases[] = {
-        {&sword, 3, 3, 10, BP_BODY, false, 40 - 2},          // body penalty 1
-        {&sword, 3, 3, 10, BP_HEAD, false, 40 - 10},         // head penalty 5
-        {&sword, 6, 0, 10, BP_BODY, false, 38 + 20 - 30},    // Berzerk against Coward: 10 lower
-        {&sword, 0, 6, 10, BP_BODY, false, 38 - 30 + 30},    // Coward against Berzerk: as normal
-        {&sword, 3, 3, 15, BP_BODY, false, 38 + 5},          // luck difference
-        {&sword, 3, 3, 10, BP_BODY, true, 38 - 15},          // parry with axes 30
-        {nullptr, 3, 3, 10, BP_BODY, false, 20 - 2},         // bare hands use weaponless combat
-        {&torch, 3, 3, 10, BP_BODY, false, 5},               // no skill at all: 0 - 2 raised to 5
-        {&sword, 0, 6, 0, BP_HEAD, true, 5},                 // never below 5
+        {&sword, TACTIC_NORMAL, TACTIC_NORMAL, 10, BP_BODY, false, 40 - 2},        // body penalty 1
+        {&sword, TACTIC_NORMAL, TACTIC_NORMAL, 10, BP_HEAD, false, 40 - 10},       // head penalty 5
+        {&sword, TACTIC_BERZERK, TACTIC_COWARD, 10, BP_BODY, false, 38 + 20 - 30}, // 10 lower
+        {&sword, TACTIC_COWARD, TACTIC_BERZERK, 10, BP_BODY, false, 38 - 30 + 30}, // as normal
+        {&sword, TACTIC_NORMAL, TACTIC_NORMAL, 15, BP_BODY, false, 38 + 5},        // luck difference
+        {&sword, TACTIC_NORMAL, TACTIC_NORMAL, 10, BP_BODY, true, 38 - 15},        // parry with axes 30
+        {nullptr, TACTIC_NORMAL, TACTIC_NORMAL, 10, BP_BODY, false, 20 - 2},       // bare hands use weaponless combat
+        {&torch, TACTIC_NORMAL, TACTIC_NORMAL, 10, BP_BODY, false, 5},             // no skill at all: 0 - 2 raised to 5
+        {&sword, TACTIC_COWARD, TACTIC_BERZERK, 0, BP_HEAD, true, 5},              // never below 5
     };
     _Sitemdata axe = weapon(CAT_ONEHANDED, WPN_AXE, 1, 6);
     invnode axenode{};
@@ -295,7 +295,7 @@ TEST(Melee, KillCountsAndTellsTheExperience)
     TestMap map(arena());
     _levmonster &m = orc(map);
     full_body(m.hpslot, 1);
-    player.tactic = 6;
+    player.tactic = TACTIC_BERZERK;
     skill_addnew(&player.skills, SKILLGROUP_WEAPON, SKW_WEAPONLESS, 100);
     int rounds = 0;
     while (m.hp > 0 && rounds < 100) {
@@ -306,7 +306,7 @@ TEST(Melee, KillCountsAndTellsTheExperience)
     EXPECT_LE(m.hp, 0);
     EXPECT_EQ(player.kills, 1);
     char text[40];
-    std::snprintf(text, sizeof text, "(%ld exp)!", 2L * npc_races[9].exp);
+    std::snprintf(text, sizeof text, "(%ld exp)!", 2L * npc_races[RACE_ORC].exp);
     EXPECT_EQ(times_said(text), 1);
     cond_removeall(&m.conds);
 }
@@ -344,7 +344,7 @@ TEST(Melee, BeatenToDeathByACreature)
     player.hp = 15;
     _levmonster &m = orc(map);
     map.at(4, 2).flags |= SQ_INVIEW;
-    m.tactic = 6;
+    m.tactic = TACTIC_BERZERK;
     skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_WEAPONLESS, 100);
     for (int k = 0; k < 200 && player.alive; k++) {
         m.energy = 1000;
@@ -387,7 +387,7 @@ TEST(Melee, FixedSeedFightEndsKnownWay)
     EXPECT_EQ(player.hp, FIGHT_PLAYER_HP);
     EXPECT_EQ(m.hp > 0 ? 1 : 0, FIGHT_ORC_ALIVE);
     EXPECT_EQ(player.kills, FIGHT_ORC_ALIVE ? 0 : 1);
-    EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[9].exp) << "the orc's level times its race's worth";
+    EXPECT_EQ(player.exp, FIGHT_ORC_ALIVE ? 0u : 2 * npc_races[RACE_ORC].exp) << "the orc's level times its race's worth";
     EXPECT_GT(times_said("You miss."), 0);
     EXPECT_TRUE(said_prefix("The male orc hits you."));
     EXPECT_TRUE(said_prefix("His body is severely injured!"));
@@ -406,13 +406,13 @@ TEST(Melee, CreatureKilledWhileAnotherHasItAsTarget)
     _levmonster *watcher = monster_initnode(map.level);
     ASSERT_TRUE(victim && killer && watcher);
     for (_levmonster *m : {victim, killer, watcher}) {
-        m->info.race = 0;
+        m->info.race = RACE_HUMAN;
         std::strcpy(m->info.name, "human");
         full_body(m->hpslot, 6);
         m->hp = calculate_totalhp(m->hpslot);
         for (auto &s : m->stat)
             s = {50, 0, 0, 0, 99};
-        m->tactic = 6;
+        m->tactic = TACTIC_BERZERK;
     }
     victim->x = 4, victim->y = 2;
     killer->x = 5, killer->y = 2;
@@ -445,7 +445,7 @@ TEST(Melee, CowardlyBlowsDoNoDamage)
     player.stats[STAT_LUC] = {0, 0, 0, 0, 99};
     _levmonster &m = orc(map);
     map.at(4, 2).flags |= SQ_INVIEW;
-    m.tactic = 0;                           // DAM -4
+    m.tactic = TACTIC_COWARD;               // DAM -4
     m.stat[STAT_LUC] = {99, 0, 0, 0, 99};   // far above any roll: never a hard hit
     skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_SWORDS, 100);
     wield(&m.inv, m.equip, EQ_RIGHTHAND, weapon(CAT_ONEHANDED, WPN_SWORD, 1, 1));
@@ -476,7 +476,7 @@ TEST(Melee, CriticalHitsDoubleTheDamage)
     _Sitemdata w = weapon(CAT_ONEHANDED, WPN_SWORD, 1, 1);
     w.life = -1;
     wield(&player.inv, player.equip, EQ_RIGHTHAND, w);
-    player.tactic = 4; // DAM +1: a blow of 2, a critical one of 4
+    player.tactic = TACTIC_AGGRESSIVE; // DAM +1: a blow of 2, a critical one of 4
     int criticals = 0, plain = 0;
     for (int k = 0; k < 200; k++) {
         const int before = calculate_totalhp(m.hpslot);

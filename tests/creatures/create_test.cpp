@@ -146,7 +146,7 @@ TEST_F(CreatureTest, RequestedAndRandomRaces)
         races.insert(monster_add(&level, 5, 5, seed % 2 ? 'Z' : 0)->info.race);
     }
     EXPECT_GT(races.size(), 10u);
-    EXPECT_LT(*races.rbegin(), NPC_RACES);
+    EXPECT_LT(*races.rbegin(), RACE_END);
 }
 
 // The draws of a non-animal in the order they are made: class, name, gender, level, then the
@@ -209,10 +209,10 @@ TEST_F(CreatureTest, MissingBodyPartsHaveNoHitPointsAndDisabledSlots)
         EXPECT_EQ(c.hands, m->hpslot[BP_LHAND].max > 0);
         EXPECT_EQ(c.hands, m->hpslot[BP_RHAND].cur > 0);
         EXPECT_EQ(c.legs, m->hpslot[BP_LEGS].max > 0);
-        EXPECT_EQ(c.hands ? 0 : 11, m->equip[4].disabled);
-        EXPECT_EQ(c.hands ? 0 : 11, m->equip[5].disabled);
-        EXPECT_EQ(c.legs ? 0 : 11, m->equip[16].disabled);
-        EXPECT_EQ(0, m->equip[0].disabled);
+        EXPECT_EQ(c.hands ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_LEFTHAND].disabled);
+        EXPECT_EQ(c.hands ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_RIGHTHAND].disabled);
+        EXPECT_EQ(c.legs ? LIMB_USABLE : LIMB_LACKING, m->equip[EQ_LEGS].disabled);
+        EXPECT_EQ(LIMB_USABLE, m->equip[EQ_HEAD].disabled);
         EXPECT_GT(m->hpslot[BP_HEAD].max, 0);
     }
 }
@@ -274,7 +274,7 @@ TEST_F(CreatureTest, SpecialCharactersOnTheirLevels)
             EXPECT_GE(m->x, 5);
             EXPECT_GE(m->y, 5);
             EXPECT_GT(m->hp, 0);
-            EXPECT_EQ(npc_list[m->special - 1].level, m->info.level);
+            EXPECT_EQ(npc_list[m->special].level, m->info.level);
         }
         EXPECT_EQ(c.made, made) << c.dungeonrow;
         EXPECT_EQ(c.made.empty() ? nullptr : level.monsters, last);
@@ -373,10 +373,10 @@ TEST_F(CreatureTest, GeneratedLevelsArePopulated)
         int count = 0, vornick = 0;
         for (_levmonster *m = gen.monsters; m; m = m->next) {
             count++;
-            vornick += m->special == 1;
+            vornick += m->special == SPECIAL_VORNICK;
             EXPECT_TRUE(ispassable(&gen, m->x, m->y) || m->special) << m->x << "," << m->y;
             EXPECT_FALSE(m->x == player.x && m->y == player.y && !m->special);
-            EXPECT_LT(m->info.race, NPC_RACES);
+            EXPECT_LT(m->info.race, RACE_END);
         }
         EXPECT_GE(count, 5);
         EXPECT_EQ(1, vornick);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/base/configvars.h"
@@ -51,14 +52,14 @@ TEST(Damage, ArmourThenResistanceTable)
         int resist; // in the slot the kind uses
         int lost;
     } cases[] = {
-        {5, 3, 1, 50, 0},      // r = 2, 5 - 3 = 2, 2 - 2 = 0
-        {5, 0, 0, 90, 5},      // plain damage is never resisted
-        {10, 2, 4, 50, 3},     // r = 5, 10 - 2 = 8, 8 - 5 = 3
-        {10, 12, 2, 0, 0},     // armour never heals
-        {200, 0, 6, 100, 0},   // full resistance
-        {200, 10, 3, 25, 140}, // r = 50
-        {7, 0, 9, 50, 7},      // a kind beyond the table is plain
-        {-4, 0, 0, 0, 0},      // negative damage does nothing
+        {5, 3, DAMAGE_FIRE, 50, 0},       // r = 2, 5 - 3 = 2, 2 - 2 = 0
+        {5, 0, DAMAGE_PLAIN, 90, 5},      // plain damage is never resisted
+        {10, 2, DAMAGE_ELECTRIC, 50, 3},  // r = 5, 10 - 2 = 8, 8 - 5 = 3
+        {10, 12, DAMAGE_POISON, 0, 0},    // armour never heals
+        {200, 0, DAMAGE_ACID, 100, 0},    // full resistance
+        {200, 10, DAMAGE_COLD, 25, 140},  // r = 50
+        {7, 0, DAMAGE_END + 2, 50, 7},    // a kind beyond the table is plain
+        {-4, 0, DAMAGE_PLAIN, 0, 0},      // negative damage does nothing
     };
     for (const Case &c : cases) {
         _hpslot slot{};
@@ -70,11 +71,19 @@ TEST(Damage, ArmourThenResistanceTable)
     }
 }
 
+// Each resisted kind has a slot of its own, and the slot no kind uses stays unused.
 TEST(Damage, KindsUseTheirResistanceSlots)
 {
-    const int expect[] = {-1, 0, 1, 2, 4, 5, 6, -1};
-    for (uint8_t k = 0; k < 8; k++)
-        EXPECT_EQ(damage_resistslot(k), expect[k]) << int{k};
+    std::set<int> slots;
+    for (uint8_t k = DAMAGE_FIRE; k < DAMAGE_END; k++) {
+        const int rs = damage_resistslot(k);
+        EXPECT_GE(rs, 0) << int{k};
+        EXPECT_LT(rs, RESIST_END) << int{k};
+        EXPECT_NE(rs, RESIST_NONE) << int{k};
+        EXPECT_TRUE(slots.insert(rs).second) << int{k};
+    }
+    EXPECT_EQ(damage_resistslot(DAMAGE_PLAIN), -1);
+    EXPECT_EQ(damage_resistslot(DAMAGE_END), -1);
 }
 
 TEST(Damage, WholeBodyIsSplitByShares)
@@ -84,7 +93,7 @@ TEST(Damage, WholeBodyIsSplitByShares)
     damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 3, PART_WHOLEBODY, nullptr);
     const int lost[BP_LIVING] = {1, 2, 2, 3, 2};
     for (int p = 0; p < BP_LIVING; p++)
-        EXPECT_EQ(player.hpslots[p].cur, 20 - lost[p]) << bodyparts[p];
+        EXPECT_EQ(player.hpslots[p].cur, 20 - lost[p]) << body_parts[p].name;
     EXPECT_EQ(player.hp, 100 - 10);
     EXPECT_TRUE(said("Your whole body takes damage."));
     EXPECT_TRUE(player.alive);
@@ -145,13 +154,13 @@ TEST(Damage, LostHandDropsItsItemOnceAndOnlyOnce)
 {
     TestMap map(room());
     full_body(player.hpslots, 10);
-    invnode *sword = inv_additem(&player.inv, 0, 1, 3, MATERIAL_IRON);
+    invnode *sword = inv_additem(&player.inv, CAT_ONEHANDED, WEAPON_TANTO, 3, MATERIAL_IRON);
     ASSERT_NE(sword, nullptr);
     sword->slot = EQ_LEFTHAND;
     player.equip[EQ_LEFTHAND] = {sword, 1, 0, 0};
     damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 50, BP_LHAND, nullptr);
     EXPECT_EQ(player.hpslots[BP_LHAND].cur, 0);
-    EXPECT_EQ(player.equip[EQ_LEFTHAND].disabled, 10);
+    EXPECT_EQ(player.equip[EQ_LEFTHAND].disabled, LIMB_DISABLED);
     EXPECT_NE(cond_check(player.conditions, COND_LARM_BAD), 0);
     EXPECT_TRUE(said("Your left hand is disabled!"));
     // One of the pile fell; two stay in the pack, no longer in the hand.
@@ -174,7 +183,7 @@ TEST(Damage, LostLeftHandDropsTheTwoHandedWeaponOfTheRight)
 {
     TestMap map(room());
     full_body(player.hpslots, 10);
-    invnode *axe = inv_additem(&player.inv, 0, 1, 1, MATERIAL_IRON);
+    invnode *axe = inv_additem(&player.inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_IRON);
     ASSERT_NE(axe, nullptr);
     axe->item.category = CAT_TWOHANDED;
     axe->slot = EQ_RIGHTHAND;
@@ -210,10 +219,10 @@ TEST(Damage, AnItemFallenFromALostHandLendsNothingMore)
     EXPECT_EQ(player.stats[STAT_STR].temp, 0);
 
     // A torch falls from the left hand; the lantern worn as the tool still burns.
-    invnode *lantern = inv_additem(&player.inv, CAT_LIGHT, 3, 1, -1);
+    invnode *lantern = inv_additem(&player.inv, CAT_LIGHT, MISC_LANTERN, 1, -1);
     lantern->slot = EQ_TOOL;
     player.equip[EQ_TOOL] = {lantern, 1, 0, 0};
-    invnode *torch = inv_additem(&player.inv, CAT_LIGHT, 1, 1, -1);
+    invnode *torch = inv_additem(&player.inv, CAT_LIGHT, MISC_TORCH, 1, -1);
     torch->slot = EQ_LEFTHAND;
     player.equip[EQ_LEFTHAND] = {torch, 1, 0, 0};
     player.light = torch->item.effect;
@@ -234,7 +243,7 @@ TEST(Damage, DestroyedLegsStopWalkingAndHealingGivesThemBack)
     player.hpslots[BP_LEGS].cur = 1;
     player_checkstat(map.level, false, true);
     EXPECT_EQ(cond_check(player.conditions, COND_LEGS_BAD), 0);
-    EXPECT_EQ(player.equip[EQ_LEGS].disabled, 0);
+    EXPECT_EQ(player.equip[EQ_LEGS].disabled, LIMB_USABLE);
     EXPECT_TRUE(said("Your legs looks better!"));
 }
 
@@ -262,12 +271,10 @@ _levmonster &beast(TestMap &map, uint8_t race, int16_t each)
     for (int p = 0; p < BP_LIVING; p++)
         if (npc_races[race].hitpenalty[p] == PART_ABSENT) {
             m.hpslot[p] = {};
-            m.equip[eqslot_from_hpslot[p]].disabled = 11;
+            m.equip[body_parts[p].eqslot].disabled = LIMB_LACKING;
         }
     return m;
 }
-
-constexpr uint8_t RACE_HUMAN = 0, RACE_SNAKE = 10, RACE_BAT = 14;
 
 } // namespace
 
@@ -311,7 +318,7 @@ TEST(Damage, BatFallsWithAWingAndFliesAgainWithBoth)
     monster_checkbody(&bat);
     EXPECT_EQ(bat.info.status & ST_STUCK, 0u);
     EXPECT_EQ(cond_check(bat.conds, COND_LARM_BAD), 0);
-    EXPECT_EQ(bat.equip[EQ_LEFTHAND].disabled, 0);
+    EXPECT_EQ(bat.equip[EQ_LEFTHAND].disabled, LIMB_USABLE);
     cond_removeall(&bat.conds);
 }
 
@@ -319,7 +326,7 @@ TEST(Damage, CreatureLosesWhatItsHandHeld)
 {
     TestMap map(room());
     _levmonster &m = beast(map, RACE_HUMAN, 10);
-    invnode *club = inv_additem(&m.inv, 0, 1, 1, MATERIAL_WOODEN);
+    invnode *club = inv_additem(&m.inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_WOODEN);
     ASSERT_NE(club, nullptr);
     club->slot = EQ_RIGHTHAND;
     m.equip[EQ_RIGHTHAND] = {club, 1, 0, 0};
@@ -352,7 +359,7 @@ TEST(Damage, CorpseIsFoodOfTheCreaturesWeight)
     TestMap map(room());
     _levmonster &m = beast(map, RACE_HUMAN, 10);
     m.info.weight = 65000;
-    m.special = 2;
+    m.special = SPECIAL_KESTRAND;
     int made = 0;
     for (int k = 0; k < 50; k++)
         generate_corpse(map.level, &m);

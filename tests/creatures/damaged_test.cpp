@@ -52,7 +52,7 @@ TEST(DamagedCreatures, ArbitraryImagesAreNamedAndFinishedSafely)
         race_haspart(m->info, BP_LEGS);
         m->info.level = static_cast<uint8_t>(RANDU(256));
         monster_postgeneration(&level, m);
-        EXPECT_LT(m->info.race, NPC_RACES);
+        EXPECT_LT(m->info.race, RACE_END);
         EXPECT_LE(m->info.level, 100);
         level_removemonster(&level, m);
         EXPECT_EQ(nullptr, level.monsters);

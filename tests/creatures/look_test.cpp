@@ -66,7 +66,7 @@ TEST_F(CreatureScreen, CreaturesInViewAreDrawnWithTheirRace)
 {
     _levmonster *orc = monster_add(&level, 12, 11, 'o');
     _levmonster *elf = monster_add(&level, 8, 9, '@');
-    elf->info.race = 2; // high elf: light yellow
+    elf->info.race = RACE_HIGHELF; // light yellow
     _levmonster *hidden = monster_add(&level, 14, 10, 'k');
     _levmonster *odd = monster_add(&level, 9, 11, 'k');
     odd->info.race = 240;

@@ -28,7 +28,7 @@ const _Sitemdata &arrow_row()
     for (const _Sitemdata &w : weapons)
         if (std::strcmp(w.name, "arrow") == 0)
             return w;
-    return weapons[0];
+    return weapons[WEAPON_DAGGER];
 }
 
 class MissileScreenTest : public CursesTest {
@@ -274,7 +274,7 @@ TEST_F(MissileScreenTest, AThrownLightNoLongerLightsThePlayer)
     TestMap map(ROOM);
     show(map);
     for (int k = 0; k < 2; k++)
-        inv_additem(&player.inv, 13, 3, 1, -1); // two lanterns, not piled
+        inv_additem(&player.inv, CAT_LIGHT, MISC_LANTERN, 1, -1); // two lanterns, not piled
     ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_LIGHT, 3));
     player.light = player.equip[EQ_MISSILES].item->item.effect;
     keys({'6', 't'});
@@ -286,10 +286,10 @@ TEST_F(MissileScreenTest, AThrownLightNoLongerLightsThePlayer)
     EXPECT_EQ(player.light, 1);
 
     // A torch thrown while a lantern is worn as the tool: the lantern goes on burning.
-    invnode *worn = inv_additem(&player.inv, 13, 3, 1, -1);
+    invnode *worn = inv_additem(&player.inv, CAT_LIGHT, MISC_LANTERN, 1, -1);
     worn->slot = EQ_TOOL;
     player.equip[EQ_TOOL] = {worn, 1, 0, 0};
-    inv_additem(&player.inv, 13, 0, 1, -1);
+    inv_additem(&player.inv, CAT_LIGHT, MISC_SMALLTORCH, 1, -1);
     ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_LIGHT, 1));
     player.light = player.equip[EQ_MISSILES].item->item.effect;
     keys({'6', '6', 't'});

@@ -14,6 +14,7 @@
 #include "items/state/item.h"
 #include "player/state/player.h"
 #include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "support/said.h"
 #include "support/test_map.h"
@@ -39,7 +40,7 @@ const _Sitemdata &weapon_row(const char *name)
         if (std::strcmp(w.name, name) == 0)
             return w;
     ADD_FAILURE() << name;
-    return weapons[0];
+    return weapons[WEAPON_DAGGER];
 }
 
 invnode *give(_Sinventory &inv, const char *name, long count)
@@ -314,7 +315,7 @@ TEST(MonsterShot, AHostileArcherShootsAtThePlayerItSeesAndReadiesTheNext)
     _levmonster &archer = map.creature(7, 1);
     for (auto &s : archer.stat)
         s = {100, 0, 0, 0, 180};
-    archer.tactic = 3;
+    archer.tactic = TACTIC_NORMAL;
     archer.info.status |= ST_HOSTILE;
     missile_delay = 0;
     invnode *bow = give(archer.inv, "short bow", 1);
@@ -368,7 +369,7 @@ TEST(MonsterShot, AnArrowThatKillsNamesTheArcher)
     archer.info.gender = GENDER_MALE;
     for (auto &s : archer.stat)
         s = {100, 0, 0, 0, 180};
-    archer.tactic = 3;
+    archer.tactic = TACTIC_NORMAL;
     archer.info.status |= ST_HOSTILE;
     skill_addnew(&archer.skills, SKILLGROUP_WEAPON, SKW_BOWS, 100);
     missile_delay = 0;

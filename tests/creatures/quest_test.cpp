@@ -46,7 +46,7 @@ const std::vector<std::string> ROOM = {
 _levmonster &special(TestMap &map, int x, int number, uint32_t id)
 {
     _levmonster &m = map.creature(x, 1);
-    m.info = npc_list[number - 1];
+    m.info = npc_list[number];
     m.special = static_cast<uint32_t>(number);
     m.id = id;
     map.at(x, 1).flags |= SQ_INVIEW;
@@ -58,23 +58,23 @@ _levmonster &special(TestMap &map, int x, int number, uint32_t id)
 TEST(QuestLog, AvailabilityOffersAndCodes)
 {
     TestMap map(ROOM);
-    _levmonster &vornick = special(map, 2, 1, 70001);
+    _levmonster &vornick = special(map, 2, SPECIAL_VORNICK, 70001);
     vornick.info.status |= ST_NAMEKNOWN;
-    _levmonster &oskarin = special(map, 3, 3, 70002);
+    _levmonster &oskarin = special(map, 3, SPECIAL_OSKARIN, 70002);
     _levmonster &plain = map.creature(4, 1);
     _questlist *log = nullptr;
-    EXPECT_EQ(quest_nextavail(log, &vornick), 1);
-    EXPECT_EQ(quest_nextavail(log, &oskarin), 0);
+    EXPECT_EQ(quest_nextavail(log, &vornick), QUEST_KILLVORNICK);
+    EXPECT_EQ(quest_nextavail(log, &oskarin), QUEST_RETURNOSKARIN);
     EXPECT_EQ(quest_nextavail(log, &plain), -1);
-    EXPECT_EQ(quest_isavailable(log, 1), 0);
-    EXPECT_EQ(quest_add(&log, nullptr, 1), 10);
+    EXPECT_EQ(quest_isavailable(log, QUEST_KILLVORNICK), 0);
+    EXPECT_EQ(quest_add(&log, nullptr, QUEST_KILLVORNICK), 10);
     EXPECT_EQ(quest_add(&log, &vornick, 7), 10);
-    EXPECT_EQ(quest_add(&log, &vornick, 1), 0);
+    EXPECT_EQ(quest_add(&log, &vornick, QUEST_KILLVORNICK), 0);
     EXPECT_TRUE(said("You are now involved in a quest: Ruthlessly terminate Vornick!"));
-    EXPECT_EQ(quest_add(&log, &vornick, 1), 2);
-    EXPECT_EQ(quest_isavailable(log, 1), 2);
+    EXPECT_EQ(quest_add(&log, &vornick, QUEST_KILLVORNICK), 2);
+    EXPECT_EQ(quest_isavailable(log, QUEST_KILLVORNICK), 2);
     EXPECT_EQ(quest_nextavail(log, &vornick), -1);
-    EXPECT_EQ(quest_unfinished(log, &vornick), 1);
+    EXPECT_EQ(quest_unfinished(log, &vornick), QUEST_KILLVORNICK);
     EXPECT_EQ(quest_unfinished(log, &oskarin), -1);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->giverid, 70001 & 0xFFFF);
@@ -82,14 +82,14 @@ TEST(QuestLog, AvailabilityOffersAndCodes)
     EXPECT_EQ(log->level, player.dlevel);
     EXPECT_EQ(log->flags, QUEST_TAKEN);
     EXPECT_STREQ(log->givername, "Vornick") << "the name only, no capital added";
-    EXPECT_EQ(quest_add(&log, &oskarin, 0), 0);
-    EXPECT_EQ(log->quest, 0) << "new entries go to the front";
-    EXPECT_TRUE(quest_delete(&log, 0));
-    EXPECT_FALSE(quest_delete(&log, 0));
-    quest_complete(&log, 1);
-    EXPECT_EQ(quest_isavailable(log, 1), 3);
+    EXPECT_EQ(quest_add(&log, &oskarin, QUEST_RETURNOSKARIN), 0);
+    EXPECT_EQ(log->quest, QUEST_RETURNOSKARIN) << "new entries go to the front";
+    EXPECT_TRUE(quest_delete(&log, QUEST_RETURNOSKARIN));
+    EXPECT_FALSE(quest_delete(&log, QUEST_RETURNOSKARIN));
+    quest_complete(&log, QUEST_KILLVORNICK);
+    EXPECT_EQ(quest_isavailable(log, QUEST_KILLVORNICK), 3);
     EXPECT_EQ(quest_unfinished(log, &vornick), -1);
-    EXPECT_STREQ(quest_showname(2), "Illegal quest name!");
+    EXPECT_STREQ(quest_showname(QUEST_END), "Illegal quest name!");
     quest_removeall(&log);
     EXPECT_EQ(log, nullptr);
 }
@@ -97,16 +97,16 @@ TEST(QuestLog, AvailabilityOffersAndCodes)
 TEST(QuestLog, TheGiversDeathFailsWhatIsNotCompleted)
 {
     TestMap map(ROOM);
-    _levmonster &oskarin = special(map, 3, 3, 5);
-    ASSERT_EQ(quest_add(&player.quests, &oskarin, 0), 0);
+    _levmonster &oskarin = special(map, 3, SPECIAL_OSKARIN, 5);
+    ASSERT_EQ(quest_add(&player.quests, &oskarin, QUEST_RETURNOSKARIN), 0);
     // The quest of the other kind: killing its victim completes nothing.
-    _levmonster &merilda = special(map, 4, 4, 6);
+    _levmonster &merilda = special(map, 4, SPECIAL_MERILDA, 6);
     quest_checkkill(&player.quests, &merilda);
     EXPECT_FALSE(player.quests->flags & QUEST_COMPLETED);
     EXPECT_TRUE(quest_ownerdied(&player.quests, &oskarin));
     EXPECT_TRUE(player.quests->flags & QUEST_FAILED);
     EXPECT_TRUE(said("Quest \"Return Oskarin to his own realm\" cannot be completed since the owner has just died.\n"));
-    EXPECT_EQ(quest_unfinished(player.quests, &oskarin), 0) << "a failed quest is still unfinished";
+    EXPECT_EQ(quest_unfinished(player.quests, &oskarin), QUEST_RETURNOSKARIN) << "a failed quest is still unfinished";
 }
 
 TEST(QuestLog, TheStoredFiftyBytes)
@@ -135,8 +135,8 @@ TEST(Specials, RemarksOfVornickAndOskarinAndTheFatalMeal)
 {
     TestMap map(ROOM);
     game_hooks.sees_square = [](const level_type *, int, int) { return true; };
-    _levmonster &vornick = special(map, 2, 1, 1);
-    _levmonster &kestrand = special(map, 3, 2, 2);
+    _levmonster &vornick = special(map, 2, SPECIAL_VORNICK, 1);
+    _levmonster &kestrand = special(map, 3, SPECIAL_KESTRAND, 2);
     initdice(9);
     for (int k = 0; k < 1000; k++)
         act_specialmonster(&kestrand, map.level);
@@ -189,7 +189,7 @@ protected:
 TEST_F(TalkTest, AQuestFromTheOfferToTheReward)
 {
     TestMap map(ROOM);
-    _levmonster &vornick = special(map, 2, 1, 42);
+    _levmonster &vornick = special(map, 2, SPECIAL_VORNICK, 42);
     vornick.info.status |= ST_NAMEKNOWN;
     vornick.stat[STAT_SPD] = {100, 0, 0, 0, 180};
     // "Quest" is offered and accepted (Enter takes the default yes); asked again; a line of two
@@ -228,7 +228,7 @@ TEST_F(TalkTest, AQuestFromTheOfferToTheReward)
 TEST_F(TalkTest, NamesGreetingsRefusalsAndThoseWhoDoNotTalk)
 {
     TestMap map(ROOM);
-    _levmonster &kestrand = special(map, 2, 2, 7);
+    _levmonster &kestrand = special(map, 2, SPECIAL_KESTRAND, 7);
     type("HELLO\nname\nhello\nquest\nbye\n");
     monster_talk(&kestrand);
     const std::string text = output();
@@ -265,7 +265,7 @@ TEST_F(TalkTest, NamesGreetingsRefusalsAndThoseWhoDoNotTalk)
 TEST_F(TalkTest, TheTalkCommandFindsWhoStandsThere)
 {
     TestMap map(ROOM);
-    special(map, 2, 2, 7);
+    special(map, 2, SPECIAL_KESTRAND, 7);
     keys({'5'});
     player_chat();
     EXPECT_TRUE(said("You chat deeply with yourself!"));

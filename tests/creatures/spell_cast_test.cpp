@@ -41,7 +41,7 @@ const std::vector<std::string> ROOM = {
 
 invnode *dagger(_Sinventory &inv, long count = 1)
 {
-    return inv_createitem(&inv, &weapons[0], count);
+    return inv_createitem(&inv, &weapons[WEAPON_DAGGER], count);
 }
 
 invnode *give_scroll(_Sinventory &inv, int kind, long count = 1)
@@ -64,7 +64,7 @@ TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
 {
     TestMap map(ROOM);
     _levmonster &orc = map.creature(4, 2);
-    invnode *pile = level_createitem(map.level, 6, 3, 0, 0, 3, -1);
+    invnode *pile = level_createitem(map.level, 6, 3, CAT_ONEHANDED, WEAPON_DAGGER, 3, -1);
     ASSERT_NE(pile, nullptr);
 
     Ttarget self{nullptr, player.x, player.y, 0};
@@ -154,12 +154,12 @@ TEST(ItemSpells, IdentifyBlessCurseAndUncurseOnAPackItem)
     EXPECT_TRUE(spell_uncurse(map.level, nullptr, &none, 40));
 
     // Identify: an unknown scroll and its kind become known; a known item is a failure.
-    invnode *s = give_scroll(player.inv, 5);
+    invnode *s = give_scroll(player.inv, SCR_CURSING);
     ASSERT_FALSE(s->item.flags & ITEM_KNOWN);
     Ttarget ts{s, 0, 0, 0};
     EXPECT_TRUE(spell_identify(map.level, &ts, 40));
     EXPECT_TRUE(s->item.flags & ITEM_KNOWN);
-    EXPECT_TRUE(list_scroll[5].flags & SCROLL_KNOWN);
+    EXPECT_TRUE(list_scroll[SCR_CURSING].flags & SCROLL_KNOWN);
     EXPECT_FALSE(spell_identify(map.level, &ts, 40));
     EXPECT_FALSE(spell_identify(map.level, &none, 40));
 }
@@ -201,16 +201,17 @@ TEST(SpellZap, ManaTheTargetlessSpellAndTheUnknownOne)
 {
     TestMap map(ROOM);
     player.sp = 6;
-    EXPECT_TRUE(spell_zap(map.level, 7, 50, false));
+    EXPECT_TRUE(spell_zap(map.level, SPELL_MAGICMAP, 50, false));
     EXPECT_EQ(player.sp, 2);
-    EXPECT_FALSE(spell_zap(map.level, 7, 50, false));
+    EXPECT_FALSE(spell_zap(map.level, SPELL_MAGICMAP, 50, false));
     EXPECT_TRUE(said("You don't have enough mana."));
-    EXPECT_TRUE(spell_zap(map.level, 7, 50, true));
+    EXPECT_TRUE(spell_zap(map.level, SPELL_MAGICMAP, 50, true));
     EXPECT_EQ(player.sp, 2);
     // Healing at strength 40: the own square without asking, and no effect.
-    EXPECT_TRUE(spell_zap(map.level, 0, 40, true));
+    EXPECT_TRUE(spell_zap(map.level, SPELL_HEAL, 40, true));
     EXPECT_TRUE(said("Error! Trying to zap an unknown spell 0."));
     EXPECT_TRUE(said("Spell failed!"));
+    EXPECT_FALSE(spell_zap(map.level, SPELL_END, 40, true));
     EXPECT_FALSE(spell_zap(map.level, 99, 40, true));
 }
 
@@ -218,11 +219,11 @@ TEST(Scrolls, ReadingEachKindThatNeedsNoChoice)
 {
     TestMap map(ROOM);
     inititems();
-    _Sitemdata rock = weapons[0];
+    _Sitemdata rock = weapons[WEAPON_DAGGER];
     EXPECT_FALSE(scroll_readit(map.level, &rock));
     EXPECT_TRUE(said("This item contains no writing."));
 
-    _Sitemdata *blank = init_scrollitem(1);
+    _Sitemdata *blank = init_scrollitem(SCR_BLANK);
     EXPECT_TRUE(scroll_readit(map.level, blank));
     EXPECT_FALSE(said("The scroll disappears in a huge puff of smoke."));
     bool blank_text = false;
@@ -231,10 +232,10 @@ TEST(Scrolls, ReadingEachKindThatNeedsNoChoice)
     EXPECT_TRUE(blank_text);
     delete blank;
 
-    _Sitemdata *rumour = init_scrollitem(2);
+    _Sitemdata *rumour = init_scrollitem(SCR_RUMOUR);
     EXPECT_TRUE(scroll_readit(map.level, rumour));
     EXPECT_TRUE(rumour->flags & ITEM_KNOWN);
-    EXPECT_TRUE(list_scroll[2].flags & SCROLL_KNOWN);
+    EXPECT_TRUE(list_scroll[SCR_RUMOUR].flags & SCROLL_KNOWN);
     EXPECT_TRUE(said("This is a scroll of rumour."));
     EXPECT_TRUE(said("The scroll contains a message:"));
     delete rumour;
@@ -242,14 +243,14 @@ TEST(Scrolls, ReadingEachKindThatNeedsNoChoice)
     for (int y = 0; y < map.level->sizey; y++)
         for (int x = 0; x < map.level->sizex; x++)
             map.at(x, y).flags |= SQ_KNOWN | SQ_LIT | SQ_INVIEW;
-    _Sitemdata *amnesia = init_scrollitem(10);
+    _Sitemdata *amnesia = init_scrollitem(SCR_AMNESIA);
     EXPECT_TRUE(scroll_readit(map.level, amnesia));
     delete amnesia;
     for (int y = 0; y < map.level->sizey; y++)
         for (int x = 0; x < map.level->sizex; x++)
             EXPECT_FALSE(map.at(x, y).flags & (SQ_KNOWN | SQ_LIT | SQ_INVIEW)) << x << "," << y;
 
-    _Sitemdata *healing = init_scrollitem(3);
+    _Sitemdata *healing = init_scrollitem(SCR_HEALING);
     EXPECT_TRUE(scroll_readit(map.level, healing));
     EXPECT_TRUE(said("Error! Trying to zap an unknown spell 0."));
     delete healing;
@@ -265,14 +266,14 @@ TEST_F(SpellScreenTest, AChoiceOfTargetKindsThenADirection)
     showplayer(map.level);
     // Teleport at 50 offers the map target and a direction; "x" is no choice.
     keys({'x', 'D', '6'});
-    EXPECT_TRUE(spell_zap(map.level, 1, 50, true));
+    EXPECT_TRUE(spell_zap(map.level, SPELL_TELEPORT, 50, true));
     EXPECT_TRUE(said("Which type of target, [T]arget [D]ir? "));
     EXPECT_TRUE(said("Not a valid choice!"));
     EXPECT_FALSE(orc.x == 2 && orc.y == 1);
     // Confuze at 2 offers every kind but shows no choice: the map chooser, where escape
     // selects nothing.
     keys({27});
-    EXPECT_FALSE(spell_zap(map.level, 6, 1, true));
+    EXPECT_FALSE(spell_zap(map.level, SPELL_CONFUZE, 1, true));
     EXPECT_TRUE(said("Use movement keys for target, quit with ESC or ENTER."));
     EXPECT_TRUE(said("No target selected."));
 }
@@ -286,7 +287,7 @@ TEST_F(SpellScreenTest, EscapeAtTheChoiceOfTargetKindGivesTheSpellUp)
     player.sp = 10;
     // Teleport at 50 asks between the map target and a direction.
     keys({27});
-    EXPECT_FALSE(spell_zap(map.level, 1, 50, false));
+    EXPECT_FALSE(spell_zap(map.level, SPELL_TELEPORT, 50, false));
     EXPECT_TRUE(said("No target selected."));
     EXPECT_FALSE(said("Not a valid choice!"));
     EXPECT_EQ(player.sp, 10) << "nothing cast, nothing paid";
@@ -316,7 +317,7 @@ TEST_F(SpellScreenTest, TheMapCursorAimsAtWhatItLastStandsOn)
         keys({' ', ' ', ' ', ' '});
         keys(c.cursor);
         keys({'t'});
-        EXPECT_EQ(spell_zap(map.level, 1, 50, true), c.cast);
+        EXPECT_EQ(spell_zap(map.level, SPELL_TELEPORT, 50, true), c.cast);
         flushinp();
         EXPECT_EQ(!(orc.x == 2 && orc.y == 1), c.orc_moved);
         EXPECT_EQ(player.x, 1);
@@ -329,11 +330,11 @@ TEST_F(SpellScreenTest, TheMapCursorAimsAtWhatItLastStandsOn)
 TEST_F(SpellScreenTest, TheCursorBackOnThePlayerAimsAtHimEvenOverItems)
 {
     // Teleport and confuze at 50 both take the player; only teleport takes items.
-    for (int spell : {1, 6}) {
+    for (int spell : {SPELL_TELEPORT, SPELL_CONFUZE}) {
         TestMap map(ROOM);
         map.town();
         inititems();
-        invnode *pile = level_createitem(map.level, 1, 1, 0, 0, 3, -1); // under the player
+        invnode *pile = level_createitem(map.level, 1, 1, CAT_ONEHANDED, WEAPON_DAGGER, 3, -1); // under the player
         ASSERT_NE(pile, nullptr);
         printmaze(map.level, 0, 0);
         showplayer(map.level);
@@ -345,7 +346,7 @@ TEST_F(SpellScreenTest, TheCursorBackOnThePlayerAimsAtHimEvenOverItems)
         EXPECT_TRUE(said("Target = yourself.")) << spell;
         EXPECT_EQ(pile->x, 1) << spell;
         EXPECT_EQ(pile->y, 1) << spell;
-        if (spell == 1)
+        if (spell == SPELL_TELEPORT)
             EXPECT_TRUE(said("You're displaced by strange forces."));
         else
             EXPECT_TRUE(said("The world spins around you."));
@@ -357,7 +358,7 @@ TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
     TestMap map(ROOM);
     inititems();
     init_exptable();
-    invnode *s = give_scroll(player.inv, 8, 2); // confuzion: not self-identifying
+    invnode *s = give_scroll(player.inv, SCR_CONFUZION, 2); // not self-identifying
     ASSERT_NE(s, nullptr);
     printmaze(map.level, 0, 0);
     showplayer(map.level);
@@ -367,17 +368,17 @@ TEST_F(SpellScreenTest, ReadingAnUnknownScrollAsksForANameAndUsesOneUp)
     player_readscroll();
     EXPECT_TRUE(said("The scroll disappears in a huge puff of smoke."));
     EXPECT_TRUE(said("The world spins around you."));
-    EXPECT_TRUE(list_scroll[8].flags & SCROLL_NAMED);
-    EXPECT_STREQ(list_scroll[8].called, "foo");
+    EXPECT_TRUE(list_scroll[SCR_CONFUZION].flags & SCROLL_NAMED);
+    EXPECT_STREQ(list_scroll[SCR_CONFUZION].called, "foo");
     ASSERT_EQ(player.inv.first, s);
     EXPECT_EQ(s->count, 1u);
     // The true name in another case identifies the kind and pays.
-    list_scroll[8].flags &= ~SCROLL_NAMED;
+    list_scroll[SCR_CONFUZION].flags &= ~SCROLL_NAMED;
     const uint32_t before = player.exp;
     keys({'a', 'd', '5'});
     type("CONFUZION\n");
     player_readscroll();
-    EXPECT_TRUE(list_scroll[8].flags & SCROLL_KNOWN);
+    EXPECT_TRUE(list_scroll[SCR_CONFUZION].flags & SCROLL_KNOWN);
     EXPECT_LE(player.exp - before, 398u);
     EXPECT_EQ(player.inv.first, nullptr);
 }
@@ -386,7 +387,7 @@ TEST_F(SpellScreenTest, AScrollOfIdentifyAimedAtItselfIsUsedUpAndNothingElseIsLo
 {
     TestMap map(ROOM);
     inititems();
-    invnode *s = give_scroll(player.inv, 9); // identify: tells itself
+    invnode *s = give_scroll(player.inv, SCR_IDENTIFY); // tells itself
     invnode *d = dagger(player.inv);
     printmaze(map.level, 0, 0);
     showplayer(map.level);

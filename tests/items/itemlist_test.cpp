@@ -29,7 +29,7 @@ protected:
     void daggers(int n)
     {
         for (int k = n; k >= 1; k--) {
-            _Sitemdata d = weapons[0];
+            _Sitemdata d = weapons[WEAPON_DAGGER];
             d.weight = 1000u * k;
             inv_createitem(&pack, &d, 1);
         }
@@ -137,7 +137,7 @@ TEST_F(ItemList, Choosing)
 TEST_F(ItemList, ALongDescriptionKeepsToItsLine)
 {
     daggers(1);
-    _Sitemdata big = armor[0];
+    _Sitemdata big = armor[ARMOR_HELMET];
     std::memset(big.name, 'n', sizeof big.name); // and no end
     big.material = MATERIAL_WHITEDRAGON;
     big.condition = 4;
@@ -155,7 +155,7 @@ TEST_F(ItemList, ALongDescriptionKeepsToItsLine)
 TEST_F(ItemList, CategoryFilter)
 {
     daggers(2);
-    inv_additem(&pack, CAT_ARMOR, 0, 1, MATERIAL_IRON); // helmet
+    inv_additem(&pack, CAT_ARMOR, ARMOR_HELMET, 1, MATERIAL_IRON);
     keys({']', ESC});
     inv_listitems_multi(&pack, "t", -1, true, -1, -1);
     EXPECT_NE(row(2).find("[ Armor ]"), std::string::npos);
@@ -253,8 +253,8 @@ TEST_F(ItemList, FloorSquares)
     ASSERT_TRUE(initlevel(&level, TER_FLOOR, 10, 10));
     c_level = &level;
     invnode *chest = level_createitem(&level, 3, 3, CAT_CONTAINER, MISC_CHEST, 1, -1);
-    level_createitem(&level, 3, 3, 0, 0, 1, -1);
-    level_createitem(&level, 5, 5, 0, 0, 1, -1);
+    level_createitem(&level, 3, 3, CAT_ONEHANDED, WEAPON_DAGGER, 1, -1);
+    level_createitem(&level, 5, 5, CAT_ONEHANDED, WEAPON_DAGGER, 1, -1);
     level.loc[3][3].flags |= SQ_INVIEW;
 
     // Out of sight: "something", no headings, no container keys.
@@ -283,7 +283,7 @@ TEST_F(ItemList, ChoosingTheSource)
     EXPECT_EQ(inv_selectsource(nullptr, &ground, 0, 0, -1), &ground);
     EXPECT_EQ(inv_selectsource(&pack, nullptr, 0, 0, -1), &pack);
     EXPECT_EQ(inv_selectsource(&pack, &ground, 0, 0, CAT_FOOD), nullptr);
-    inv_additem(&ground, CAT_FOOD, 4, 1, -1);
+    inv_additem(&ground, CAT_FOOD, MISC_SMALLRATION, 1, -1);
     EXPECT_EQ(inv_selectsource(&pack, &ground, 0, 0, CAT_FOOD), &ground);
     inv_additem(&pack, CAT_CONTAINER, MISC_POUCH, 1, -1);
     keys({'n'});

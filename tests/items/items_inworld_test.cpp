@@ -39,13 +39,13 @@ TEST_F(ItemsOnTheMap, SymbolAndColourOfWhatLiesInView)
     map.town();
     items_setup(0, 4);
     RC4RandomSetSeed(1);
-    level_createitem(map.level, 3, 1, 0, 0, 1, MATERIAL_IRON);        // dagger: ( white
-    level_createitem(map.level, 4, 1, CAT_VALUABLE, COIN_GOLD, 5, -1); // $ light yellow
-    invnode *cloak = level_createitem(map.level, 5, 1, 4, 18, 1, -1);  // ] its own colour
-    level_createitem(map.level, 6, 1, 0, 0, 1, MATERIAL_IRON);         // two on one square:
-    level_createitem(map.level, 6, 1, CAT_VALUABLE, COIN_SILVER, 1, -1); //   the older one is drawn last
-    level_createitem(map.level, 7, 1, CAT_SPECIAL, 0, 1, -1);          // boulder: O white
-    level_createitem(map.level, 2, 3, 0, 0, 1, MATERIAL_IRON);         // out of view
+    level_createitem(map.level, 3, 1, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON); // ( white
+    level_createitem(map.level, 4, 1, CAT_VALUABLE, COIN_GOLD, 5, -1);                 // $ light yellow
+    invnode *cloak = level_createitem(map.level, 5, 1, CAT_ARMOR, ARMOR_CLOAK, 1, -1); // ] its own colour
+    level_createitem(map.level, 6, 1, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON); // two on one square:
+    level_createitem(map.level, 6, 1, CAT_VALUABLE, COIN_SILVER, 1, -1);               //   the older one is drawn last
+    level_createitem(map.level, 7, 1, CAT_SPECIAL, SPECIALITEM_BOULDER, 1, -1);        // O white
+    level_createitem(map.level, 2, 3, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON); // out of view
     printmaze(map.level, 0, 0);
     showplayer(map.level);
     EXPECT_EQ(text_at(col(1), row_of(1), 7), "@.($](O");
@@ -64,11 +64,11 @@ TEST(ItemsUnderfoot, WalkingOntoAnItemSaysWhatLiesThere)
     map.dungeon();
     player.light = 2; // lit: the items are seen, not felt
     items_setup(0, 4);
-    invnode *dagger = level_createitem(map.level, 2, 1, 0, 0, 1, MATERIAL_IRON);
+    invnode *dagger = level_createitem(map.level, 2, 1, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     dagger->item.condition = 2;
-    level_createitem(map.level, 3, 1, 0, 0, 1, MATERIAL_IRON);
-    level_createitem(map.level, 3, 1, 0, 0, 1, MATERIAL_IRON);
-    invnode *ware = level_createitem(map.level, 4, 1, 4, 0, 1, MATERIAL_IRON);
+    level_createitem(map.level, 3, 1, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
+    level_createitem(map.level, 3, 1, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
+    invnode *ware = level_createitem(map.level, 4, 1, CAT_ARMOR, ARMOR_HELMET, 1, MATERIAL_IRON);
     ware->item.condition = 0;
     ware->item.flags = ITEM_UNPAID;
     ware->item.price = 1000;

@@ -452,7 +452,7 @@ TEST_F(PlayerActions, TwoHandedWeaponBesideAShieldDoesNotFit)
     EXPECT_EQ(player.equip[EQ_RIGHTHAND].reserved, 0);
 
     // The screen: a disabled slot is refused, space leaves and asks for a full redraw.
-    player.equip[EQ_LEGS].disabled = 10;
+    player.equip[EQ_LEGS].disabled = LIMB_DISABLED;
     GAME_NOTIFYFLAGS = 0;
     keys({'Q', 'x', ' '});
     player_equip();

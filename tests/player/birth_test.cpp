@@ -166,30 +166,28 @@ TEST_F(BirthTest, ClassKits)
 {
     using skillmap = std::map<int, int>;
     const struct {
-        class_kit kit;
+        int cls;
         skillmap skills;
         std::map<std::string, long> items; // fixed items only
     } cases[] = {
-        {init_fighter, {{SKW_SWORDS, 25}, {SKW_AXES, 15}, {SKW_WEAPONLESS, 15}, {SKW_ONEHANDED, 15}, {SKW_TWOHANDED, 10}}, {}},
-        {init_knight,
+        {CLASS_FIGHTER, {{SKW_SWORDS, 25}, {SKW_AXES, 15}, {SKW_WEAPONLESS, 15}, {SKW_ONEHANDED, 15}, {SKW_TWOHANDED, 10}}, {}},
+        {CLASS_KNIGHT,
          {{SKW_SWORDS, 25}, {SKW_AXES, 15}, {SKW_WEAPONLESS, 15}, {SKW_ONEHANDED, 15}, {SKW_TWOHANDED, 10}},
          {{"claymore", 1}, {"helmet", 1}, {"cuirass", 1}, {"greaves", 1}, {"left pauldron", 1}, {"right pauldron", 1}}},
-        {init_mage, {{SKW_DAGGERS, 25}, {SKW_WEAPONLESS, 25}, {SKW_STAFFS, 30}}, {}},
-        {init_rogue, {{SKW_DAGGERS, 25}, {SKW_SWORDS, 10}, {SKW_WEAPONLESS, 20}, {SKW_TWOWEAPON, 10}, {SKW_TWOHANDED, 15}},
+        {CLASS_MAGE, {{SKW_DAGGERS, 25}, {SKW_WEAPONLESS, 25}, {SKW_STAFFS, 30}}, {}},
+        {CLASS_ROGUE, {{SKW_DAGGERS, 25}, {SKW_SWORDS, 10}, {SKW_WEAPONLESS, 20}, {SKW_TWOWEAPON, 10}, {SKW_TWOHANDED, 15}},
          {{"short sword", 1}}},
-        {init_hunter, {{SKW_BOWS, 25}, {SKW_POLEARMS, 15}, {SKW_THROWING, 20}, {SKW_SWORDS, 10}, {SKW_TWOHANDED, 10}},
+        {CLASS_HUNTER, {{SKW_BOWS, 25}, {SKW_POLEARMS, 15}, {SKW_THROWING, 20}, {SKW_SWORDS, 10}, {SKW_TWOHANDED, 10}},
          {{"dagger", 2}, {"short bow", 1}, {"pants", 1}, {"shirt", 1}}},
-        {init_ninja, {{SKW_WEAPONLESS, 30}, {SKW_SWORDS, 15}, {SKW_ONEHANDED, 15}, {SKW_THROWING, 10}, {SKW_DAGGERS, 10}},
+        {CLASS_NINJA, {{SKW_WEAPONLESS, 30}, {SKW_SWORDS, 15}, {SKW_ONEHANDED, 15}, {SKW_THROWING, 10}, {SKW_DAGGERS, 10}},
          {{"katana", 1}, {"short bow", 1}, {"sandals", 1}, {"hooded cloak", 1}}},
-        {init_merchant, {{SKW_BOWS, 75}, {SKW_POLEARMS, 15}, {SKW_THROWING, 60}, {SKW_SWORDS, 45}, {SKW_TWOHANDED, 10}},
+        {CLASS_MERCHANT, {{SKW_BOWS, 75}, {SKW_POLEARMS, 15}, {SKW_THROWING, 60}, {SKW_SWORDS, 45}, {SKW_TWOHANDED, 10}},
          {{"dagger", 2}, {"pants", 1}, {"shirt", 1}}},
     };
     for (const auto &c : cases) {
         skill_removeall(&skills);
         inv_removeall(&inv, nullptr);
-        _statpack stats[10]{};
-        _hpslot hp[6]{};
-        c.kit(&skills, &inv, stats, hp);
+        class_givekit(c.cls, &skills, &inv);
         skillmap got;
         for (const _skillnode *s = skills; s; s = s->next) {
             EXPECT_EQ(s->group, SKILLGROUP_WEAPON);
@@ -201,9 +199,14 @@ TEST_F(BirthTest, ClassKits)
             ASSERT_TRUE(items.count(name)) << name;
             EXPECT_EQ(items.at(name), count) << name;
         }
-        for (const _statpack &s : stats)
-            EXPECT_EQ(s.initial, 0);
-        EXPECT_EQ(hp[3].max, 0);
+    }
+    // A class without a kit, and a stored class beyond the table, bring nothing.
+    for (int cls : {int{CLASS_NONE}, int{CLASS_PRIEST}, CLASS_END + 3}) {
+        skill_removeall(&skills);
+        inv_removeall(&inv, nullptr);
+        class_givekit(cls, &skills, &inv);
+        EXPECT_EQ(skills, nullptr) << cls;
+        EXPECT_EQ(inv.first, nullptr) << cls;
     }
 }
 
@@ -213,12 +216,12 @@ TEST_F(BirthTest, KitMaterialsAndArrowCounts)
         RC4RandomSetSeed(seed);
         skill_removeall(&skills);
         inv_removeall(&inv, nullptr);
-        init_knight(&skills, &inv, nullptr, nullptr);
+        class_givekit(CLASS_KNIGHT, &skills, &inv);
         EXPECT_EQ(find_item(inv, "claymore")->item.material, MATERIAL_IRON);
         EXPECT_EQ(find_item(inv, "cuirass")->item.material, MATERIAL_CHAIN);
 
         inv_removeall(&inv, nullptr);
-        init_ninja(&skills, &inv, nullptr, nullptr);
+        class_givekit(CLASS_NINJA, &skills, &inv);
         const invnode *arrows = find_item(inv, "arrow");
         ASSERT_NE(arrows, nullptr);
         EXPECT_GE(arrows->count, 10u);
@@ -226,14 +229,14 @@ TEST_F(BirthTest, KitMaterialsAndArrowCounts)
         EXPECT_EQ(arrows->item.material, MATERIAL_WOODEN);
 
         inv_removeall(&inv, nullptr);
-        init_rogue(&skills, &inv, nullptr, nullptr);
+        class_givekit(CLASS_ROGUE, &skills, &inv);
         const invnode *pair = find_item(inv, "tanto") ? find_item(inv, "tanto") : find_item(inv, "dagger");
         ASSERT_NE(pair, nullptr);
         EXPECT_EQ(pair->count, 2u);
         EXPECT_EQ(pair->item.material, MATERIAL_IRON);
 
         inv_removeall(&inv, nullptr);
-        init_merchant(&skills, &inv, nullptr, nullptr);
+        class_givekit(CLASS_MERCHANT, &skills, &inv);
         arrows = find_item(inv, "arrow");
         ASSERT_NE(arrows, nullptr);
         EXPECT_GE(arrows->count, 25u);
@@ -424,7 +427,7 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
         RC4RandomSetSeed(seed);
         freeall_player();
         player_init();
-        used_effects[0] = used_effects[1] = false;
+        used_effects[EVENT_INHERITANCE] = used_effects[EVENT_PLAGUE] = false;
         for (int k = 0; k < 7; k++)
             player.stats[k] = {static_cast<int16_t>(k == STAT_CON ? 8 : 50), 0, 0, 1, 99};
         _statpack before[7];
@@ -433,7 +436,7 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
         my_clrscr();
         for (int age = 9; age < 60; age += 3)
             birth_randomeffect(age);
-        if (!used_effects[1])
+        if (!used_effects[EVENT_PLAGUE])
             continue;
         sick++;
         int lowered = -1, lost = 0;
@@ -444,7 +447,7 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
             }
         ASSERT_GE(lowered, 0);
         EXPECT_GT(lost, 0);
-        const std::string said = "lost " + std::to_string(lost) + " " + txt_statnames_short[lowered] + ".";
+        const std::string said = "lost " + std::to_string(lost) + " " + txt_stats[lowered].short_name + ".";
         EXPECT_TRUE(text_has(said)) << said;
         // The inheritance, if it came, came once.
         long gold = 0;
@@ -463,12 +466,12 @@ TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
         RC4RandomSetSeed(seed);
         freeall_player();
         player_init();
-        used_effects[0] = used_effects[1] = false;
+        used_effects[EVENT_INHERITANCE] = used_effects[EVENT_PLAGUE] = false;
         my_clrscr();
         my_gotoxy(1, 1);
-        for (int age = 9; age < 60 && !used_effects[1]; age += 3)
+        for (int age = 9; age < 60 && !used_effects[EVENT_PLAGUE]; age += 3)
             birth_randomeffect(age);
-        if (!used_effects[1] || !screen_has("During your studies at the age of"))
+        if (!used_effects[EVENT_PLAGUE] || !screen_has("During your studies at the age of"))
             continue;
         told++;
         for (int r = 1; r <= 25; r++)
@@ -481,13 +484,13 @@ TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
 TEST_F(BirthScreenTest, TextListKeys)
 {
     keys({'0', 'x', '5', 'q', '3'});
-    EXPECT_EQ(select_textlist("Pick", list_magicschools, false), 2);
+    EXPECT_EQ(select_textlist("Pick", list_magicschools.data(), false), 2);
     EXPECT_TRUE(screen_has("1] School of Alteration"));
     EXPECT_TRUE(screen_has("Pick?"));
     keys({'Q'});
-    EXPECT_EQ(select_textlist("Pick", list_teachers, true), -1);
+    EXPECT_EQ(select_textlist("Pick", list_teachers.data(), true), -1);
     keys({'q', '6'});
-    EXPECT_EQ(select_textlist("Pick", list_teachers, false), 5);
+    EXPECT_EQ(select_textlist("Pick", list_teachers.data(), false), 5);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ std::vector<std::string> messages()
 TEST(PlayerBody, HitPointsByRaceAndPart)
 {
     int legless = -1;
-    for (int r = 0; r < NPC_RACES; r++)
+    for (int r = 0; r < RACE_END; r++)
         if (npc_races[r].hitpenalty[BP_LEGS] == PART_ABSENT) {
             legless = r;
             break;
@@ -190,12 +190,12 @@ TEST(PlayerBody, ALevelGivesBackDisabledLimbs)
         freeall_player();
         player_init();
         player.hpslots[c.part].cur = 0;
-        player.equip[c.slot].disabled = 10;
+        player.equip[c.slot].disabled = LIMB_DISABLED;
         cond_add(&player.conditions, c.cond, 1);
         gain_experience(nullptr, nullptr, 384);
         ASSERT_EQ(player.level, 2);
         EXPECT_GT(player.hpslots[c.part].cur, 0);
-        EXPECT_EQ(player.equip[c.slot].disabled, 0);
+        EXPECT_EQ(player.equip[c.slot].disabled, LIMB_USABLE);
         EXPECT_EQ(cond_check(player.conditions, c.cond), 0);
         const auto got = messages();
         EXPECT_NE(std::find(got.begin(), got.end(), c.said), got.end());

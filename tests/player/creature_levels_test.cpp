@@ -55,7 +55,7 @@ TEST(CreatureLevels, RaisesCountUpToTheExperience)
     c_level = nullptr;
     _levmonster m{};
     std::strcpy(m.info.name, "orc");
-    m.info.race = 9;
+    m.info.race = RACE_ORC;
     const uint8_t orc[9] = {60, 30, 40, 60, 20, 30, 70, 5, 99};
     std::memcpy(m.info.basestat, orc, 9);
     m.basehp = 24;

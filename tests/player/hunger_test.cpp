@@ -255,7 +255,7 @@ TEST(Upkeep, CarriedCoinsLoseTheirMarks)
 {
     TestMap map(room());
     invnode *coins = inv_additem(&player.inv, CAT_VALUABLE, COIN_GOLD, 5, -1);
-    invnode *sword = inv_additem(&player.inv, CAT_ONEHANDED, 1, 1, MATERIAL_IRON);
+    invnode *sword = inv_additem(&player.inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_IRON);
     ASSERT_NE(coins, nullptr);
     ASSERT_NE(sword, nullptr);
     coins->item.flags = ITEM_UNPAID | ITEM_CURSED;

@@ -250,7 +250,7 @@ struct FullLevel : OwnLevel {
         level->loc[4][4].state = 1;
         level->roomcount = 1;
         my_strcpy(level->room[0].name, "the shop", sizeof level->room[0].name);
-        level_createitem(level, 2, 2, GROUP_MISC, 0, 1, 0);
+        level_createitem(level, 2, 2, GROUP_MISC, MISC_SMALLTORCH, 1, 0);
         for (const char *n : {"apple", "bone"}) {
             invnode *node = add(&level->items, n, CAT_FOOD, 100, 3);
             node->x = 3;

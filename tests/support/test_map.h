@@ -30,6 +30,7 @@
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
+#include "creatures/state/races.h"
 #include "player/hitpoints.h"
 #include "player/state/player.h"
 #include "support/game_state.h"
@@ -154,7 +155,7 @@ struct TestMap {
 
     // A creature of the given race at (x, y), last on the level's list: hit points from a base
     // of 20 on the parts the race has, everything else zero.
-    _levmonster &creature(int x, int y, uint8_t race = 0)
+    _levmonster &creature(int x, int y, uint8_t race = RACE_HUMAN)
     {
         auto *made = static_cast<_levmonster *>(std::calloc(1, sizeof(_levmonster)));
         _levmonster &c = *made;

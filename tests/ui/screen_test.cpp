@@ -102,7 +102,7 @@ TEST_F(UiScreen, SetupGivesTheGameSizesAndColours)
         EXPECT_EQ(colortable[16 + k], COLOR_PAIR(k + 1) | A_BLINK);
         EXPECT_EQ(colortable[24 + k], COLOR_PAIR(k + 1) | A_BOLD | A_BLINK);
     }
-    EXPECT_STREQ(color_names[26], "light green  blinking");
+    EXPECT_STREQ(color_names[C_LGREEN_BLINK], "light green  blinking");
     EXPECT_FALSE(is_notimeout(stdscr)) << "a lone escape would wait for the next key";
 }
 

@@ -14,6 +14,7 @@
 #include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "items/state/item.h"
+#include "items/state/scrolls.h"
 #include "player/experience.h"
 #include "player/state/player.h"
 #include "random/dice.h"
@@ -149,11 +150,11 @@ TEST_F(ShopPromptTest, SellingPricesByShopAndItem)
         uint32_t price, count;
         uint32_t paid, newprice;
     } cases[] = {
-        {SHOP_ARMOUR, CAT_ARMOR, 13, MATERIAL_LEATHER, 100, 1, 28, 44},      // 100 x 70% x 0.4; 100 x 0.4 x 110%
-        {SHOP_ARMOUR, CAT_SHIELD, 4, MATERIAL_MITHRIL, 300, 1, 315, 495},    // 300 x 70% x 1.5; 300 x 1.5 x 110%
-        {SHOP_WEAPON, CAT_ONEHANDED, 2, MATERIAL_IRON, 250, 2, 300, 200},    // 2 x 250 x 75% x 0.8
-        {SHOP_WEAPON, CAT_AMMO, 9, MATERIAL_WOODEN, 7, 10, 10, 1},           // 10 x 7 x 75% x 0.2 = 10.5
-        {SHOP_GENERAL, CAT_FOOD, FOOD_PREPARED, MATERIAL_GOLDEN, 33, 3, 49, 33}, // food ignores its material
+        {SHOP_ARMOUR, CAT_ARMOR, EQ_UPPERBODY, MATERIAL_LEATHER, 100, 1, 28, 44},   // 100 x 70% x 0.4; 100 x 0.4 x 110%
+        {SHOP_ARMOUR, CAT_SHIELD, EQ_LEFTHAND, MATERIAL_MITHRIL, 300, 1, 315, 495}, // 300 x 70% x 1.5; 300 x 1.5 x 110%
+        {SHOP_WEAPON, CAT_ONEHANDED, WPN_SWORD, MATERIAL_IRON, 250, 2, 300, 200},   // 2 x 250 x 75% x 0.8
+        {SHOP_WEAPON, CAT_AMMO, WPN_ARROW, MATERIAL_WOODEN, 7, 10, 10, 1},          // 10 x 7 x 75% x 0.2 = 10.5
+        {SHOP_GENERAL, CAT_FOOD, FOOD_PREPARED, MATERIAL_GOLDEN, 33, 3, 49, 33},    // food ignores its material
         {SHOP_GENERAL, CAT_RING, 0, MATERIAL_GOLDEN, 120, 1, 132, 264},
         {SHOP_FOOD, CAT_FOOD, FOOD_FRUIT, MATERIAL_ORCISH, 10, 1, 3, 10},
     };
@@ -188,19 +189,19 @@ TEST_F(ShopPromptTest, RefusedSalesChangeNothing)
         uint32_t flags;
         const char *said;
     } cases[] = {
-        {SHOP_ARMOUR, make_item(CAT_ONEHANDED, 2, MATERIAL_IRON, 500), 0,
+        {SHOP_ARMOUR, make_item(CAT_ONEHANDED, WPN_SWORD, MATERIAL_IRON, 500), 0,
          "\"Take your stuff elsewhere. We don't buy that.\", %s says."},
-        {SHOP_WEAPON, make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500), 0,
+        {SHOP_WEAPON, make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500), 0,
          "\"Take your stuff elsewhere. We don't buy that.\", %s says."},
-        {SHOP_FOOD, make_item(CAT_SCROLL, 1, MATERIAL_PAPYRUS, 50), 0,
+        {SHOP_FOOD, make_item(CAT_SCROLL, SCR_BLANK, MATERIAL_PAPYRUS, 50), 0,
          "\"Take your stuff elsewhere. We don't buy that.\", %s says."},
         {SHOP_GENERAL, make_item(CAT_VALUABLE, COIN_GOLD, MATERIAL_GOLDEN, 10), 0,
          "%s laughs: \"Like you want to sell your money right?\"."},
         {SHOP_GENERAL, make_item(CAT_FOOD, FOOD_CORPSE, MATERIAL_NONE, 5), 0, "%s vomits."},
-        {SHOP_GENERAL, make_item(CAT_ARMOR, 13, MATERIAL_IRON, 20000), 0,
+        {SHOP_GENERAL, make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 20000), 0,
          "\"Sorry, I can't afford to pay for that\", %s says."},
         // The shop's own goods: paying for them would make money out of nothing.
-        {SHOP_GENERAL, make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500), ITEM_UNPAID, nullptr},
+        {SHOP_GENERAL, make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500), ITEM_UNPAID, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said ? c.said : "unpaid");
@@ -229,7 +230,7 @@ TEST_F(ShopPromptTest, RefusedSalesChangeNothing)
         level_removemonster(&level, keeper);
         my_getch(); // the unused answer
     }
-    const _Sitemdata item = make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500);
+    const _Sitemdata item = make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500);
     invnode *node = inv_createitem(&level.items, &item, 1);
     EXPECT_FALSE(shopkeeper_buy(&level, nullptr, node));
     EXPECT_EQ(last_message(), "There's nobody to pay you for that!\n");
@@ -238,7 +239,7 @@ TEST_F(ShopPromptTest, RefusedSalesChangeNothing)
 TEST_F(ShopPromptTest, ANoKeepsTheItemAndTheMoney)
 {
     add_keeper();
-    const _Sitemdata item = make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500);
+    const _Sitemdata item = make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500);
     invnode *node = inv_createitem(&level.items, &item, 2);
     keys({'n'});
     EXPECT_FALSE(shopkeeper_buy(&level, keeper, node));
@@ -336,13 +337,13 @@ TEST_F(ShopTest, StockIsPricedByMaterialAndShop)
         EXPECT_EQ(node->item.price, shop_sellprice(row->price, item_material(node->item.material)->pfactor, 110));
     }
     // A type not yet chosen is chosen: 20% armour, 20% weapons, 30% food, the rest general.
-    int seen[8] = {};
+    int seen[SHOP_END] = {};
     for (uint32_t s = 1; s <= 200; s++) {
         RC4RandomSetSeed(s);
         inv_removeall(&level.items, nullptr);
         shop().shoptype = SHOPTYPE_NONE;
         shop_equip(&level, 0);
-        ASSERT_TRUE(shop().shoptype < 8 && shop_typeinfo(shop().shoptype));
+        ASSERT_TRUE(shop().shoptype < SHOP_END && shop_typeinfo(shop().shoptype));
         seen[shop().shoptype]++;
     }
     EXPECT_GT(seen[SHOP_ARMOUR], 20);
@@ -414,7 +415,7 @@ TEST_F(ShopTest, ACreatureLeavingWithUnpaidGoodsBecomesAThief)
     c->x = 5;
     c->y = 2;
     c->room = 0;
-    const _Sitemdata item = make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500);
+    const _Sitemdata item = make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500);
     invnode *n = inv_createitem(&c->inv, &item, 1);
     n->item.flags |= ITEM_UNPAID;
     c->unpaid = 500;
@@ -477,7 +478,7 @@ TEST_F(ShopTest, ADoorWithoutFloorOnItsDiagonalsGivesNoPost)
 TEST_F(ShopTest, TheKeeperTidiesTheDoorwayAndPutsGoodsBackOnSale)
 {
     add_keeper();
-    const _Sitemdata item = make_item(CAT_ARMOR, 13, MATERIAL_IRON, 500);
+    const _Sitemdata item = make_item(CAT_ARMOR, EQ_UPPERBODY, MATERIAL_IRON, 500);
     invnode *n = inv_createitem(&level.items, &item, 1);
     n->item.flags |= ITEM_UNPAID;
     n->x = 5;

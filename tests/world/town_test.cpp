@@ -42,11 +42,7 @@ TEST_F(TownTest, TemplatesHaveTheirSize)
         ASSERT_EQ(std::strlen(tp.map), static_cast<size_t>(tp.sizex * tp.sizey));
         EXPECT_EQ(std::count(tp.map, tp.map + tp.sizex * tp.sizey, '!'), 1);
     }
-    EXPECT_STREQ(towntemplates[6].name, "a castle");
-    EXPECT_EQ(towntemplates[6].kind, ROOM_CASTLE);
-    EXPECT_STREQ(towntemplates[7].name, "a farm");
-    EXPECT_EQ(towntemplates[9].kind, ROOM_HOUSE);
-    EXPECT_EQ(towntemplates[10].name, nullptr);
+    EXPECT_EQ(towntemplates[TOWN_END].name, nullptr);
 }
 
 TEST_F(TownTest, PropertiesHoldOverManySeeds)

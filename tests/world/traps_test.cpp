@@ -76,20 +76,24 @@ _levmonster &named_creature(TestMap &map, int x, int y)
 {
     _levmonster &c = map.creature(x, y);
     my_strcpy(c.info.name, "orc", sizeof c.info.name);
-    c.info.gender = 1;
+    c.info.gender = GENDER_MALE;
     return c;
 }
 
 } // namespace
 
-TEST(TrapTable, KindsByName)
+TEST(TrapTable, EveryArmedKindGoesOffAndOddKindsReadAsDisarmed)
 {
-    EXPECT_STREQ(list_traps[TRAP_DISARMED].name, "disarmed");
-    EXPECT_STREQ(list_traps[TRAP_BOULDER].name, "boulder");
-    EXPECT_STREQ(list_traps[TRAP_BOMB].name, "bomb");
-    EXPECT_STREQ(list_traps[TRAP_ESHOCK].name, "electric shock");
-    EXPECT_EQ(list_traps[TRAP_KINDS].name, nullptr);
+    for (int k = TRAP_FIRST_ARMED; k < TRAP_END; k++) {
+        EXPECT_TRUE(trap_armed(k)) << k;
+        EXPECT_NE(list_traps[k].spring, nullptr) << list_traps[k].name;
+    }
+    EXPECT_FALSE(trap_armed(TRAP_DISARMED));
+    EXPECT_EQ(list_traps[TRAP_DISARMED].spring, nullptr);
+    EXPECT_FALSE(trap_armed(TRAP_END));
+    EXPECT_EQ(list_traps[TRAP_END].name, nullptr);
     EXPECT_STREQ(trap_kind(200).name, "disarmed") << "a stored kind beyond the table";
+    EXPECT_STREQ(trap_kind(-1).name, "disarmed");
 }
 
 TEST(TrapCreate, OnlyKindsTheSquareCanCarry)
@@ -100,10 +104,16 @@ TEST(TrapCreate, OnlyKindsTheSquareCanCarry)
     const struct {
         int x;
         int asked;
-        int allowed[3]; // kinds that may come out; 0 ends the list
+        int allowed[3]; // kinds that may come out; TRAP_DISARMED ends the list
     } cases[] = {
-        {2, TRAP_BOULDER, {1}},  {2, TRAP_BOMB, {2}},     {2, TRAP_ESHOCK, {1, 2}}, {2, 0, {1, 2}},
-        {1, TRAP_ESHOCK, {3}},   {1, TRAP_BOMB, {2}},     {1, TRAP_BOULDER, {2, 3}}, {1, 77, {2, 3}},
+        {2, TRAP_BOULDER, {TRAP_BOULDER}},
+        {2, TRAP_BOMB, {TRAP_BOMB}},
+        {2, TRAP_ESHOCK, {TRAP_BOULDER, TRAP_BOMB}},
+        {2, TRAP_DISARMED, {TRAP_BOULDER, TRAP_BOMB}},
+        {1, TRAP_ESHOCK, {TRAP_ESHOCK}},
+        {1, TRAP_BOMB, {TRAP_BOMB}},
+        {1, TRAP_BOULDER, {TRAP_BOMB, TRAP_ESHOCK}},
+        {1, 77, {TRAP_BOMB, TRAP_ESHOCK}},
     };
     for (const auto &c : cases) {
         for (uint32_t s = 1; s <= 30; s++) {

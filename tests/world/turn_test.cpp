@@ -280,15 +280,15 @@ TEST(TurnFloor, CrushingBreaksAllButTheBoulder)
 TEST(TurnWeapons, WearBeforeTheMaterialMatters)
 {
     _Sitemdata w{};
-    EXPECT_EQ(age_weapon(nullptr, 10, true), 0);
-    w.condition = 5;
-    EXPECT_EQ(age_weapon(&w, 10, true), 2);
+    EXPECT_EQ(age_weapon(nullptr, 10, true), WEAR_USABLE);
+    w.condition = COND_BROKEN;
+    EXPECT_EQ(age_weapon(&w, 10, true), WEAR_GONE);
     w.condition = 0;
     w.life = -1;
-    EXPECT_EQ(age_weapon(&w, 10, true), 0);
+    EXPECT_EQ(age_weapon(&w, 10, true), WEAR_USABLE);
     EXPECT_EQ(w.life, -1); // never wears
     w.life = 10;
-    EXPECT_EQ(age_weapon(&w, 10, true), 0);
+    EXPECT_EQ(age_weapon(&w, 10, true), WEAR_USABLE);
     EXPECT_EQ(w.life, 9);
     w.life = 100;
     age_weapon(&w, 5, true); // bad luck wears it faster: 1 + RANDU(5)
@@ -305,7 +305,7 @@ TEST(TurnPass, TheBodyLivesThroughTheSpentSlices)
         player.hpslots[p] = {.cur = 10, .initial = 10, .max = 10, .ac = 0, .pv = 0, .resist = {}};
     player.hpslots[3].cur = 9;
     player.nutrition = 9605;
-    invnode *coins = inv_additem(&player.inv, 17, 0, 3, -1);
+    invnode *coins = inv_additem(&player.inv, CAT_VALUABLE, COIN_COPPER, 3, -1);
     ASSERT_NE(coins, nullptr);
     coins->item.flags = ITEM_UNPAID;
     player.timer = 200; // 800 spent: eight slices at speed 100

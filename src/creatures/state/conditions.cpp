@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
+#include "core/base/table.h"
 #include "creatures/state/monster.h"
 #include "player/state/player.h"
 #include "random/dice.h"
@@ -16,36 +16,36 @@
 #include "ui/screen.h"
 #include "world/state/level.h"
 
-constexpr _Tcondition cond_list[COND_TYPES] = {
-    {COND_BLOATED, "Bloated", CGROUP_NUTRITION, C_LGREEN},
-    {COND_SATIATED, "Satiated", CGROUP_NUTRITION, C_GREEN},
-    {COND_HUNGRY, "Hungry", CGROUP_NUTRITION, C_LYELLOW},
-    {COND_STARVING, "Starving", CGROUP_NUTRITION, C_RED},
-    {COND_FAINTING, "Fainting", CGROUP_NUTRITION, C_LRED},
-    {COND_FAINTED, "Fainted", CGROUP_NUTRITION, C_LRED},
-    {COND_BURDENED, "Burdened", CGROUP_BURDEN, C_YELLOW},
-    {COND_STRAINED, "Strained", CGROUP_BURDEN, C_RED},
-    {COND_OVERLOADED, "Overloaded", CGROUP_BURDEN, C_LRED},
-    {COND_CONFUSED, "Confused", CGROUP_NONE, C_MAGENTA},
-    {COND_BLESSED, "Blessed", CGROUP_NONE, C_LGREEN},
-    {COND_CURSED, "Cursed", CGROUP_NONE, C_RED},
-    {COND_STUN, "Stun", CGROUP_NONE, C_RED},
-    {COND_LUCKY, "Lucky", CGROUP_NONE, C_LGREEN},
-    {COND_BLEEDING, "Bleeding", CGROUP_NONE, C_LRED},
-    {COND_POISONED, "Poisoned", CGROUP_NONE, C_LRED},
-    {COND_PARALYSED, "Paralysed", CGROUP_NONE, C_LRED},
-    {COND_LEGS_BAD, "Legs_BAD", CGROUP_NONE, C_LRED},
-    {COND_LARM_BAD, "LArm_BAD", CGROUP_NONE, C_LRED},
-    {COND_RARM_BAD, "RArm_BAD", CGROUP_NONE, C_LRED},
-    {COND_DEAD, "Dead!", CGROUP_NONE, C_LRED_BLINK},
+namespace {
+
+constexpr keyed_row<_Tcondition> condition_rows[] = {
+    {COND_BLOATED, {.name = "Bloated", .group = CGROUP_NUTRITION, .colour = C_LGREEN}},
+    {COND_SATIATED, {.name = "Satiated", .group = CGROUP_NUTRITION, .colour = C_GREEN}},
+    {COND_HUNGRY, {.name = "Hungry", .group = CGROUP_NUTRITION, .colour = C_LYELLOW}},
+    {COND_STARVING, {.name = "Starving", .group = CGROUP_NUTRITION, .colour = C_RED}},
+    {COND_FAINTING, {.name = "Fainting", .group = CGROUP_NUTRITION, .colour = C_LRED}},
+    {COND_FAINTED, {.name = "Fainted", .group = CGROUP_NUTRITION, .colour = C_LRED}},
+    {COND_BURDENED, {.name = "Burdened", .group = CGROUP_BURDEN, .colour = C_YELLOW}},
+    {COND_STRAINED, {.name = "Strained", .group = CGROUP_BURDEN, .colour = C_RED}},
+    {COND_OVERLOADED, {.name = "Overloaded", .group = CGROUP_BURDEN, .colour = C_LRED}},
+    {COND_CONFUSED, {.name = "Confused", .group = CGROUP_NONE, .colour = C_MAGENTA}},
+    {COND_BLESSED, {.name = "Blessed", .group = CGROUP_NONE, .colour = C_LGREEN}},
+    {COND_CURSED, {.name = "Cursed", .group = CGROUP_NONE, .colour = C_RED}},
+    {COND_STUN, {.name = "Stun", .group = CGROUP_NONE, .colour = C_RED}},
+    {COND_LUCKY, {.name = "Lucky", .group = CGROUP_NONE, .colour = C_LGREEN}},
+    {COND_BLEEDING, {.name = "Bleeding", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_POISONED, {.name = "Poisoned", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_PARALYSED, {.name = "Paralysed", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_LEGS_BAD, {.name = "Legs_BAD", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_LARM_BAD, {.name = "LArm_BAD", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_RARM_BAD, {.name = "RArm_BAD", .group = CGROUP_NONE, .colour = C_LRED}},
+    {COND_DEAD, {.name = "Dead!", .group = CGROUP_NONE, .colour = C_LRED_BLINK}},
 };
-static_assert(std::size(cond_list) == 21);
-static_assert([] {
-    for (std::size_t k = 0; k < std::size(cond_list); k++)
-        if (cond_list[k].type != k)
-            return false;
-    return true;
-}());
+
+} // namespace
+
+constexpr std::array<_Tcondition, COND_END> cond_list = dense_table<condition_rows>();
+static_assert(cond_list.size() == 21);
 
 namespace {
 
@@ -57,7 +57,7 @@ void touched(_condlist **list)
 
 int group_of(uint16_t type)
 {
-    return type < COND_TYPES ? cond_list[type].group : int{CGROUP_NONE};
+    return type < COND_END ? cond_list[type].group : int{CGROUP_NONE};
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void cond_init(_condlist **list)
 
 _condlist *cond_add(_condlist **list, int type, int32_t duration)
 {
-    if (!list || type < 0 || type >= COND_TYPES)
+    if (!list || type < 0 || type >= COND_END)
         return nullptr;
     if (cond_list[type].group != CGROUP_NONE)
         cond_delete_group(list, cond_list[type].group);
@@ -152,9 +152,9 @@ void cond_statshow(const _condlist *list, int row)
     clearline(row);
     my_gotoxy(1, row);
     for (; list; list = list->next) {
-        if (list->type >= COND_TYPES) {
+        if (list->type >= COND_END) {
             msg.vnewmsg(C_LRED, "Error: Illegal condition %d (max=%d) in condition list.", list->type,
-                        COND_TYPES - 1);
+                        COND_END - 1);
             continue;
         }
         const char *name = cond_list[list->type].name;

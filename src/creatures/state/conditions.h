@@ -1,5 +1,6 @@
 #pragma once
 // Conditions of the player and the creatures: markers and timed states in a short list.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,19 +30,18 @@ enum : uint16_t {
     COND_LARM_BAD,
     COND_RARM_BAD,
     COND_DEAD,
-    COND_TYPES
+    COND_END,
 };
 
 // Groups of conditions that exclude each other.
 enum : int8_t { CGROUP_NONE = -1, CGROUP_NUTRITION = 1, CGROUP_BURDEN = 2 };
 
 struct _Tcondition {
-    uint16_t type;
     const char *name;
     int8_t group;
     uint8_t colour;
 };
-extern const _Tcondition cond_list[COND_TYPES];
+extern const std::array<_Tcondition, COND_END> cond_list;
 
 struct _condlist {
     uint16_t type;

@@ -12,6 +12,19 @@ struct _skillnode;
 struct _condlist;
 struct _pathnode;
 
+// The resistance slots of a part (percent of a blow of that kind it stops). Slot 3 belongs to
+// no damage kind.
+enum : int {
+    RESIST_FIRE = 0,
+    RESIST_POISON,
+    RESIST_COLD,
+    RESIST_NONE,
+    RESIST_ELECTRIC,
+    RESIST_WATER,
+    RESIST_ACID,
+    RESIST_END,
+};
+
 struct _hpslot {
     int16_t cur;
     int16_t initial;
@@ -28,6 +41,9 @@ struct _statpack {
     int16_t min;
     int16_t max;
 };
+
+// The attribute bytes of an identity (and of a race and an item's bonus), in their stored order.
+enum : int { BASE_STR = 0, BASE_WIS, BASE_DEX, BASE_CON, BASE_CHA, BASE_INT, BASE_TGH, BASE_LUC, BASE_SPD, BASE_END };
 
 struct _Smonster {
     char name[41];

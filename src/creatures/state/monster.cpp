@@ -13,6 +13,7 @@
 #include "creatures/state/races.h"
 #include "items/state/inventory.h"
 #include "player/state/skills.h"
+#include "player/state/stats.h"
 #include "world/state/level.h"
 
 const char ERRORSTRING[] = "THIS SHOULD NOT BE VISIBLE!";
@@ -46,7 +47,7 @@ _levmonster *monster_initnode(level_type *level)
     m->skills = nullptr;
     m->conds = nullptr;
     m->target = nullptr;
-    m->tactic = 3;
+    m->tactic = TACTIC_NORMAL;
     m->shop = -1;
     m->room = -1;
     return m;
@@ -145,7 +146,7 @@ void monster_sprintf(char *buffer, std::size_t size, const _levmonster *creature
         const int kind = text_len(info.name, sizeof info.name) < 0 ? static_cast<int>(sizeof info.name)
                                                                       : text_len(info.name, sizeof info.name);
         const int pname = text_len(info.pname, sizeof info.pname);
-        const char *gender = gender_word(gendertext, info.gender);
+        const char *gender = gender_of(info.gender).name;
         if (info.flags & RACE_ANIMAL)
             std::snprintf(buffer, size, "the %.*s", kind, info.name);
         else if ((info.status & ST_NAMEKNOWN) && pname > 0 && nameonly)

@@ -21,8 +21,6 @@ const char *const condition_txt[10] = {
 
 namespace {
 
-constexpr int SLOT_LEFTHAND = 4, SLOT_RIGHTHAND = 5, SLOT_MISSILES = 6;
-
 const char *held(const _levmonster *m, int slot)
 {
     const invnode *node = m->equip[slot].item;
@@ -32,19 +30,18 @@ const char *held(const _levmonster *m, int slot)
 void equipment_sentence(const _levmonster *m)
 {
     const unsigned g = m->info.gender;
-    const char *he = gender_word(gender_art1, g), *him = gender_word(gender_art2, g),
-               *his = gender_word(gender_art3, g);
+    const char *he = gender_of(g).he, *him = gender_of(g).him, *his = gender_of(g).his;
     zprintf("As you examine %s closer, you notice that ", him);
     bool any = false;
-    if (const char *item = held(m, SLOT_RIGHTHAND)) {
+    if (const char *item = held(m, EQ_RIGHTHAND)) {
         zprintf("%s has readied a %.40s in %s right hand", he, item, his);
         any = true;
     }
-    if (const char *item = held(m, SLOT_LEFTHAND)) {
+    if (const char *item = held(m, EQ_LEFTHAND)) {
         zprintf("%sin %s left hand %s has a %.40s", any ? " and " : "", his, he, item);
         any = true;
     }
-    if (const char *item = held(m, SLOT_MISSILES)) {
+    if (const char *item = held(m, EQ_MISSILES)) {
         zprintf("%s%s seems to have some missiles readied (%.40s)", any ? " and " : "", he, item);
         any = true;
     }
@@ -67,13 +64,13 @@ void cheat_values(const _levmonster *m, const _Tnpcrace *race)
                    {TARGET_RHAND, BP_RHAND}, {TARGET_LEGS, BP_LEGS}};
     for (const auto &t : targets)
         if (race && (race->targets & t.bit))
-            zprintf(" %s", bodyparts[t.part]);
+            zprintf(" %s", body_parts[t.part].name);
     zprintf("\nAlignment=%d\tLevel=%d (exp=%ld)\n", m->info.align, m->info.level, static_cast<long>(m->exp));
     zprintf("It's hitpoints are %d/%d\n", m->hp, m->maxhp);
     const bool flying = m->info.flags & RACE_FLYING;
     for (int part = 0; part < BP_LIVING; part++)
         if (race_haspart(m->info, part))
-            zprintf("%s [%d/%d] ", (flying ? bodyparts_flying : bodyparts)[part], m->hpslot[part].cur,
+            zprintf("%s [%d/%d] ", flying ? body_parts[part].flying_name : body_parts[part].name, m->hpslot[part].cur,
                     m->hpslot[part].max);
     ww_print("\n");
     if (m->info.status & ST_FLEEING)
@@ -120,7 +117,7 @@ void monster_showdesc(_levmonster *creature)
     drawline(2, '-');
     my_setcolor(C_WHITE);
     const auto bottom = static_cast<uint8_t>(SCREEN_LINES - 1), right = static_cast<uint8_t>(SCREEN_COLS - 1);
-    if (creature->info.desc != 0 && creature->info.desc < NPC_DESCRIPTIONS) {
+    if (creature->info.desc != SPECIAL_NONE && creature->info.desc < SPECIAL_END) {
         my_wordwraptext(desclist[creature->info.desc], 4, bottom, 1, right);
         showmore(false, false);
         my_gotoxy(1, 4);

@@ -7,7 +7,9 @@
 #include "core/base/colour.h"
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
+#include "core/base/table.h"
 #include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "ui/message.h"
 
 namespace {
@@ -24,17 +26,22 @@ const char desc_vornick[] =
     "our newest product is failing wherever it is sold, and every morning there are more of them at my "
     "door. I can't take it any more. Please, do the world a favour... and kill me.\"";
 
+constexpr keyed_row<_Tquest> quest_rows[] = {
+    {QUEST_RETURNOSKARIN,
+     {.name = "Return Oskarin to his own realm", .desc = desc_oskarin,
+      .donetext = "You helped Oskarin to get back to his own realm.", .giver = SPECIAL_OSKARIN, .order = 0,
+      .prerequisite = -1, .kind = QUEST_OTHER, .victim = SPECIAL_MERILDA, .autoreward = 0, .reward = 2000}},
+    {QUEST_KILLVORNICK,
+     {.name = "Ruthlessly terminate Vornick", .desc = desc_vornick,
+      .donetext = "You have ruthlessly killed Vornick.", .giver = SPECIAL_VORNICK, .order = 0, .prerequisite = -1,
+      .kind = QUEST_KILL, .victim = SPECIAL_VORNICK, .autoreward = 1, .reward = 1000}},
+    {QUEST_END, {}},
+};
+
 } // namespace
 
-const _Tquest quest_list[QUEST_COUNT + 1] = {
-    {.name = "Return Oskarin to his own realm", .desc = desc_oskarin,
-     .donetext = "You helped Oskarin to get back to his own realm.", .giver = 3, .order = 0, .prerequisite = -1,
-     .kind = QUEST_OTHER, .victim = 4, .autoreward = 0, .reward = 2000},
-    {.name = "Ruthlessly terminate Vornick", .desc = desc_vornick, .donetext = "You have ruthlessly killed Vornick.",
-     .giver = 1, .order = 0, .prerequisite = -1, .kind = QUEST_KILL, .victim = 1, .autoreward = 1, .reward = 1000},
-    {},
-};
-static_assert(std::size(quest_list) == 2 + 1);
+constexpr std::array<_Tquest, QUEST_END + 1> quest_list = dense_table<quest_rows>();
+static_assert(quest_list.size() == 2 + 1);
 
 bool questnode_encode(const _questlist &q, uint8_t *buf, std::size_t size)
 {
@@ -131,7 +138,7 @@ _questlist *quest_check(_questlist *list, int quest)
 
 bool quest_valid(int quest)
 {
-    return quest >= 0 && quest < QUEST_COUNT;
+    return quest >= 0 && quest < QUEST_END;
 }
 
 int quest_isavailable(_questlist *list, int quest)
@@ -159,10 +166,10 @@ int quest_unfinished(_questlist *list, const _levmonster *creature)
 
 int quest_nextavail(_questlist *list, const _levmonster *creature)
 {
-    if (!creature || creature->special == 0)
+    if (!creature || creature->special == SPECIAL_NONE)
         return -1;
     int best = -1;
-    for (int k = 0; k < QUEST_COUNT; k++) {
+    for (int k = 0; k < QUEST_END; k++) {
         if (quest_list[k].giver != creature->special || quest_isavailable(list, k) != 0)
             continue;
         if (best < 0 || quest_list[k].order < quest_list[best].order)
@@ -173,9 +180,9 @@ int quest_nextavail(_questlist *list, const _levmonster *creature)
 
 const char *quest_showname(int quest)
 {
-    if (quest > QUEST_COUNT - 1 || quest < 0) {
+    if (quest > QUEST_END - 1 || quest < 0) {
         msg.vnewmsg(C_LRED, "Error: Trying to query quest %d, which is not available (Max=%d)!", quest,
-                    QUEST_COUNT - 1);
+                    QUEST_END - 1);
         return "Illegal quest name!";
     }
     return quest_list[quest].name ? quest_list[quest].name : "Illegal quest name!";

@@ -1,5 +1,6 @@
 #pragma once
 // Quests: the table of quests the special characters offer, and the player's quest log.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,9 +22,10 @@ struct _Tquest {
     int32_t reward;       // experience
 };
 
-constexpr int QUEST_COUNT = 2;
+// The quests, the `quest` of a log entry.
+enum : int { QUEST_RETURNOSKARIN = 0, QUEST_KILLVORNICK, QUEST_END };
 // One row per quest, then a row whose name is null.
-extern const _Tquest quest_list[QUEST_COUNT + 1];
+extern const std::array<_Tquest, QUEST_END + 1> quest_list;
 
 struct _questlist {
     uint16_t quest;

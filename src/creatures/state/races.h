@@ -1,5 +1,6 @@
 #pragma once
 // The races, the special characters, the shopkeepers, body parts and gender words.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,8 +24,43 @@ enum : uint8_t {
 constexpr int16_t ALIGN_RANDOM = -1; // a value 0..11999 is drawn per creature
 constexpr int16_t PART_ABSENT = -1;  // hit penalty of a part the race lacks
 
-// Gender numbers, the index of the gender words.
-enum : uint8_t { GENDER_UNKNOWN = 0, GENDER_MALE = 1, GENDER_FEMALE = 2, GENDER_NEUTRAL = 3 };
+// Gender numbers, the keys of the gender words.
+enum : uint8_t { GENDER_UNKNOWN = 0, GENDER_MALE = 1, GENDER_FEMALE = 2, GENDER_NEUTRAL = 3, GENDER_END };
+
+// The races, the `race` of an identity. The order is the order creatures are drawn in.
+enum : uint8_t {
+    RACE_HUMAN = 0,
+    RACE_CATHUMAN,
+    RACE_HIGHELF,
+    RACE_WOODELF,
+    RACE_GRAYELF,
+    RACE_DARKELF,
+    RACE_DWARF,
+    RACE_CAT,
+    RACE_KOBOLD,
+    RACE_ORC,
+    RACE_SNAKE,
+    RACE_SPIDER,
+    RACE_LARGESPIDER,
+    RACE_GIANTSPIDER,
+    RACE_BAT,
+    RACE_GORILLA,
+    RACE_MONKEY,
+    RACE_DEER,
+    RACE_RABBIT,
+    RACE_END,
+};
+
+// The special characters, the `special` of a creature and of its identity; an identity's
+// long description has the same number.
+enum : uint8_t {
+    SPECIAL_NONE = 0,
+    SPECIAL_VORNICK,
+    SPECIAL_KESTRAND,
+    SPECIAL_OSKARIN,
+    SPECIAL_MERILDA,
+    SPECIAL_END,
+};
 
 struct _Tnpcrace {
     const char *name;
@@ -51,28 +87,34 @@ struct _Tnpcrace {
     uint8_t basestat[9];     // STR WIS DEX CON CHA INT TGH LUC SPD
 };
 
-constexpr int NPC_RACES = 19;
-constexpr int NPC_SPECIALS = 4;
 constexpr int NPC_SHOPKEEPERS = 5;
-constexpr int NPC_DESCRIPTIONS = 5;
 
-// Each table ends with a row whose name is empty (null for the races).
-extern const _Tnpcrace npc_races[NPC_RACES + 1];
-extern const _Smonster npc_list[NPC_SPECIALS + 1];
+// One row per race, then a row whose name is null.
+extern const std::array<_Tnpcrace, RACE_END + 1> npc_races;
+// The identities of the special characters; the row of SPECIAL_NONE is empty.
+extern const std::array<_Smonster, SPECIAL_END> npc_list;
+// The shopkeepers a keeper is drawn from, then a row whose name is empty.
 extern const _Smonster shopkeeper_list[NPC_SHOPKEEPERS + 1];
-// Long descriptions by the `desc` of an identity; 0 is never shown. Null-terminated.
-extern const char *const desclist[NPC_DESCRIPTIONS + 1];
+// Long descriptions by the `desc` of an identity; SPECIAL_NONE's is never shown.
+extern const std::array<const char *, SPECIAL_END> desclist;
 
-extern const char *const bodyparts[BP_COUNT];
-extern const char *const bodyparts_flying[BP_COUNT];
-extern const char *const bodypart_art[BP_COUNT];
-extern const int eqslot_from_hpslot[BP_COUNT];
-extern const double hp_bpmod[BP_COUNT];
+struct _Tbodypart {
+    const char *name;
+    const char *flying_name; // on a flying creature
+    const char *verb;        // "is" or "are" after the name
+    int eqslot;              // the equipment slot the part holds
+    double share;            // of a blow to the whole body
+    int lost_cond;           // the condition a disabled part shows; -1 none
+};
+extern const std::array<_Tbodypart, BP_COUNT> body_parts;
 
-extern const char *const gendertext[4];
-extern const char *const gender_art1[4];
-extern const char *const gender_art2[4];
-extern const char *const gender_art3[4];
+struct _Tgender {
+    const char *name;
+    const char *he;
+    const char *him;
+    const char *his;
+};
+extern const std::array<_Tgender, GENDER_END> genders;
 
 // The race of an identity, or null when its index lies outside the table.
 const _Tnpcrace *race_of(const _Smonster &info);
@@ -80,8 +122,8 @@ const _Tnpcrace *race_of(const _Smonster &info);
 int race_bysymbol(char symbol);
 // True when the race of the identity has the body part (unknown races have none but head and body).
 bool race_haspart(const _Smonster &info, int part);
-// Gender words for any stored gender number; numbers outside the table read as unknown.
-const char *gender_word(const char *const table[4], unsigned gender);
+// The words of any stored gender number; numbers outside the table read as unknown.
+const _Tgender &gender_of(unsigned gender);
 
 // Stores the row counts in num_npcraces and num_shopkeepers.
 void init_creaturetables();

@@ -1,5 +1,6 @@
 #pragma once
 // The spells: their names, schools, costs and the targets each casting strength allows.
+#include <array>
 #include <cstdint>
 
 // School bits of a spell.
@@ -17,6 +18,17 @@ struct Tspell {
     int16_t dirtarget;
 };
 
-constexpr int SPELL_COUNT = 8;
+// The spells; a magic skill's number is the number of its spell.
+enum : uint16_t {
+    SPELL_HEAL = 0,
+    SPELL_TELEPORT,
+    SPELL_IDENTIFY,
+    SPELL_BLESS,
+    SPELL_CURSE,
+    SPELL_UNCURSE,
+    SPELL_CONFUZE,
+    SPELL_MAGICMAP,
+    SPELL_END,
+};
 // One row per spell, then a row whose name is null.
-extern const Tspell list_spells[SPELL_COUNT + 1];
+extern const std::array<Tspell, SPELL_END + 1> list_spells;

@@ -63,20 +63,20 @@ void inititems()
 {
     scroll_resetkinds();
     num_valuables = 0;
-    while (num_valuables < VALUABLE_ROWS && valuables[num_valuables].name && valuables[num_valuables].name[0])
+    while (num_valuables < COIN_END && valuables[num_valuables].name && valuables[num_valuables].name[0])
         num_valuables++;
-    num_specials = count_templates(SPECIAL_ITEMS, SPECIAL_ROWS);
-    num_weapons = count_templates(weapons, WEAPON_ROWS);
-    num_artifacts = count_templates(artifacts, ARTIFACT_ROWS);
-    num_armors = count_templates(armor, ARMOR_ROWS);
-    num_miscitems = count_templates(miscitems, MISCITEM_ROWS);
+    num_specials = count_templates(SPECIAL_ITEMS.data(), SPECIALITEM_END);
+    num_weapons = count_templates(weapons.data(), WEAPON_END);
+    num_artifacts = count_templates(artifacts.data(), ARTIFACT_END);
+    num_armors = count_templates(armor.data(), ARMOR_END);
+    num_miscitems = count_templates(miscitems.data(), MISC_END);
     num_scrolls = 0;
-    for (int k = 1; k < SCROLL_ROWS && list_scroll[k].name; k++) {
+    for (int k = SCR_BLANK; k < SCR_END && list_scroll[k].name; k++) {
         random_scrollname(list_scroll[k].label, sizeof list_scroll[k].label);
         num_scrolls++;
     }
     num_materials = 0;
-    while (num_materials < MATERIAL_ROWS && materials[num_materials].name)
+    while (num_materials < MATERIAL_END && materials[num_materials].name)
         num_materials++;
 }
 
@@ -125,7 +125,7 @@ void set_material(_Sitemdata *item, int material)
         item->color = static_cast<int16_t>(1 + RANDU(15));
         return;
     }
-    const int16_t rows = rows_of(num_materials, MATERIAL_ROWS);
+    const int16_t rows = rows_of(num_materials, MATERIAL_END);
     if (material == -1) {
         const int luck = item_luck();
         long tries = 0;
@@ -185,7 +185,7 @@ _Sitemdata *init_moneyitem(int kind)
         msg.newmsg("init_moneyitem(): no memory!", C_LRED);
         return nullptr;
     }
-    const int16_t rows = rows_of(num_valuables, VALUABLE_ROWS);
+    const int16_t rows = rows_of(num_valuables, COIN_END);
     if (kind < 0 || kind >= rows)
         kind = RANDU(static_cast<uint16_t>(rows));
     my_strcpy(item->name, valuables[kind].name, 40);
@@ -206,11 +206,11 @@ _Sitemdata *init_scrollitem(int kind)
         msg.newmsg("init_scrollitem(): no memory!", C_LRED);
         return nullptr;
     }
-    const int16_t kinds = num_scrolls > 0 && num_scrolls < SCROLL_ROWS ? num_scrolls : SCROLL_ROWS - 1;
+    const int16_t kinds = num_scrolls > 0 && num_scrolls < SCR_END ? num_scrolls : SCR_END - 1;
     if (kind < 0 || kind >= kinds)
         kind = RANDU(static_cast<uint16_t>(kinds));
-    if (kind == 0)
-        kind = 1;
+    if (kind == SCR_MYOWN)
+        kind = SCR_BLANK;
     const _Tscroll &s = list_scroll[kind];
     item->type = static_cast<uint32_t>(kind);
     item->effect = static_cast<int16_t>(s.isspell);
@@ -280,7 +280,7 @@ int get_randomitem(int category)
 {
     if (category != CAT_LIGHT && category != CAT_FOOD && category != CAT_CONTAINER)
         return -1;
-    const int16_t rows = rows_of(num_miscitems, MISCITEM_ROWS);
+    const int16_t rows = rows_of(num_miscitems, MISC_END);
     for (;;) {
         const int k = RANDU(static_cast<uint16_t>(rows));
         if (miscitems[k].category == category)

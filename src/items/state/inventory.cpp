@@ -7,6 +7,7 @@
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
+#include "core/base/table.h"
 #include "items/state/create.h"
 #include "items/state/inventory_walk.h"
 #include "player/state/player.h"
@@ -14,11 +15,20 @@
 #include "ui/message.h"
 #include "world/state/level.h"
 
-const char *const equip_slotdesc[EQUIP_SLOTNAMES] = {
-    "head",       "neck",     "left ring", "right ring", "left hand", "right hand", "missiles",
-    "tool",       "cloak",    "shirt",     "gloves",     "pants",     "boots",      "upper body",
-    "left arm",   "right arm", "legs",     "Odd slot",   "?????????", "?????????",  "?????????",
+namespace {
+
+constexpr keyed_row<const char *> slotname_rows[] = {
+    {EQ_HEAD, "head"},         {EQ_NECK, "neck"},           {EQ_LEFTRING, "left ring"}, {EQ_RIGHTRING, "right ring"},
+    {EQ_LEFTHAND, "left hand"}, {EQ_RIGHTHAND, "right hand"}, {EQ_MISSILES, "missiles"},  {EQ_TOOL, "tool"},
+    {EQ_CLOAK, "cloak"},       {EQ_SHIRT, "shirt"},         {EQ_GLOVES, "gloves"},      {EQ_PANTS, "pants"},
+    {EQ_BOOTS, "boots"},       {EQ_UPPERBODY, "upper body"}, {EQ_LEFTARM, "left arm"},   {EQ_RIGHTARM, "right arm"},
+    {EQ_LEGS, "legs"},         {EQUIP_SLOTS, "Odd slot"}, // the number after the last slot
 };
+
+} // namespace
+
+constexpr std::array<const char *, EQUIP_SLOTNAMES> equip_slotdesc =
+    sparse_table<slotname_rows, EQUIP_SLOTNAMES>("?????????");
 
 const char *equip_slotname(int slot)
 {
@@ -134,7 +144,7 @@ uint32_t money(_Sinventory *inv, inv_path &path)
         return 0;
     uint32_t total = 0;
     for (invnode *n = inv->first; n; n = n->next) {
-        if (n->item.category == CAT_VALUABLE && n->item.type < VALUABLE_ROWS)
+        if (n->item.category == CAT_VALUABLE && n->item.type < COIN_END)
             total = sat_add(total, static_cast<uint64_t>(coin_value(n->item.type)) * n->count);
         else if (n->item.contents)
             total = sat_add(total, money(n->item.contents, path));
@@ -273,13 +283,13 @@ invnode *inv_additem(_Sinventory *inv, int group, int index, long count, int mat
     switch (group) {
     case CAT_ONEHANDED:
     case CAT_TWOHANDED:
-    case CAT_MISSILEWEAPON: table = weapons; rows = table_rows(num_weapons, WEAPON_ROWS); break;
-    case CAT_ARMOR: table = armor; rows = table_rows(num_armors, ARMOR_ROWS); break;
+    case CAT_MISSILEWEAPON: table = weapons.data(); rows = table_rows(num_weapons, WEAPON_END); break;
+    case CAT_ARMOR: table = armor.data(); rows = table_rows(num_armors, ARMOR_END); break;
     case CAT_LIGHT:
     case CAT_FOOD:
     case CAT_CONTAINER:
-    case GROUP_MISC: table = miscitems; rows = table_rows(num_miscitems, MISCITEM_ROWS); break;
-    case CAT_SPECIAL: table = SPECIAL_ITEMS; rows = table_rows(num_specials, SPECIAL_ROWS); break;
+    case GROUP_MISC: table = miscitems.data(); rows = table_rows(num_miscitems, MISC_END); break;
+    case CAT_SPECIAL: table = SPECIAL_ITEMS.data(); rows = table_rows(num_specials, SPECIALITEM_END); break;
     case CAT_SCROLL: {
         _Sitemdata *s = init_scrollitem(index);
         invnode *n = s ? inv_createitem(inv, s, count) : nullptr;
@@ -616,7 +626,7 @@ bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32
     uint32_t paid = 0, change = 0;
     for (long k = 0; list[k].node && amount > 0; k++) {
         invnode *n = list[k].node;
-        if (n->item.type >= VALUABLE_ROWS)
+        if (n->item.type >= COIN_END)
             continue;
         const uint64_t worth64 = static_cast<uint64_t>(coin_value(n->item.type)) * n->count;
         const uint32_t worth = worth64 > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(worth64);

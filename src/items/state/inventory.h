@@ -2,6 +2,7 @@
 // Item lists: packs, floors and containers, and the equipment slots.
 // A null inventory, node or item gives a neutral result and a message, never a stop;
 // containers are walked with a guard, so one stored inside itself is counted once.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,8 +36,12 @@ struct _Tequipslot {
     invnode *item;
     uint8_t used;
     uint8_t reserved; // the hand slot (4 or 5) whose two-handed weapon also takes this one
-    uint8_t disabled;
+    uint8_t disabled; // LIMB_*
 };
+
+// What the `disabled` of a slot says of the body part that holds it; any value but
+// LIMB_USABLE makes the slot unusable.
+enum : uint8_t { LIMB_USABLE = 0, LIMB_DISABLED = 10, LIMB_LACKING = 11 };
 
 struct _playerptrlistdef {
     invnode *node;
@@ -49,7 +54,7 @@ enum : int {
     EQ_CLOAK, EQ_SHIRT, EQ_GLOVES, EQ_PANTS, EQ_BOOTS, EQ_UPPERBODY, EQ_LEFTARM, EQ_RIGHTARM, EQ_LEGS,
 };
 constexpr int EQUIP_SLOTNAMES = 21;
-extern const char *const equip_slotdesc[EQUIP_SLOTNAMES];
+extern const std::array<const char *, EQUIP_SLOTNAMES> equip_slotdesc;
 // The slot's name, "?????????" for an index beyond the table.
 const char *equip_slotname(int slot);
 

@@ -124,12 +124,12 @@ bool item_isarmor(const _Sitemdata *item)
 
 const _Tcategory *item_category(int category)
 {
-    return category >= 0 && category < NUM_CATEGORIES ? &gategories[category] : nullptr;
+    return category >= 0 && category < CAT_END ? &gategories[category] : nullptr;
 }
 
 const _Tmaterial *item_material(int material)
 {
-    return material >= 0 && material < MATERIAL_ROWS ? &materials[material] : nullptr;
+    return material >= 0 && material < MATERIAL_END ? &materials[material] : nullptr;
 }
 
 uint32_t scale_truncate(uint32_t value, double factor)
@@ -144,7 +144,7 @@ uint32_t scale_truncate(uint32_t value, double factor)
 
 uint32_t coin_value(uint32_t kind)
 {
-    return kind < VALUABLE_ROWS ? valuables[kind].value : 0;
+    return kind < COIN_END ? valuables[kind].value : 0;
 }
 
 int16_t count_templates(const _Sitemdata *table, int rows)

@@ -1,6 +1,7 @@
 #pragma once
 // One item: a weapon, a coin, a corpse, a boulder. Stored as a 220-byte record.
 // Items are copies of template rows (item_tables.cpp) adjusted afterwards (create.cpp).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -79,15 +80,15 @@ enum : uint8_t {
     CAT_ROCK = 18,
     CAT_SPECIAL = 19,
     CAT_CONTAINER = 20,
+    CAT_END,
 };
-constexpr int NUM_CATEGORIES = 21;
 
 struct _Tcategory {
     char symbol;
     const char *name;
 };
 // One row per category code, then a row whose symbol is zero.
-extern const _Tcategory gategories[NUM_CATEGORIES + 1];
+extern const std::array<_Tcategory, CAT_END + 1> gategories;
 
 // Weapon classes (the `type` of weapons and ammunition; also the weapon skill).
 enum : uint32_t {
@@ -104,7 +105,7 @@ enum : uint32_t {
 };
 
 // Coin kinds, the rows of `valuables`.
-enum : uint32_t { COIN_COPPER = 0, COIN_SILVER = 1, COIN_GOLD = 2 };
+enum : int { COIN_COPPER = 0, COIN_SILVER = 1, COIN_GOLD = 2, COIN_END };
 
 // Food kinds.
 enum : uint32_t { FOOD_CORPSE = 0, FOOD_FRUIT = 1, FOOD_PREPARED = 2 };
@@ -151,8 +152,8 @@ enum : int16_t {
     MATERIAL_BLACKDRAGON,
     MATERIAL_CLOTH,
     MATERIAL_PAPYRUS,
+    MATERIAL_END,
 };
-constexpr int MATERIAL_ROWS = 26;
 
 enum : uint32_t {
     MAT_NOARMOR = 0x1,
@@ -177,7 +178,7 @@ struct _Tmaterial {
     double pfactor;
 };
 // One row per material, then a row with a null name.
-extern const _Tmaterial materials[MATERIAL_ROWS + 1];
+extern const std::array<_Tmaterial, MATERIAL_END + 1> materials;
 // The material row, or null for -1 or an index beyond the table.
 const _Tmaterial *item_material(int material);
 // value x factor, truncated; factors are given in tenths, so a factor stored a hair
@@ -186,23 +187,89 @@ uint32_t scale_truncate(uint32_t value, double factor);
 
 // ---- Templates -----------------------------------------------------------------
 
-constexpr int WEAPON_ROWS = 23;
-constexpr int ARMOR_ROWS = 23;
-constexpr int MISCITEM_ROWS = 15;
-constexpr int SPECIAL_ROWS = 2;
-constexpr int ARTIFACT_ROWS = 1;
-constexpr int VALUABLE_ROWS = 3;
+// The rows of each template table. Random items are drawn by row number, so the order is part
+// of what a seed reproduces.
+enum : int {
+    WEAPON_DAGGER = 0,
+    WEAPON_TANTO,
+    WEAPON_STAFF,
+    WEAPON_SMALLAXE,
+    WEAPON_SHORTBOW,
+    WEAPON_SHORTSWORD,
+    WEAPON_WAKIZASHI,
+    WEAPON_BROADSWORD,
+    WEAPON_MACE,
+    WEAPON_LONGBOW,
+    WEAPON_WARAXE,
+    WEAPON_SABER,
+    WEAPON_MORNINGSTAR,
+    WEAPON_CROSSBOW,
+    WEAPON_LONGSWORD,
+    WEAPON_BATTLEAXE,
+    WEAPON_KATANA,
+    WEAPON_CLAYMORE,
+    WEAPON_WARHAMMER,
+    WEAPON_DAIKATANA,
+    WEAPON_ARROW,
+    WEAPON_BOLT,
+    WEAPON_ROCK,
+    WEAPON_END,
+};
+enum : int {
+    ARMOR_HELMET = 0,
+    ARMOR_LEFTPAULDRON,
+    ARMOR_RIGHTPAULDRON,
+    ARMOR_CUIRASS,
+    ARMOR_GAUNTLETS,
+    ARMOR_GREAVES,
+    ARMOR_BOOTS,
+    ARMOR_LEFTHEAVYPAULDRON,
+    ARMOR_RIGHTHEAVYPAULDRON,
+    ARMOR_CROWN,
+    ARMOR_HEAVYCUIRASS,
+    ARMOR_SPIKEDGAUNTLETS,
+    ARMOR_HEAVYGREAVES,
+    ARMOR_RUNNINGSHOES,
+    ARMOR_BUCKLER,
+    ARMOR_SMALLSHIELD,
+    ARMOR_MEDIUMSHIELD,
+    ARMOR_LARGESHIELD,
+    ARMOR_CLOAK,
+    ARMOR_HOODEDCLOAK,
+    ARMOR_SHIRT,
+    ARMOR_PANTS,
+    ARMOR_SANDALS,
+    ARMOR_END,
+};
+enum : int {
+    MISC_SMALLTORCH = 0,
+    MISC_TORCH,
+    MISC_LARGETORCH,
+    MISC_LANTERN,
+    MISC_SMALLRATION,
+    MISC_MELON,
+    MISC_LARGEBREAD,
+    MISC_CREAMPIE,
+    MISC_CARROT,
+    MISC_LARGERATION,
+    MISC_IRONRATION,
+    MISC_RING,
+    MISC_BAG,
+    MISC_POUCH,
+    MISC_CHEST,
+    MISC_END,
+};
+// Also the `type` of a special item, which picks its look (item_outfaces).
+enum : int { SPECIALITEM_BOULDER = 0, SPECIALITEM_LARGEROCK, SPECIALITEM_END };
+enum : int { ARTIFACT_THORON = 0, ARTIFACT_END };
 
 // Each ends with a row whose name is empty.
-extern const _Sitemdata weapons[WEAPON_ROWS + 1];
-extern const _Sitemdata armor[ARMOR_ROWS + 1];
-extern const _Sitemdata miscitems[MISCITEM_ROWS + 1];
-extern const _Sitemdata SPECIAL_ITEMS[SPECIAL_ROWS + 1];
-extern const _Sitemdata artifacts[ARTIFACT_ROWS + 1];
+extern const std::array<_Sitemdata, WEAPON_END + 1> weapons;
+extern const std::array<_Sitemdata, ARMOR_END + 1> armor;
+extern const std::array<_Sitemdata, MISC_END + 1> miscitems;
+extern const std::array<_Sitemdata, SPECIALITEM_END + 1> SPECIAL_ITEMS;
+extern const std::array<_Sitemdata, ARTIFACT_END + 1> artifacts;
 extern const _Sitemdata templ_scroll;
-
-// Rows of miscitems the game's code names.
-enum : int { MISC_RING = 11, MISC_BAG = 12, MISC_POUCH = 13, MISC_CHEST = 14 };
 
 struct _Tvaluable {
     const char *name;
@@ -211,7 +278,7 @@ struct _Tvaluable {
     uint32_t weight;
     uint32_t value;
 };
-extern const _Tvaluable valuables[VALUABLE_ROWS + 1];
+extern const std::array<_Tvaluable, COIN_END + 1> valuables;
 // The copper value of one coin of this kind, or 0 for a kind beyond the table.
 uint32_t coin_value(uint32_t kind);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The scroll kinds: true names, the labels of this game and what the player called them.
+#include <array>
 #include <cstdint>
 
 enum : uint32_t {
@@ -19,9 +20,24 @@ struct _Tscroll {
     uint32_t flags;
 };
 
-// Row 0 is no kind of its own; the kinds are rows 1 onward, then a row with a null name.
-constexpr int SCROLL_ROWS = 12;
-extern _Tscroll list_scroll[SCROLL_ROWS + 1];
+// Scroll kinds, the `type` of a scroll. SCR_MYOWN is no kind of its own: no scroll is made of it.
+enum : int {
+    SCR_MYOWN = 0,
+    SCR_BLANK,
+    SCR_RUMOUR,
+    SCR_HEALING,
+    SCR_TELEPORTING,
+    SCR_CURSING,
+    SCR_UNCURSING,
+    SCR_BLESSING,
+    SCR_CONFUZION,
+    SCR_IDENTIFY,
+    SCR_AMNESIA,
+    SCR_MAGICMAPPING,
+    SCR_END,
+};
+// One row per kind, then a row with a null name.
+extern std::array<_Tscroll, SCR_END + 1> list_scroll;
 // The row of a kind, or null for a kind beyond the table.
 _Tscroll *scroll_kind(uint32_t kind);
 // Back to the flags a new game starts with, labels and given names emptied.

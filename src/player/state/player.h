@@ -1,5 +1,6 @@
 #pragma once
 // The player record: the one global `player`.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,8 +20,10 @@ struct _quickskill {
 
 // Attribute indexes, in the order of the stats array.
 enum : int {
-    STAT_STR = 0, STAT_TGH, STAT_CON, STAT_CHA, STAT_DEX, STAT_WIS, STAT_INT, STAT_LUC, STAT_SPD,
+    STAT_STR = 0, STAT_TGH, STAT_CON, STAT_CHA, STAT_DEX, STAT_WIS, STAT_INT, STAT_LUC, STAT_SPD, STAT_END,
 };
+// Where each attribute byte of an identity, a race or an item's bonus (BASE_*) goes in a stats array.
+extern const std::array<int, BASE_END> stat_of_base;
 
 struct playerinfo {
     char name[21];

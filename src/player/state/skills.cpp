@@ -119,12 +119,7 @@ int skill_check(const _skillnode *list, int group, int number)
 
 int skill_needmarks(int group, int level)
 {
-    const int need = SKILL_ADV[std::clamp(level, 0, 100)];
-    switch (group) {
-    case SKILLGROUP_GENERIC: return need / 2;
-    case SKILLGROUP_MAGIC: return need / 3;
-    default: return need;
-    }
+    return SKILL_ADV[std::clamp(level, 0, 100)] / skill_marksshare(group);
 }
 
 bool skill_modify_raise(_skillnode **list, int group, int number, int marks, int learnlevel)
@@ -204,7 +199,7 @@ int build_skillarray(const _skillnode *list, int group, Tskill **array)
 
 void init_spellskills()
 {
-    for (int k = 0; k < SKILLS_MAGIC && list_spells[k].name; k++) {
+    for (int k = 0; k < SKM_END && list_spells[k].name; k++) {
         skills_magic[k].name = list_spells[k].name;
         skills_magic[k].flags = list_spells[k].school;
     }

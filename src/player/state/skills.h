@@ -5,30 +5,38 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "creatures/state/spells.h"
+
 struct _levmonster;
 struct rec_writer;
 struct rec_reader;
 
-enum : uint16_t { SKILLGROUP_ALL = 0, SKILLGROUP_WEAPON = 1, SKILLGROUP_GENERIC = 2, SKILLGROUP_MAGIC = 3 };
-constexpr int SKILLGROUPS = 4;
+enum : uint16_t { SKILLGROUP_ALL = 0, SKILLGROUP_WEAPON = 1, SKILLGROUP_GENERIC = 2, SKILLGROUP_MAGIC = 3, SKILLGROUP_END };
 
 // Weapon skills: the weapon class of an item is its weapon skill number.
 enum : uint16_t {
     SKW_WEAPONLESS = 0, SKW_DAGGERS, SKW_SWORDS, SKW_AXES, SKW_BLUNT, SKW_POLEARMS, SKW_STAFFS, SKW_BOWS,
-    SKW_CROSSBOWS, SKW_THROWING, SKW_TWOHANDED, SKW_ONEHANDED, SKW_TWOWEAPON, SKW_SHIELD,
+    SKW_CROSSBOWS, SKW_THROWING, SKW_TWOHANDED, SKW_ONEHANDED, SKW_TWOWEAPON, SKW_SHIELD, SKW_END,
 };
-constexpr int SKILLS_WEAPON = 14;
 
 enum : uint16_t {
     SKG_FOODGATHERING = 0, SKG_OBSERVATION, SKG_ALTERATION, SKG_MYSTICISM, SKG_DESTRUCTION, SKG_CONCENTRATION,
     SKG_MANAFLOW, SKG_HEALING, SKG_FINDWEAKNESS, SKG_SEARCHING, SKG_DISARMTRAP, SKG_SURVIVAL, SKG_HAGGLING,
     SKG_FARMING, SKG_HUNTING, SKG_PRESERVATION, SKG_MINING, SKG_OBSERVATION2, SKG_SWIMMING, SKG_CLIMBING,
-    SKG_HIDING, SKG_SNEAKING, SKG_CONCENTRATION2, SKG_DODGING,
+    SKG_HIDING, SKG_SNEAKING, SKG_CONCENTRATION2, SKG_DODGING, SKG_END,
 };
-constexpr int SKILLS_GENERIC = 24;
 
-enum : uint16_t { SKM_HEAL = 0, SKM_TELEPORT, SKM_IDENTIFY, SKM_BLESS, SKM_CURSE, SKM_REMOVECURSE, SKM_CONFUZE };
-constexpr int SKILLS_MAGIC = 7;
+// Magic skills, one for each spell but the magic map; the skill's number is its spell.
+enum : uint16_t {
+    SKM_HEAL = SPELL_HEAL,
+    SKM_TELEPORT = SPELL_TELEPORT,
+    SKM_IDENTIFY = SPELL_IDENTIFY,
+    SKM_BLESS = SPELL_BLESS,
+    SKM_CURSE = SPELL_CURSE,
+    SKM_REMOVECURSE = SPELL_UNCURSE,
+    SKM_CONFUZE = SPELL_CONFUZE,
+    SKM_END,
+};
 
 // Flag bits of a skill row: the school bits (magic skills) and the automatic mark.
 enum : uint32_t {
@@ -46,18 +54,19 @@ struct _Tskilldef {
 };
 
 // Each table ends with a row whose name is null.
-extern const _Tskilldef skills_weapon[SKILLS_WEAPON + 1];
-extern const _Tskilldef skills_general[SKILLS_GENERIC + 1];
+extern const std::array<_Tskilldef, SKW_END + 1> skills_weapon;
+extern const std::array<_Tskilldef, SKG_END + 1> skills_general;
 // The magic rows take their school bits from the spells at start-up (init_spellskills).
-extern std::array<_Tskilldef, SKILLS_MAGIC + 1> skills_magic;
+extern std::array<_Tskilldef, SKM_END + 1> skills_magic;
 extern const _Tskilldef skills_illegal[1];
-extern const char *const skillgroupnames[SKILLGROUPS];
 constexpr int SKILL_LEVELNAMES = 11;
 extern const char *const skilllevelnames[SKILL_LEVELNAMES];
 
 // The table of a group (skills_illegal for any other number) and its row count.
 const _Tskilldef *skill_table(int group);
 int skill_tablesize(int group);
+// What the marks to a group's next level are divided by (1 for a group beyond the table).
+int skill_marksshare(int group);
 // The row of one skill; the one row of skills_illegal for a group or number beyond the tables.
 const _Tskilldef *skill_def(int group, int number);
 const char *skill_groupname(int group);

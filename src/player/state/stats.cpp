@@ -1,13 +1,25 @@
 #include "player/state/stats.h"
 
 #include "core/base/globals.h"
+#include "core/base/table.h"
 #include "creatures/state/creature.h"
 #include "player/state/player.h"
 
-const int16_t tacticeffects[TACTIC_COUNT][5] = {
-    {-4, 70, -30, 8, 30},  {-2, 80, -20, 6, 20}, {-1, 90, -10, 4, 10}, {0, 100, 0, 0, 0},
-    {1, 100, 5, -4, -10},  {2, 100, 10, -6, -20}, {4, 100, 20, -8, -30},
+namespace {
+
+constexpr keyed_row<_Ttactic> tactic_rows[] = {
+    {TACTIC_COWARD, {.name = "Coward", .dam = -4, .time = 70, .hit = -30, .ac = 8, .dodge = 30}},
+    {TACTIC_VERYDEFENSIVE, {.name = "Very defensive", .dam = -2, .time = 80, .hit = -20, .ac = 6, .dodge = 20}},
+    {TACTIC_DEFENSIVE, {.name = "Defensive", .dam = -1, .time = 90, .hit = -10, .ac = 4, .dodge = 10}},
+    {TACTIC_NORMAL, {.name = "Normal", .dam = 0, .time = 100, .hit = 0, .ac = 0, .dodge = 0}},
+    {TACTIC_AGGRESSIVE, {.name = "Aggressive", .dam = 1, .time = 100, .hit = 5, .ac = -4, .dodge = -10}},
+    {TACTIC_VERYAGGRESSIVE, {.name = "Very aggressive", .dam = 2, .time = 100, .hit = 10, .ac = -6, .dodge = -20}},
+    {TACTIC_BERZERK, {.name = "Berzerk", .dam = 4, .time = 100, .hit = 20, .ac = -8, .dodge = -30}},
 };
+
+} // namespace
+
+constexpr std::array<_Ttactic, TACTIC_END> tactics = dense_table<tactic_rows>();
 
 namespace {
 
@@ -83,9 +95,9 @@ void change_stat_perm(_statpack *stat, int16_t delta, bool notify)
 int16_t calc_time(int speed, int time, int tactic)
 {
     // An out-of-range tactic counts as normal rather than reading past the table.
-    if (tactic < 0 || tactic >= TACTIC_COUNT)
+    if (tactic < 0 || tactic >= TACTIC_END)
         tactic = TACTIC_NORMAL;
-    int t = time * tacticeffects[tactic][TACTIC_TIME] / 100;
+    int t = time * tactics[tactic].time / 100;
     int cost;
     if (speed < 100)
         cost = 2 * t - speed * (t / 100);

@@ -1,14 +1,30 @@
 #pragma once
 // Attribute values and the time an action costs.
+#include <array>
 #include <cstdint>
 
 struct _statpack;
 
-// Combat tactics 0..6: DAM, time factor (percent), hit, AC, dodge.
-enum : int { TACTIC_DAM = 0, TACTIC_TIME, TACTIC_HIT, TACTIC_AC, TACTIC_DODGE };
-constexpr int TACTIC_COUNT = 7;
-constexpr int TACTIC_NORMAL = 3; // no bonus and no penalty
-extern const int16_t tacticeffects[TACTIC_COUNT][5];
+// Combat tactics, from the coward's to the berserker's; the normal one has no bonus and no penalty.
+enum : int {
+    TACTIC_COWARD = 0,
+    TACTIC_VERYDEFENSIVE,
+    TACTIC_DEFENSIVE,
+    TACTIC_NORMAL,
+    TACTIC_AGGRESSIVE,
+    TACTIC_VERYAGGRESSIVE,
+    TACTIC_BERZERK,
+    TACTIC_END,
+};
+struct _Ttactic {
+    const char *name;
+    int16_t dam;   // added to each blow
+    int16_t time;  // percent of an action's time
+    int16_t hit;   // added to the chance to hit
+    int16_t ac;
+    int16_t dodge; // taken off the attacker's chance to hit
+};
+extern const std::array<_Ttactic, TACTIC_END> tactics;
 
 // initial + temp + perm, kept within min..max.
 int16_t get_stat(const _statpack *stat);

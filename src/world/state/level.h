@@ -189,10 +189,13 @@ struct _dungeonleveldef {
     _dungeonleveldef *down2 = nullptr;
 };
 
+// Dungeons, the `dungeon` of an entrance: a dungeon with two entrances has one number.
+enum : int16_t { DUNGEON_WILDERNESS = 0, DUNGEON_PRIMITIVE, DUNGEON_THANTHOL, DUNGEON_ABYSS, DUNGEON_SANTHEL };
+
 struct _dungeondef {
     const char *name = nullptr;
     const char *desc = nullptr;
-    int16_t dungeon = 0;
+    int16_t dungeon = DUNGEON_WILDERNESS;
     _dungeonleveldef *entry = nullptr;
     int16_t x = 0;
     int16_t y = 0;

@@ -7,7 +7,7 @@
 
 inline const _Tterrain &terrain_of(int type)
 {
-    return (type >= 0 && type < TERRAIN_COUNT) ? terrains[type] : terrains[0];
+    return (type >= 0 && type < TERRAIN_COUNT) ? terrains[type] : terrains[TER_DARK];
 }
 inline int terrain_symbol(int type) { return static_cast<unsigned char>(terrain_of(type).symbol); }
 inline int terrain_colour(int type) { return terrain_of(type).color; }

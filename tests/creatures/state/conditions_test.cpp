@@ -52,7 +52,7 @@ TEST(Conditions, GroupsReplaceAndUngroupedAddUp)
         cond_init(&list);
         for (auto [type, duration] : c.adds) {
             _condlist *node = cond_add(&list, type, duration);
-            if (type >= 0 && type < COND_TYPES) {
+            if (type >= 0 && type < COND_END) {
                 ASSERT_NE(nullptr, node);
                 EXPECT_EQ(type, node->type);
                 EXPECT_EQ(0, node->value1);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "creatures/state/spells.h"
 #include "items/items_testutil.h"
 #include "random/syllables.h"
 #include "ui/message.h"
@@ -30,17 +31,17 @@ TEST(ItemMaterial, GivenMaterials)
         uint32_t weight;
         int32_t life;
     } cases[] = {
-        {"mithril sword", weapons[5], MATERIAL_MITHRIL, MATERIAL_MITHRIL, 4, 0, 0, 4000, 220},
-        {"wooden bow", weapons[4], MATERIAL_WOODEN, MATERIAL_WOODEN, 0, -2, 0, 350, 10},
-        {"elven arrow", weapons[20], MATERIAL_ELVEN, MATERIAL_ELVEN, 0, 3, 0, 20, 200},
-        {"chain helmet", armor[0], MATERIAL_CHAIN, MATERIAL_CHAIN, 0, 0, 1, 500, 30},
-        {"a light is wooden", miscitems[1], MATERIAL_GOLDEN, MATERIAL_WOODEN, 0, 0, 0, 1800, 600000},
-        {"food keeps its own", miscitems[5], MATERIAL_IRON, MATERIAL_ORCISH, 0, 0, 0, 500, 0},
-        {"a chest keeps its own", miscitems[14], MATERIAL_IRON, MATERIAL_WOODEN, 0, 0, 0, 8500, -1},
-        {"an artifact keeps everything", artifacts[0], MATERIAL_IRON, MATERIAL_ORCISH, 0, 0, 0, 300, -1},
-        {"a special too", SPECIAL_ITEMS[0], MATERIAL_IRON, MATERIAL_STONE, 0, 0, 0, 800000, -1},
-        {"beyond the table", weapons[0], 26, MATERIAL_IRON, 0, 0, 0, 200, -1},
-        {"below the table", weapons[0], -7, MATERIAL_IRON, 0, 0, 0, 200, -1},
+        {"mithril sword", weapons[WEAPON_SHORTSWORD], MATERIAL_MITHRIL, MATERIAL_MITHRIL, 4, 0, 0, 4000, 220},
+        {"wooden bow", weapons[WEAPON_SHORTBOW], MATERIAL_WOODEN, MATERIAL_WOODEN, 0, -2, 0, 350, 10},
+        {"elven arrow", weapons[WEAPON_ARROW], MATERIAL_ELVEN, MATERIAL_ELVEN, 0, 3, 0, 20, 200},
+        {"chain helmet", armor[ARMOR_HELMET], MATERIAL_CHAIN, MATERIAL_CHAIN, 0, 0, 1, 500, 30},
+        {"a light is wooden", miscitems[MISC_TORCH], MATERIAL_GOLDEN, MATERIAL_WOODEN, 0, 0, 0, 1800, 600000},
+        {"food keeps its own", miscitems[MISC_MELON], MATERIAL_IRON, MATERIAL_ORCISH, 0, 0, 0, 500, 0},
+        {"a chest keeps its own", miscitems[MISC_CHEST], MATERIAL_IRON, MATERIAL_WOODEN, 0, 0, 0, 8500, -1},
+        {"an artifact keeps everything", artifacts[ARTIFACT_THORON], MATERIAL_IRON, MATERIAL_ORCISH, 0, 0, 0, 300, -1},
+        {"a special too", SPECIAL_ITEMS[SPECIALITEM_BOULDER], MATERIAL_IRON, MATERIAL_STONE, 0, 0, 0, 800000, -1},
+        {"beyond the table", weapons[WEAPON_DAGGER], 26, MATERIAL_IRON, 0, 0, 0, 200, -1},
+        {"below the table", weapons[WEAPON_DAGGER], -7, MATERIAL_IRON, 0, 0, 0, 200, -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,10 +54,10 @@ TEST(ItemMaterial, GivenMaterials)
         EXPECT_EQ(it.weight, c.weight);
         EXPECT_EQ(it.life, c.life);
     }
-    _Sitemdata fixed = artifacts[0];
+    _Sitemdata fixed = artifacts[ARTIFACT_THORON];
     set_material(&fixed, -1);
     item_setrandomcondition(&fixed);
-    EXPECT_EQ(std::memcmp(&fixed, &artifacts[0], sizeof fixed), 0) << "an artifact is never changed";
+    EXPECT_EQ(std::memcmp(&fixed, &artifacts[ARTIFACT_THORON], sizeof fixed), 0) << "an artifact is never changed";
 }
 
 TEST(ItemMaterial, ClothGetsAColourOfItsOwn)
@@ -64,7 +65,7 @@ TEST(ItemMaterial, ClothGetsAColourOfItsOwn)
     items_setup(10);
     std::set<int> colours;
     for (int k = 0; k < 300; k++) {
-        _Sitemdata cloak = armor[18];
+        _Sitemdata cloak = armor[ARMOR_CLOAK];
         set_material(&cloak, -1);
         EXPECT_EQ(cloak.material, MATERIAL_CLOTH);
         EXPECT_EQ(cloak.weight, 400u);
@@ -84,16 +85,16 @@ TEST(ItemMaterial, RandomMaterialsSuitTheItem)
             const _Tmaterial *m = item_material(ring.material);
             ASSERT_NE(m, nullptr);
             EXPECT_TRUE(m->flags & MAT_RING) << m->name;
-            _Sitemdata bow = weapons[9];
+            _Sitemdata bow = weapons[WEAPON_LONGBOW];
             set_material(&bow, -1);
             EXPECT_FALSE(materials[bow.material].flags & (MAT_NOBOW | MAT_NORANDOM)) << materials[bow.material].name;
-            _Sitemdata cuirass = armor[3];
+            _Sitemdata cuirass = armor[ARMOR_CUIRASS];
             set_material(&cuirass, -1);
             EXPECT_FALSE(materials[cuirass.material].flags & (MAT_NOARMOR | MAT_NORANDOM));
-            _Sitemdata sword = weapons[5];
+            _Sitemdata sword = weapons[WEAPON_SHORTSWORD];
             set_material(&sword, -1);
             EXPECT_FALSE(materials[sword.material].flags & MAT_NOWEAPON);
-            _Sitemdata arrow = weapons[20];
+            _Sitemdata arrow = weapons[WEAPON_ARROW];
             set_material(&arrow, -1);
             EXPECT_FALSE(materials[arrow.material].flags & MAT_NOAMMO);
         }
@@ -105,7 +106,7 @@ TEST(ItemMaterial, RareMaterialsFeelFortunate)
     items_setup(100, 3);
     bool felt = false;
     for (int k = 0; k < 200 && !felt; k++) {
-        _Sitemdata sword = weapons[5];
+        _Sitemdata sword = weapons[WEAPON_SHORTSWORD];
         set_material(&sword, -1);
         if (materials[sword.material].rarity >= 750)
             felt = newest() == "Somehow you feel fortunate.";
@@ -119,7 +120,7 @@ TEST(ItemAlignment, LuckDecides)
         items_setup(luck, 11);
         int cursed = 0, blessed = 0;
         for (int k = 0; k < 4000; k++) {
-            _Sitemdata it = weapons[0];
+            _Sitemdata it = weapons[WEAPON_DAGGER];
             it.spare = 0;
             set_alignment(&it);
             EXPECT_EQ(it.spare, 6000);
@@ -145,7 +146,7 @@ TEST(ItemCondition, NeverBrokenAndLuckHelps)
         items_setup(luck, 5);
         std::set<int> seen;
         for (int k = 0; k < 2000; k++) {
-            _Sitemdata it = weapons[0];
+            _Sitemdata it = weapons[WEAPON_DAGGER];
             item_setrandomcondition(&it);
             seen.insert(it.condition);
         }
@@ -182,25 +183,25 @@ TEST(ItemCreation, CoinsAndScrolls)
         delete c;
     }
 
-    std::strcpy(list_scroll[9].label, "abra ka");
-    _Sitemdata *s = init_scrollitem(9);
+    std::strcpy(list_scroll[SCR_IDENTIFY].label, "abra ka");
+    _Sitemdata *s = init_scrollitem(SCR_IDENTIFY);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->type, 9u);
+    EXPECT_EQ(s->type, static_cast<uint32_t>(SCR_IDENTIFY));
     EXPECT_STREQ(s->realname, "identify");
     EXPECT_STREQ(s->label, "abra ka");
     EXPECT_EQ(s->effect, 1);
-    EXPECT_EQ(s->effect2, 2);
+    EXPECT_EQ(s->effect2, SPELL_IDENTIFY);
     EXPECT_EQ(s->effect3, 40);
     EXPECT_EQ(s->material, MATERIAL_PAPYRUS);
     EXPECT_EQ(s->weight, 100u);
     EXPECT_FALSE(s->flags & ITEM_KNOWN);
     delete s;
-    list_scroll[9].flags |= SCROLL_KNOWN;
-    s = init_scrollitem(9);
+    list_scroll[SCR_IDENTIFY].flags |= SCROLL_KNOWN;
+    s = init_scrollitem(SCR_IDENTIFY);
     EXPECT_TRUE(s->flags & ITEM_KNOWN);
     delete s;
-    s = init_scrollitem(0);
-    EXPECT_EQ(s->type, 1u) << "row 0 is no kind";
+    s = init_scrollitem(SCR_MYOWN);
+    EXPECT_EQ(s->type, static_cast<uint32_t>(SCR_BLANK)) << "\"my own\" is no kind";
     delete s;
     std::set<uint32_t> kinds;
     for (int k = 0; k < 500; k++) {
@@ -208,8 +209,8 @@ TEST(ItemCreation, CoinsAndScrolls)
         kinds.insert(s->type);
         delete s;
     }
-    EXPECT_EQ(*kinds.begin(), 1u);
-    EXPECT_EQ(*kinds.rbegin(), 10u);
+    EXPECT_EQ(*kinds.begin(), static_cast<uint32_t>(SCR_BLANK));
+    EXPECT_EQ(*kinds.rbegin(), static_cast<uint32_t>(SCR_AMNESIA)) << "no magic mapping is drawn";
     scroll_resetkinds();
 }
 
@@ -245,7 +246,7 @@ TEST(ItemCreation, ContainersAndRandomRows)
     _Sitemdata bag = miscitems[MISC_BAG];
     EXPECT_TRUE(container_init(&bag));
     ASSERT_NE(bag.contents, nullptr);
-    inv_additem(bag.contents, 0, 0, 2, -1);
+    inv_additem(bag.contents, CAT_ONEHANDED, WEAPON_DAGGER, 2, -1);
     EXPECT_TRUE(container_init(&bag)) << "a second init releases the old contents";
     EXPECT_EQ(bag.contents->first, nullptr);
     EXPECT_TRUE(container_removeinventory(&bag));
@@ -254,7 +255,7 @@ TEST(ItemCreation, ContainersAndRandomRows)
     EXPECT_EQ(newest(), "Error: item bag is a container but the inventory hasn't been initialized!");
     EXPECT_FALSE(container_removeinventory(nullptr));
     EXPECT_EQ(newest(), "Error: NULL item pointer passed to container_clear().");
-    _Sitemdata dagger = weapons[0];
+    _Sitemdata dagger = weapons[WEAPON_DAGGER];
     EXPECT_FALSE(container_init(&dagger));
     EXPECT_TRUE(container_removeinventory(&dagger));
 

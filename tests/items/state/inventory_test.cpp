@@ -102,14 +102,14 @@ TEST_F(Inventory, AddingFromTheTemplates)
     }
     // Beyond the table or negative: some row of that table.
     for (int index : {-1, 23, 30000}) {
-        invnode *n = inv_additem(&inv, 0, index, 1, -1);
+        invnode *n = inv_additem(&inv, CAT_ONEHANDED, index, 1, -1);
         ASSERT_NE(n, nullptr);
         bool found = false;
         for (int k = 0; k < num_weapons; k++)
             found |= std::strcmp(weapons[k].name, n->item.name) == 0;
         EXPECT_TRUE(found) << n->item.name;
     }
-    EXPECT_EQ(inv_additem(nullptr, 0, 0, 1, -1), nullptr);
+    EXPECT_EQ(inv_additem(nullptr, CAT_ONEHANDED, WEAPON_DAGGER, 1, -1), nullptr);
 }
 
 TEST_F(Inventory, NewContainersHoldTenGoldCoins)
@@ -164,7 +164,7 @@ TEST_F(Inventory, RemovingFromPiles)
         uint32_t left; // 0: node gone
     } cases[] = {{3, 5, 3, 0}, {3, 0, 0, 3}, {3, 1, 1, 2}, {3, -1, 3, 0}, {3, 3, 3, 0}};
     for (const auto &c : cases) {
-        invnode *n = inv_additem(&inv, 0, 0, c.pile, MATERIAL_IRON);
+        invnode *n = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, c.pile, MATERIAL_IRON);
         EXPECT_EQ(inv_removeitem(&inv, slots, n, c.take), c.removed) << c.take;
         if (c.left)
             EXPECT_EQ(n->count, c.left);
@@ -172,8 +172,8 @@ TEST_F(Inventory, RemovingFromPiles)
             EXPECT_NE(inv.first, n);
         inv_removeall(&inv, slots);
     }
-    invnode *n = inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
-    invnode *elsewhere = inv_additem(&other, 0, 0, 1, MATERIAL_IRON);
+    invnode *n = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
+    invnode *elsewhere = inv_additem(&other, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     EXPECT_EQ(inv_removeitem(&inv, slots, elsewhere, 1), 0);
     EXPECT_EQ(inv_removeitem(&inv, slots, nullptr, 1), -1);
     EXPECT_EQ(inv_removeitem(&other, nullptr, nullptr, 0), 0);
@@ -181,7 +181,7 @@ TEST_F(Inventory, RemovingFromPiles)
     EXPECT_EQ(inv_removeitem(&empty, nullptr, n, 1), -1);
 
     // An equipped two-handed weapon frees both hands when it goes.
-    invnode *claymore = inv_additem(&inv, 1, 17, 1, MATERIAL_IRON);
+    invnode *claymore = inv_additem(&inv, CAT_TWOHANDED, WEAPON_CLAYMORE, 1, MATERIAL_IRON);
     claymore->slot = EQ_RIGHTHAND;
     slots[EQ_RIGHTHAND] = {claymore, 1, 0, 0};
     slots[EQ_LEFTHAND].reserved = EQ_RIGHTHAND;
@@ -193,11 +193,11 @@ TEST_F(Inventory, RemovingFromPiles)
     EXPECT_EQ(slots[EQ_RIGHTHAND].reserved, 0);
 
     // A staff leaving the missile slot keeps the hand that a claymore in the other holds.
-    claymore = inv_additem(&inv, 1, 17, 1, MATERIAL_IRON);
+    claymore = inv_additem(&inv, CAT_TWOHANDED, WEAPON_CLAYMORE, 1, MATERIAL_IRON);
     claymore->slot = EQ_LEFTHAND;
     slots[EQ_LEFTHAND] = {claymore, 1, 0, 0};
     slots[EQ_RIGHTHAND].reserved = EQ_LEFTHAND;
-    invnode *staff = inv_additem(&inv, 1, 2, 1, MATERIAL_WOODEN);
+    invnode *staff = inv_additem(&inv, CAT_TWOHANDED, WEAPON_STAFF, 1, MATERIAL_WOODEN);
     staff->slot = EQ_MISSILES;
     slots[EQ_MISSILES] = {staff, 1, 0, 0};
     EXPECT_EQ(inv_removeitem(&inv, slots, staff, 1), 1);
@@ -209,13 +209,13 @@ TEST_F(Inventory, RemovingFromPiles)
 
 TEST_F(Inventory, PilingAndSplitting)
 {
-    invnode *a = inv_additem(&inv, 0, 0, 2, MATERIAL_IRON);
-    invnode *b = inv_additem(&inv, 0, 0, 3, MATERIAL_IRON);
+    invnode *a = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 2, MATERIAL_IRON);
+    invnode *b = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 3, MATERIAL_IRON);
     b->item.flags = a->item.flags; // the alignment is random
-    invnode *worn = inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    invnode *worn = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     worn->item.flags = a->item.flags;
     worn->item.condition = 3;
-    invnode *equipped = inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    invnode *equipped = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     equipped->item.flags = a->item.flags;
     equipped->slot = EQ_LEFTHAND;
     slots[EQ_LEFTHAND] = {equipped, 1, 0, 0};
@@ -256,7 +256,7 @@ TEST_F(Inventory, WeightsOfNestedContainers)
 {
     invnode *chest = inv_additem(&inv, CAT_CONTAINER, MISC_CHEST, 1, -1); // 8500 g, 10 gold coins of 15 g
     invnode *bag = inv_additem(chest->item.contents, CAT_CONTAINER, MISC_BAG, 2, -1);
-    inv_additem(&inv, 0, 0, 3, MATERIAL_IRON);
+    inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 3, MATERIAL_IRON);
     inv_calcweight(&inv);
     // The bag pile (1500 g twice, its coins once) sits in the chest.
     const uint32_t bag_total = 2 * 1500 + 150;
@@ -283,16 +283,17 @@ TEST_F(Inventory, WeightsOfNestedContainers)
 
 TEST_F(Inventory, CountingAndListingByCategory)
 {
-    inv_additem(&inv, 4, 0, 1, MATERIAL_IRON);                  // armour
+    inv_additem(&inv, CAT_ARMOR, ARMOR_HELMET, 1, MATERIAL_IRON);
     invnode *bag = inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1); // holds one coin node
-    inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);                  // dagger
-    inv_additem(&inv, 0, 1, 1, MATERIAL_IRON);                  // tanto
-    inv_additem(&inv, CAT_FOOD, 4, 1, -1);                      // ration
+    inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
+    inv_additem(&inv, CAT_ONEHANDED, WEAPON_TANTO, 1, MATERIAL_IRON);
+    inv_additem(&inv, CAT_FOOD, MISC_SMALLRATION, 1, -1);
     const struct {
         int category;
         bool recurse;
         long expect;
-    } cases[] = {{-1, false, 5}, {-1, true, 6}, {0, false, 3}, {17, true, 2}, {17, false, 1}, {16, false, 2}, {5, false, 1}};
+    } cases[] = {{-1, false, 5},          {-1, true, 6},           {CAT_ONEHANDED, false, 3}, {CAT_VALUABLE, true, 2},
+                 {CAT_VALUABLE, false, 1}, {CAT_FOOD, false, 2}, {CAT_TOOL, false, 1}};
     for (const auto &c : cases)
         EXPECT_EQ(inv_countitems(&inv, c.category, -1, -1, c.recurse), c.expect) << c.category << c.recurse;
     EXPECT_EQ(inv_countitems(nullptr, -1, -1, -1, true), 0);
@@ -383,7 +384,7 @@ TEST_F(Inventory, MovingBetweenInventoriesAndToTheFloor)
 {
     level_type level{};
     ASSERT_TRUE(initlevel(&level, TER_FLOOR, 10, 10));
-    invnode *arrows = inv_additem(&inv, 2, 20, 10, MATERIAL_IRON);
+    invnode *arrows = inv_additem(&inv, CAT_MISSILEWEAPON, WEAPON_ARROW, 10, MATERIAL_IRON);
     invnode *moved = inv_transfer2inv(&level, &inv, slots, &level.items, arrows, 4, 3, 2);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->count, 4u);
@@ -402,7 +403,7 @@ TEST_F(Inventory, MovingBetweenInventoriesAndToTheFloor)
               "Error: inv_transfer2inv() trying to move items from same source and destination inventory!");
     EXPECT_EQ(inv_transfer2inv(&level, nullptr, slots, &inv, back, 1, 0, 0), nullptr);
     EXPECT_EQ(newest(), "Error: inv_transfer2inv() got NULL source or destination inventory pointer.");
-    invnode *stranger = inv_additem(&other, 0, 0, 1, MATERIAL_IRON);
+    invnode *stranger = inv_additem(&other, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     EXPECT_EQ(inv_transfer2inv(&level, &inv, slots, &level.items, stranger, 1, 1, 1), nullptr)
         << "a node of another list is not copied";
 
@@ -427,16 +428,16 @@ TEST_F(Inventory, FloorItemsAndTheirSquares)
 {
     level_type level{};
     ASSERT_TRUE(initlevel(&level, TER_FLOOR, 10, 10));
-    invnode *boulder = level_createitem(&level, 2, 3, CAT_SPECIAL, 0, 1, -1);
+    invnode *boulder = level_createitem(&level, 2, 3, CAT_SPECIAL, SPECIALITEM_BOULDER, 1, -1);
     ASSERT_NE(boulder, nullptr);
     EXPECT_EQ(boulder->x, 2);
     EXPECT_EQ(boulder->y, 3);
     EXPECT_FALSE(level.loc[3][2].flags & SQ_OPEN) << "a boulder blocks its square";
-    invnode *dagger = level_createitem(&level, 4, 4, 0, 0, 1, -1);
+    invnode *dagger = level_createitem(&level, 4, 4, CAT_ONEHANDED, WEAPON_DAGGER, 1, -1);
     ASSERT_NE(dagger, nullptr);
     EXPECT_TRUE(level.loc[4][4].flags & SQ_OPEN);
     EXPECT_LT(dagger->item.condition, COND_BROKEN);
-    EXPECT_EQ(level_createitem(&level, 1, 1, 3, 0, 1, -1), nullptr);
+    EXPECT_EQ(level_createitem(&level, 1, 1, CAT_SHIELD, 0, 1, -1), nullptr);
     EXPECT_EQ(newest(), "Group = 3, Type = 0, count = 1!");
     removeitems(&level);
     EXPECT_EQ(level.items.first, nullptr);
@@ -445,7 +446,7 @@ TEST_F(Inventory, FloorItemsAndTheirSquares)
 
 TEST_F(Inventory, PayAllAndSlotNames)
 {
-    invnode *a = inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    invnode *a = inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     a->item.flags |= ITEM_UNPAID;
     inv_payall(&inv);
     EXPECT_FALSE(a->item.flags & ITEM_UNPAID);
@@ -484,7 +485,7 @@ TEST_F(Inventory, CollectingCoinsDepthFirstInListOrder)
 {
     invnode *last = coins(inv, COIN_COPPER, 3);
     invnode *bag = inv_additem(&inv, CAT_CONTAINER, MISC_BAG, 1, -1);
-    inv_additem(&inv, 0, 0, 1, MATERIAL_IRON);
+    inv_additem(&inv, CAT_ONEHANDED, WEAPON_DAGGER, 1, MATERIAL_IRON);
     invnode *first = coins(inv, COIN_SILVER, 2);
     _playerptrlistdef *list = inv_collectmoneyptr(&inv);
     ASSERT_NE(list, nullptr);

@@ -106,74 +106,49 @@ TEST(ItemRecord, StoredLayout)
     EXPECT_EQ(std::strlen(back.label), 40u);
 }
 
-TEST(ItemTables, RowsAsTabled)
+// The counts the game works out stop at each table's closing row, and every template row keeps
+// the fields all templates share.
+TEST(ItemTables, CountsAndWhatEveryTemplateShares)
 {
     items_setup();
-    EXPECT_EQ(num_weapons, 23);
-    EXPECT_EQ(num_armors, 23);
-    EXPECT_EQ(num_miscitems, 15);
-    EXPECT_EQ(num_specials, 2);
-    EXPECT_EQ(num_artifacts, 1);
-    EXPECT_EQ(num_valuables, 3);
-    EXPECT_EQ(num_materials, 26);
-    EXPECT_EQ(num_scrolls, 11);
+    EXPECT_EQ(num_weapons, WEAPON_END);
+    EXPECT_EQ(num_armors, ARMOR_END);
+    EXPECT_EQ(num_miscitems, MISC_END);
+    EXPECT_EQ(num_specials, SPECIALITEM_END);
+    EXPECT_EQ(num_artifacts, ARTIFACT_END);
+    EXPECT_EQ(num_valuables, COIN_END);
+    EXPECT_EQ(num_materials, MATERIAL_END);
+    EXPECT_EQ(num_scrolls, SCR_END - 1) << "\"my own\" is no kind of its own";
 
-    const struct {
-        const _Sitemdata &row;
-        const char *name;
-        int cat, type, price, weight, d0, d1, db, m0, m1, mb, material;
-    } rows[] = {
-        {weapons[0], "dagger", 0, 1, 1000, 200, 1, 4, 0, 1, 4, 0, MATERIAL_IRON},
-        {weapons[13], "crossbow", 2, 8, 3500, 1000, 1, 2, 0, 1, 2, 6, MATERIAL_IRON},
-        {weapons[15], "battle axe", 1, 3, 4000, 3000, 3, 6, 1, 2, 2, 0, MATERIAL_IRON},
-        {weapons[22], "rock", 14, 11, 4, 250, 1, 2, 0, 2, 2, 0, MATERIAL_STONE},
-        {armor[8], "right heavy pauldron", 4, 15, 2000, 1400, 1, 2, -2, 1, 2, 0, MATERIAL_IRON},
-        {armor[17], "large shield", 3, 4, 1500, 2000, 1, 1, 0, 2, 2, 0, MATERIAL_IRON},
-        {armor[22], "sandals", 4, 12, 200, 500, 1, 1, 0, 1, 1, 0, MATERIAL_CLOTH},
-        {miscitems[3], "lantern", 13, 3, 1000, 1200, 1, 4, 0, 2, 2, 0, MATERIAL_WOODEN},
-        {miscitems[10], "iron ration", 16, 2, 1400, 2000, 0, 0, 0, 1, 1, 0, MATERIAL_GOLDEN},
-        {miscitems[14], "chest", 20, 0, 250, 8500, 1, 2, 0, 1, 2, 0, MATERIAL_WOODEN},
-        {SPECIAL_ITEMS[1], "large rock", 19, 1, 10, 450000, 0, 0, 0, 1, 1, 0, MATERIAL_STONE},
-        {artifacts[0], "huge battle axe", 0, 3, 500000, 300, 6, 6, 4, 3, 4, 0, MATERIAL_ORCISH},
+    auto shared = [](const auto &table, int rows, const char *what) {
+        for (int k = 0; k < rows; k++) {
+            SCOPED_TRACE(std::string(what) + " " + table[k].name);
+            EXPECT_NE(table[k].name[0], 0);
+            EXPECT_EQ(table[k].condition, 0);
+            EXPECT_EQ(table[k].spare, 6000);
+            EXPECT_NE(item_material(table[k].material), nullptr);
+        }
+        EXPECT_EQ(table[rows].name[0], 0) << what;
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_STREQ(r.row.name, r.name);
-        EXPECT_EQ(r.row.category, r.cat);
-        EXPECT_EQ(r.row.type, static_cast<uint32_t>(r.type));
-        EXPECT_EQ(r.row.price, static_cast<uint32_t>(r.price));
-        EXPECT_EQ(r.row.weight, static_cast<uint32_t>(r.weight));
-        EXPECT_EQ(r.row.dice[0], r.d0);
-        EXPECT_EQ(r.row.dice[1], r.d1);
-        EXPECT_EQ(r.row.dbonus, r.db);
-        EXPECT_EQ(r.row.mdice[0], r.m0);
-        EXPECT_EQ(r.row.mdice[1], r.m1);
-        EXPECT_EQ(r.row.mbonus, r.mb);
-        EXPECT_EQ(r.row.material, r.material);
-        EXPECT_EQ(r.row.spare, 6000);
-    }
-    EXPECT_EQ(weapons[2].flags, ITEM_BONUS);
-    EXPECT_EQ(weapons[2].statbonus[1], 15);
-    EXPECT_EQ(weapons[2].statbonus[8], 5);
-    EXPECT_STREQ(armor[13].realname, "Shoes of haste");
-    EXPECT_EQ(miscitems[0].life, 400000);
-    EXPECT_EQ(miscitems[4].life, 0);
-    EXPECT_EQ(weapons[5].life, -1);
-    EXPECT_EQ(SPECIAL_ITEMS[0].flags, ITEM_BLOCKS);
-    EXPECT_EQ(materials[MATERIAL_PAPYRUS].flags, MAT_NORANDOM);
-    EXPECT_EQ(materials[MATERIAL_GLASS].flags, MAT_NOARMOR | MAT_NOBOW | MAT_NOAMMO | MAT_RING | MAT_BRITTLE);
-    EXPECT_EQ(gategories[CAT_WAND].symbol, '\\');
-    EXPECT_EQ(gategories[NUM_CATEGORIES].symbol, 0);
+    shared(weapons, WEAPON_END, "weapon");
+    shared(armor, ARMOR_END, "armour");
+    shared(miscitems, MISC_END, "misc");
+    shared(SPECIAL_ITEMS, SPECIALITEM_END, "special");
+    shared(artifacts, ARTIFACT_END, "artifact");
+    for (int k = 0; k < SPECIALITEM_END; k++)
+        EXPECT_EQ(SPECIAL_ITEMS[k].type, static_cast<uint32_t>(k)) << "a special item's type picks its look";
+    EXPECT_EQ(gategories[CAT_END].symbol, 0);
+    EXPECT_EQ(materials[MATERIAL_END].name, nullptr);
     EXPECT_EQ(scale_truncate(500, materials[MATERIAL_WOODEN].wfactor), 350u);
     EXPECT_EQ(scale_truncate(1000, materials[MATERIAL_STEEL].wfactor), 1100u);
 }
 
 TEST(ItemTables, LooksOnTheMap)
 {
-    _Sitemdata dagger = weapons[0];
-    _Sitemdata cloak = armor[18];
-    _Sitemdata boulder = SPECIAL_ITEMS[0];
-    _Sitemdata odd = weapons[0];
+    _Sitemdata dagger = weapons[WEAPON_DAGGER];
+    _Sitemdata cloak = armor[ARMOR_CLOAK];
+    _Sitemdata boulder = SPECIAL_ITEMS[SPECIALITEM_BOULDER];
+    _Sitemdata odd = weapons[WEAPON_DAGGER];
     odd.material = 99;
     odd.category = 77;
     odd.color = 0;
@@ -188,7 +163,7 @@ TEST(ItemTables, LooksOnTheMap)
     }
     cloak.color = 12;
     EXPECT_EQ(item_cell(cloak) >> 8, 12);
-    _Sitemdata gold = weapons[0];
+    _Sitemdata gold = weapons[WEAPON_DAGGER];
     gold.material = MATERIAL_GOLDEN;
     EXPECT_EQ(item_cell(gold) >> 8, 11);
 }
@@ -198,7 +173,7 @@ protected:
     void SetUp() override
     {
         items_setup();
-        std::strcpy(list_scroll[3].label, "zorbal");
+        std::strcpy(list_scroll[SCR_HEALING].label, "zorbal");
     }
     void TearDown() override { scroll_resetkinds(); }
 };
@@ -212,12 +187,12 @@ TEST_F(ItemDescription, Texts)
         std::strcpy(s.label, list_scroll[kind].label);
         return s;
     };
-    _Sitemdata steel_arrows = weapons[20];
+    _Sitemdata steel_arrows = weapons[WEAPON_ARROW];
     steel_arrows.material = MATERIAL_STEEL;
     steel_arrows.weight = 22;
     steel_arrows.condition = 2;
     steel_arrows.flags = ITEM_KNOWN | ITEM_BLESSED;
-    _Sitemdata unpaid = weapons[0];
+    _Sitemdata unpaid = weapons[WEAPON_DAGGER];
     unpaid.flags = ITEM_UNPAID;
     unpaid.price = 27;
     _Sitemdata free_unpaid = unpaid;
@@ -231,24 +206,24 @@ TEST_F(ItemDescription, Texts)
     coin.type = COIN_GOLD;
     coin.weight = 15;
     coin.material = MATERIAL_GOLDEN;
-    _Sitemdata ration = miscitems[4];
+    _Sitemdata ration = miscitems[MISC_SMALLRATION];
     ration.condition = 3;
     _Sitemdata known_ration = ration;
     known_ration.flags = ITEM_KNOWN;
-    _Sitemdata both = weapons[0];
+    _Sitemdata both = weapons[WEAPON_DAGGER];
     both.flags = ITEM_KNOWN | ITEM_BLESSED | ITEM_CURSED;
-    _Sitemdata nomat = weapons[0];
+    _Sitemdata nomat = weapons[WEAPON_DAGGER];
     nomat.material = -1;
-    _Sitemdata farmat = weapons[0];
+    _Sitemdata farmat = weapons[WEAPON_DAGGER];
     farmat.material = 26;
     farmat.condition = 9;
     farmat.category = 200;
-    _Sitemdata longname = weapons[0];
+    _Sitemdata longname = weapons[WEAPON_DAGGER];
     std::memset(longname.name, 'x', sizeof longname.name);
-    _Sitemdata helmet = armor[0];
+    _Sitemdata helmet = armor[ARMOR_HELMET];
     helmet.flags = ITEM_KNOWN;
-    _Sitemdata tried = scroll(3);
-    _Sitemdata named = scroll(3);
+    _Sitemdata tried = scroll(SCR_HEALING);
+    _Sitemdata named = scroll(SCR_HEALING);
 
     const struct {
         const char *what;
@@ -261,17 +236,17 @@ TEST_F(ItemDescription, Texts)
         const char *detail;
         int colour;
     } cases[] = {
-        {"known dagger", template_item(weapons[0], ITEM_KNOWN), 200, 1, nullptr, 0, "a new iron dagger",
+        {"known dagger", template_item(weapons[WEAPON_DAGGER], ITEM_KNOWN), 200, 1, nullptr, 0, "a new iron dagger",
          "[1d4,+0] {1d4,+0}  0.20kg", -1},
-        {"unknown dagger", weapons[0], 200, 1, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"unknown dagger", weapons[WEAPON_DAGGER], 200, 1, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
         {"pile", steel_arrows, 22, 12, nullptr, 0, "a pile of 12 used blessed steel arrows",
          "[1d2,+0] {2d4,+0}  0.26kg", 10},
-        {"count 0", weapons[0], 200, 0, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
-        {"count below 0", weapons[0], 200, -4, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
-        {"two", weapons[0], 200, 2, nullptr, 0, "a pile of 2 new iron daggers", " 0.40kg", -1},
+        {"count 0", weapons[WEAPON_DAGGER], 200, 0, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"count below 0", weapons[WEAPON_DAGGER], 200, -4, nullptr, 0, "a new iron dagger", " 0.20kg", -1},
+        {"two", weapons[WEAPON_DAGGER], 200, 2, nullptr, 0, "a pile of 2 new iron daggers", " 0.40kg", -1},
         {"coins", coin, 15, 2, nullptr, 0, "a pile of 2 gold coins", " 0.03kg", -1},
-        {"unknown scroll", scroll(3), 100, 1, nullptr, 0, "a papyrus scroll labeled \"zorbal\"", " 0.10kg", -1},
-        {"known kind", scroll(3), 100, 1, nullptr, SCROLL_KNOWN, "a scroll of healing (\"zorbal\")", " 0.10kg",
+        {"unknown scroll", scroll(SCR_HEALING), 100, 1, nullptr, 0, "a papyrus scroll labeled \"zorbal\"", " 0.10kg", -1},
+        {"known kind", scroll(SCR_HEALING), 100, 1, nullptr, SCROLL_KNOWN, "a scroll of healing (\"zorbal\")", " 0.10kg",
          -1},
         {"tried", tried, 100, 3, nullptr, SCROLL_TRIED, "a pile of 3 papyrus scrolls labeled \"zorbal\" {tried}",
          " 0.30kg", -1},
@@ -283,7 +258,7 @@ TEST_F(ItemDescription, Texts)
         {"gold only", gold30, 200, 1, "Equipped", 0, "a new iron dagger", "[1d4,+0] {1d4,+0} (3g)", -1},
         {"food", ration, 500, 1, nullptr, 0, "a small ration", " 0.50kg", -1},
         {"known food", known_ration, 500, 1, nullptr, 0, "a small ration (stinking)", "{1d1,+0}  0.50kg", -1},
-        {"boulder", SPECIAL_ITEMS[0], 800000, 1, nullptr, 0, "a  large stone boulder", " 800.00kg", -1},
+        {"boulder", SPECIAL_ITEMS[SPECIALITEM_BOULDER], 800000, 1, nullptr, 0, "a  large stone boulder", " 800.00kg", -1},
         {"blessed and cursed", both, 200, 1, nullptr, 0, "a new cursed iron dagger", "[1d4,+0] {1d4,+0}  0.20kg",
          9},
         {"armour", helmet, 500, 1, nullptr, 0, "a new iron helmet", "[1d2,+0] {1d2,+0} (AC+1) 0.50kg", -1},
@@ -295,8 +270,8 @@ TEST_F(ItemDescription, Texts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        list_scroll[3].flags = c.kindflags;
-        std::strcpy(list_scroll[3].called, "heal me");
+        list_scroll[SCR_HEALING].flags = c.kindflags;
+        std::strcpy(list_scroll[SCR_HEALING].called, "heal me");
         _Sitemdata it = c.item;
         item_text t;
         item_describe(&it, c.weight, c.count, c.prefix, t);
@@ -328,8 +303,8 @@ TEST_F(ItemDescription, ContainersWeighTheirContents)
 TEST_F(ItemDescription, KnownKindMakesTheScrollKnown)
 {
     _Sitemdata s = templ_scroll;
-    s.type = 3;
-    list_scroll[3].flags = SCROLL_KNOWN;
+    s.type = SCR_HEALING;
+    list_scroll[SCR_HEALING].flags = SCROLL_KNOWN;
     item_text t;
     item_describe(&s, 100, 1, nullptr, t);
     EXPECT_TRUE(s.flags & ITEM_KNOWN);

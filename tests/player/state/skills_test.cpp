@@ -70,10 +70,10 @@ TEST(SkillTables, RowsNamesAndFlags)
     EXPECT_STREQ(skill_def(SKILLGROUP_GENERIC, SKG_DODGING)->name, "Dodging");
     EXPECT_STREQ(skill_def(SKILLGROUP_MAGIC, SKM_CONFUZE)->name, "confuze");
     EXPECT_STREQ(skill_def(7, 0)->name, "Illegal skill group!");
-    EXPECT_STREQ(skill_def(SKILLGROUP_WEAPON, 14)->name, "Illegal skill group!");
-    for (int k = 0; k < SKILLS_WEAPON; k++)
+    EXPECT_STREQ(skill_def(SKILLGROUP_WEAPON, SKW_END)->name, "Illegal skill group!");
+    for (int k = 0; k < SKW_END; k++)
         EXPECT_TRUE(skills_weapon[k].flags & SKILL_AUTOMATIC) << k;
-    for (int k = 0; k < SKILLS_GENERIC; k++)
+    for (int k = 0; k < SKG_END; k++)
         EXPECT_EQ((skills_general[k].flags & SKILL_AUTOMATIC) != 0, k != SKG_SEARCHING && k != SKG_DISARMTRAP) << k;
     EXPECT_EQ(skills_magic[SKM_HEAL].flags, SKILL_ALTERATION);
     EXPECT_EQ(skills_magic[SKM_IDENTIFY].flags, SKILL_OBSERVATION);
@@ -210,6 +210,7 @@ TEST_F(SkillsTest, ArrayOfAGroupHighestFirst)
 } // namespace
 
 #include "creatures/state/creature.h"
+#include "creatures/state/races.h"
 #include "player/levelraise.h"
 
 namespace {
@@ -217,7 +218,7 @@ namespace {
 TEST_F(SkillsTest, ACreaturesLevelRaisesItsSkills)
 {
     _levmonster m{};
-    m.info.race = 0;
+    m.info.race = RACE_HUMAN;
     skill_addnew(&m.skills, SKILLGROUP_WEAPON, SKW_AXES, 10);
     skill_addnew(&m.skills, SKILLGROUP_GENERIC, SKG_HEALING, 10);
     monster_advancelevels(&m);

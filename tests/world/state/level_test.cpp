@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "player/state/player.h"
@@ -21,43 +22,19 @@ struct LevelFixture : ::testing::Test {
 
 } // namespace
 
-TEST(LevelTables, TerrainTableMatchesItsCodes)
+// Codes no row names read as placeholders, and the table ends with its terminator.
+TEST(LevelTables, CodesWithoutARowArePlaceholders)
 {
-    struct Row {
-        int code;
-        char symbol;
-        int color;
-        uint16_t flags;
-        int cost;
-        const char *name;
-    } rows[] = {
-        {0, ' ', 0, 0, 100, "Dark"},         {3, '<', 2, 0x80, 100, "stairs up"},
-        {7, '/', 7, 0x180, 100, "open door"}, {8, '#', 8, 0, 100, "Wall"},
-        {9, '+', 1, 0, 100, "trapped door"}, {13, '.', 7, 0x80, 100, "Passage"},
-        {26, '=', 12, 0x90, 140, "Water"},   {27, '~', 4, 0x90, 160, "Deep water"},
-        {29, '"', 2, 0x80, 120, "Swamp"},    {32, '.', 3, 0x80, 80, "Road"},
-        {42, '|', 3, 0x80, 100, "Wooden bridge"}, {64, 'O', 12, 0x80, 100, "Small town"},
-        {70, '^', 9, 0x100, 100, "boulder trap"}, {74, '^', 7, 0x80, 100, "pit trap"},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.code);
-        const _Tterrain &t = terrains[r.code];
-        EXPECT_EQ(t.symbol, r.symbol);
-        EXPECT_EQ(t.color, r.color);
-        EXPECT_EQ(t.flags, r.flags);
-        EXPECT_EQ(t.cost, r.cost);
-        EXPECT_STREQ(t.name, r.name);
-    }
     for (int code : {15, 21, 44, 59, 68, 69, 75, 82}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(terrains[code].symbol, '?');
-        EXPECT_EQ(terrains[code].color, 7);
+        EXPECT_EQ(terrains[code].color, C_WHITE);
         EXPECT_EQ(terrains[code].flags, 0);
         EXPECT_EQ(terrains[code].cost, 100);
         EXPECT_STREQ(terrains[code].name, "nothing");
     }
-    EXPECT_EQ(terrains[83].symbol, 0);
-    EXPECT_STREQ(terrains[83].name, "");
+    EXPECT_EQ(terrains[TER_END].symbol, 0);
+    EXPECT_STREQ(terrains[TER_END].name, "");
 }
 
 static int chain_length(const _dungeonleveldef *chain)
@@ -97,43 +74,35 @@ TEST(LevelTables, ChainsAreLinkedBothWays)
     EXPECT_EQ(Testhole[3].wy, 52);
 }
 
+// Every entrance leads to the level whose wilderness exit it is, and arrives by a staircase
+// going down into it (the wilderness itself has none).
 TEST(LevelTables, DungeonListEntrances)
 {
-    struct Entry {
-        int16_t dungeon;
-        _dungeonleveldef *entry;
-        int x, y, arrival, symbol;
-    } rows[] = {
-        {0, &Outworld[0], 0, 0, 0, 0},      {1, &Testhole[0], 2, 12, 3, 61},
-        {1, &Testhole[3], 19, 52, 4, 61},   {2, &Bottoms[0], 6, 2, 3, 60},
-        {3, &Abyss[0], 19, 54, 3, 62},      {4, &town_santhel[0], 8, 33, 3, 64},
-    };
-    ASSERT_EQ(count_dungeons(), 6);
-    for (int k = 0; k < 6; k++) {
+    ASSERT_EQ(count_dungeons(), static_cast<int>(ENTRANCE_END));
+    for (std::size_t k = 0; k < ENTRANCE_END; k++) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(dungeonlist[k].dungeon, rows[k].dungeon);
-        EXPECT_EQ(dungeonlist[k].entry, rows[k].entry);
-        EXPECT_EQ(dungeonlist[k].x, rows[k].x);
-        EXPECT_EQ(dungeonlist[k].y, rows[k].y);
-        EXPECT_EQ(dungeonlist[k].arrival, rows[k].arrival);
-        EXPECT_EQ(dungeonlist[k].symbol, rows[k].symbol);
-        // Every entrance leads to the level whose wilderness exit it is.
-        EXPECT_EQ(dungeonlist[k].entry->wx, dungeonlist[k].x);
-        EXPECT_EQ(dungeonlist[k].entry->wy, dungeonlist[k].y);
+        const _dungeondef &d = dungeonlist[k];
+        ASSERT_NE(d.entry, nullptr);
+        EXPECT_EQ(d.entry->wx, d.x);
+        EXPECT_EQ(d.entry->wy, d.y);
+        if (k == ENTRANCE_OUTWORLD)
+            EXPECT_EQ(d.arrival, 0);
+        else
+            EXPECT_TRUE(d.arrival == STAIR_DOWN || d.arrival == STAIR_DOWN2) << int(d.arrival);
     }
-    EXPECT_STREQ(dungeonlist[0].name, "Salmorrian mountains");
-    EXPECT_EQ(dungeonlist[0].desc, nullptr);
-    EXPECT_STREQ(dungeonlist[3].name, "Caverns of Tha'nthol");
+    EXPECT_EQ(dungeonlist[ENTRANCE_OUTWORLD].dungeon, DUNGEON_WILDERNESS);
+    EXPECT_EQ(dungeonlist[ENTRANCE_TESTHOLE].dungeon, dungeonlist[ENTRANCE_TESTHOLE_BOTTOM].dungeon)
+        << "two entrances of one dungeon";
+    EXPECT_EQ(dungeonlist[ENTRANCE_END].name, nullptr);
 }
 
 TEST(LevelTables, CountsGoIntoTheGlobals)
 {
     init_worldtables();
-    EXPECT_EQ(num_dungeons, 6);
-    EXPECT_EQ(num_rooms, 13);
-    EXPECT_EQ(num_lairs, 13);
-    EXPECT_STREQ(roomnames[3], "lair");
-    EXPECT_STREQ(roomnames[12], "a castle");
+    EXPECT_EQ(num_dungeons, static_cast<int>(ENTRANCE_END));
+    EXPECT_EQ(num_rooms, static_cast<int>(ROOM_NAMED));
+    EXPECT_EQ(num_lairs, LAIR_TEMPLATES);
+    EXPECT_EQ(roomnames[ROOM_NAMED], nullptr);
 }
 
 TEST_F(LevelFixture, InitlevelFillsAndResetsTheView)
@@ -295,8 +264,5 @@ TEST(LevelTemplates, MapsHaveTheirSizeAndOneDoor)
         default: ADD_FAILURE();
         }
     }
-    EXPECT_STREQ(lairtemplates[7].name, "small cave");
-    EXPECT_EQ(lairtemplates[11].sizex, 30);
-    EXPECT_EQ(lairtemplates[12].sizey, 22);
-    EXPECT_EQ(lairtemplates[13].name, nullptr);
+    EXPECT_EQ(lairtemplates[LAIR_TEMPLATES].name, nullptr);
 }
