@@ -343,8 +343,11 @@ bool ranged_gettarget(level_type *level, int *sx, int *sy, int *tx, int *ty)
         *tx = x;
         *ty = y;
         showplayer(level);
-        if (CONFIGVARS.TARGETLINE)
+        if (CONFIGVARS.TARGETLINE) {
             ranged_line(level, 0, 0, false, player.x, player.y, x, y, nullptr, nullptr, 0);
+            // The line starts on the player's own square: he stays in sight while aiming.
+            draw_at(player.x, player.y, (player.pcolor << 8) | '@');
+        }
         draw_at(x, y, (C_LRED << 8) | 'X');
         describe_target(level, x, y);
         msg.notice();

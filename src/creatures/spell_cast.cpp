@@ -267,10 +267,7 @@ bool spell_teleport(level_type *level, _levmonster *caster, Ttarget *target, int
         msg.newmsg("You're displaced by strange forces.", C_GREEN);
         player.x = x;
         player.y = y;
-        player.scrx = static_cast<uint8_t>(x < 5 ? x + 1 : 5);
-        player.scry = static_cast<uint8_t>(y < 5 ? y + 1 : 5);
-        player.viewx = static_cast<int16_t>(x - 4);
-        player.viewy = static_cast<int16_t>(y - 4);
+        place_window(level, x - MAPWIN_MARGIN, y - MAPWIN_MARGIN);
         GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
         return true;
     }

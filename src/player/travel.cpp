@@ -51,8 +51,10 @@ void count_visit(_dungeonleveldef *d)
 // The stored copy of the player's new level, else a new one on the current record.
 void enter_level(level_type **level)
 {
+    // Until the staircase is found: a place in the window that agrees with its origin.
     player.x = player.y = 1;
     player.scrx = player.scry = 2;
+    player.viewx = player.viewy = 0;
     if (level_type *stored = load_tmplevel(file_dungeon(), player.dlevel)) {
         freelevel(*level);
         std::free(*level);
@@ -77,7 +79,7 @@ void place_in_town(level_type *level)
                 fy = y;
             }
     if (fx >= 0)
-        stairs_placeplayer(fx, fy);
+        stairs_placeplayer(level, fx, fy);
     else
         searchstaircase(level, TER_STAIRSUP, 0);
 }
@@ -144,7 +146,7 @@ void searchstaircase(level_type *level, uint16_t terrain, uint8_t number)
             fy = player.y;
         }
     }
-    stairs_placeplayer(fx, fy);
+    stairs_placeplayer(level, fx, fy);
 }
 
 void player_go_down(level_type **level)
@@ -264,7 +266,7 @@ void player_go_outworld(level_type **level)
     }
     player.sight = 4;
     // A wilderness map drawn smaller than the dungeon list expects still holds the player.
-    stairs_placeplayer(level_clampx(*level, player.dlevdef->wx), level_clampy(*level, player.dlevdef->wy));
+    stairs_placeplayer(*level, level_clampx(*level, player.dlevdef->wx), level_clampy(*level, player.dlevdef->wy));
     make_room_for_player(*level);
     worldtime.set_events(true);
     msg.newmsg("Entering outside...", C_GREEN);

@@ -37,14 +37,28 @@ void show_terrain_name(level_type *level)
 
 } // namespace
 
+void place_window(const level_type *level, int vx, int vy)
+{
+    // First around the player, then onto the level: both ranges hold the player's square, so
+    // the second keeps him inside. A level smaller than the window starts at its corner.
+    const int cols = std::max<int>(1, MAPWIN_SIZEX), rows = std::max<int>(1, MAPWIN_SIZEY);
+    vx = std::clamp(vx, player.x - cols + 1, static_cast<int>(player.x));
+    vy = std::clamp(vy, player.y - rows + 1, static_cast<int>(player.y));
+    const int sizex = level ? level_cols(level) : 0, sizey = level ? level_rows(level) : 0;
+    vx = std::clamp(vx, 0, std::max(0, sizex - cols));
+    vy = std::clamp(vy, 0, std::max(0, sizey - rows));
+    player.viewx = static_cast<int16_t>(vx);
+    player.viewy = static_cast<int16_t>(vy);
+    // The sight pass draws from the player's place, a redraw from the origin: one follows from the other.
+    player.scrx = static_cast<uint8_t>(player.x - vx + 1);
+    player.scry = static_cast<uint8_t>(player.y - vy + 1);
+}
+
 void printmaze(level_type *level, int vx, int vy)
 {
     if (!level)
         return;
     const int sizex = level_cols(level), sizey = level_rows(level);
-
-    player.viewx = static_cast<int16_t>(vx);
-    player.viewy = static_cast<int16_t>(vy);
 
     const bool daylight = !worldtime.is_night() && player_outdoors();
     for (int y = 0; y < sizey; y++) {
@@ -58,26 +72,9 @@ void printmaze(level_type *level, int vx, int vy)
         }
     }
 
-    if (vx > sizex - MAPWIN_SIZEX) {
-        vx = sizex - MAPWIN_SIZEX;
-        player.viewx = static_cast<int16_t>(vx);
-        player.scrx = static_cast<uint8_t>(player.x - vx + 1);
-    }
-    if (vy > sizey - MAPWIN_SIZEY) {
-        vy = sizey - MAPWIN_SIZEY;
-        player.viewy = static_cast<int16_t>(vy);
-        player.scry = static_cast<uint8_t>(player.y - vy + 1);
-    }
-    if (vy < 0) {
-        vy = 0;
-        player.viewy = 0;
-        player.scry = static_cast<uint8_t>(player.y + 1);
-    }
-    if (vx < 0) {
-        vx = 0;
-        player.viewx = 0;
-        player.scrx = static_cast<uint8_t>(player.x + 1);
-    }
+    place_window(level, vx, vy);
+    vx = player.viewx;
+    vy = player.viewy;
 
     // Squares out of view are never drawn in reverse video, so whole rows go out at once.
     uint16_t cells[LEVEL_MAXX];

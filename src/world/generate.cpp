@@ -188,10 +188,7 @@ static void town_placeplayer(level_type *level)
             player.y = 5;
         }
     }
-    player.scrx = static_cast<uint8_t>(player.x <= MAPWIN_MARGIN ? player.x + 1 : MAPWIN_MARGIN + 1);
-    player.scry = MAPWIN_MARGIN + 1;
-    player.viewx = static_cast<int16_t>(player.x - MAPWIN_MARGIN);
-    player.viewy = 1;
+    place_window(level, player.x - MAPWIN_MARGIN, 1);
 }
 
 void gen_carvetype(level_type *level, int type, int sizex, int sizey)

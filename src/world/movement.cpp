@@ -62,24 +62,19 @@ int countpass_at(level_type *level, int x, int y)
     return on_level(level, x, y) ? sur_countpass(level, x, y) : 0;
 }
 
-// The window follows the player when a step brings him within the margin of its edge.
+// A step into the margin of the window's edge, where the window can still move that way, puts
+// the player in the middle of it along that axis (as far as the level allows). Stepping back
+// then finds him far from the other margin: the window never flips to and fro.
 void scroll_window(level_type *level, int nx, int ny)
 {
     constexpr int M = MAPWIN_MARGIN;
-    if (player.scry > MAPWIN_SIZEY - M && player.viewy < level->sizey - MAPWIN_SIZEY) {
-        player.scry = M + 1;
-        printmaze(level, player.viewx, ny - M);
-    } else if (player.scry <= M && player.viewy >= 1) {
-        player.scry = static_cast<uint8_t>(MAPWIN_SIZEY - M);
-        printmaze(level, player.viewx, ny - MAPWIN_SIZEY + M + 1);
-    }
-    if (player.scrx > MAPWIN_SIZEX - M && player.viewx < level->sizex - MAPWIN_SIZEX) {
-        player.scrx = M + 1;
-        printmaze(level, nx - M, player.viewy);
-    } else if (player.scrx <= M && player.viewx >= 1) {
-        player.scrx = static_cast<uint8_t>(MAPWIN_SIZEX - M);
-        printmaze(level, nx - MAPWIN_SIZEX + M + 1, player.viewy);
-    }
+    int vx = player.viewx, vy = player.viewy;
+    if ((player.scry > MAPWIN_SIZEY - M && vy < level->sizey - MAPWIN_SIZEY) || (player.scry <= M && vy >= 1))
+        vy = ny - MAPWIN_SIZEY / 2;
+    if ((player.scrx > MAPWIN_SIZEX - M && vx < level->sizex - MAPWIN_SIZEX) || (player.scrx <= M && vx >= 1))
+        vx = nx - MAPWIN_SIZEX / 2;
+    if (vx != player.viewx || vy != player.viewy)
+        printmaze(level, vx, vy);
 }
 
 } // namespace

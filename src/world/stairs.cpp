@@ -22,14 +22,11 @@ uint8_t stairs_arrivalmatch(uint8_t arrival)
     return arrival < arrivals.size() ? arrivals[arrival] : 0;
 }
 
-void stairs_placeplayer(int x, int y)
+void stairs_placeplayer(const level_type *level, int x, int y)
 {
     player.x = static_cast<int16_t>(x);
     player.y = static_cast<int16_t>(y);
-    player.scrx = static_cast<uint8_t>(x <= MAPWIN_MARGIN ? x + 1 : MAPWIN_MARGIN + 1);
-    player.scry = static_cast<uint8_t>(y <= MAPWIN_MARGIN ? y + 1 : MAPWIN_MARGIN + 1);
-    player.viewx = static_cast<int16_t>(x - MAPWIN_MARGIN);
-    player.viewy = static_cast<int16_t>(y - MAPWIN_MARGIN);
+    place_window(level, x - MAPWIN_MARGIN, y - MAPWIN_MARGIN);
 }
 
 static bool is_staircase(const levelsquare &sq)
@@ -92,7 +89,7 @@ void createstairs(level_type *level)
     }
     const uint8_t on = stairs_arrivalmatch(player.arrival);
     if (on && placed[on])
-        stairs_placeplayer(posx[on], posy[on]);
+        stairs_placeplayer(level, posx[on], posy[on]);
     else
-        stairs_placeplayer(0, 0);
+        stairs_placeplayer(level, 0, 0);
 }

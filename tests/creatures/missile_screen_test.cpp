@@ -123,6 +123,35 @@ TEST_F(MissileScreenTest, TheCursorStartsOnACreatureStaysInViewAndCanBeCancelled
     EXPECT_TRUE(said("Target = yourself."));
 }
 
+TEST_F(MissileScreenTest, TheTargetLineLeavesThePlayerInSight)
+{
+    CONFIGVARS.TARGETLINE = 1;
+    // The player at (1, 1); the line's second square and its character, towards a creature.
+    struct Case {
+        int tx, ty, nx, ny;
+        const char *line;
+    } cases[] = {{5, 1, 2, 1, "-"}, {1, 3, 1, 2, "|"}, {3, 3, 2, 2, "\\"}, {8, 2, 2, 1, "-"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tx) + "," + std::to_string(c.ty));
+        TestMap map(ROOM);
+        map.creature(c.tx, c.ty, 9);
+        show(map);
+        int sx = 0, sy = 0, tx = 0, ty = 0;
+        keys({'t'}); // accepted at once: the screen is left as aiming drew it
+        ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+        ASSERT_EQ(tx, c.tx);
+        int col, row;
+        ASSERT_TRUE(map_to_screen(player.x, player.y, &col, &row));
+        EXPECT_EQ(text_at(col, row, 1), "@");
+        EXPECT_EQ(colour_at(col, row), player.pcolor);
+        ASSERT_TRUE(map_to_screen(c.nx, c.ny, &col, &row));
+        EXPECT_EQ(text_at(col, row, 1), c.line);
+        ASSERT_TRUE(map_to_screen(c.tx, c.ty, &col, &row));
+        EXPECT_EQ(text_at(col, row, 1), "X");
+        settle();
+    }
+}
+
 TEST_F(MissileScreenTest, ACreatureInViewBelowTheMapWindowIsNoTarget)
 {
     std::vector<std::string> tall = {"###"};

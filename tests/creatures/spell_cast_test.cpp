@@ -24,6 +24,7 @@
 #include "player/experience.h"
 #include "random/dice.h"
 #include "support/test_map.h"
+#include "support/window_rules.h"
 #include "ui/message.h"
 #include "world/display.h"
 
@@ -72,7 +73,7 @@ TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
     EXPECT_TRUE(said("You're displaced by strange forces."));
     EXPECT_TRUE(open_free(map.level, player.x, player.y));
     EXPECT_FALSE(player.x == orc.x && player.y == orc.y);
-    EXPECT_EQ(player.scrx, player.x < 5 ? player.x + 1 : 5);
+    EXPECT_EQ(window_problems(*map.level), "");
     EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
 
     const int ox = orc.x, oy = orc.y;

@@ -286,9 +286,11 @@ TEST_F(TravelTest, SearchingAStaircaseTakesTheNumberedOneOrTheLastOfItsKind)
         EXPECT_EQ(player.y, c.y) << int(c.number);
     }
     searchstaircase(c_level, TER_STAIRSUP, STAIR_UP2);
-    EXPECT_EQ(player.viewx, 3);
-    EXPECT_EQ(player.scrx, 5);
-    EXPECT_EQ(player.scry, 3) << "near the top the window starts at the level's edge";
+    // A level smaller than the window is shown from its corner.
+    EXPECT_EQ(player.viewx, 0);
+    EXPECT_EQ(player.viewy, 0);
+    EXPECT_EQ(player.scrx, 8);
+    EXPECT_EQ(player.scry, 3);
 
     initlevel(c_level, TER_FLOOR, 10, 6);
     searchstaircase(c_level, TER_STAIRSDOWN, STAIR_DOWN);

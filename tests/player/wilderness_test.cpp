@@ -25,6 +25,7 @@
 #include "storage/directories.h"
 #include "storage/mapfile.h"
 #include "support/test_map.h"
+#include "support/window_rules.h"
 #include "time/gametime.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
@@ -169,10 +170,9 @@ protected:
         EXPECT_EQ(c_level->sizey, 60);
         EXPECT_EQ(player.x, x);
         EXPECT_EQ(player.y, y);
-        EXPECT_EQ(player.viewx, x - 4);
-        EXPECT_EQ(player.viewy, y - 4);
-        EXPECT_EQ(player.scrx, x < 5 ? x + 1 : 5);
-        EXPECT_EQ(player.scry, y < 5 ? y + 1 : 5);
+        EXPECT_EQ(player.viewx, arrival_origin(x, c_level->sizex, MAPWIN_SIZEX));
+        EXPECT_EQ(player.viewy, arrival_origin(y, c_level->sizey, MAPWIN_SIZEY));
+        EXPECT_EQ(window_problems(*c_level), "");
         for (int d = 1; dungeonlist[d].name; d++)
             EXPECT_EQ(c_level->loc[dungeonlist[d].y][dungeonlist[d].x].type, dungeonlist[d].symbol)
                 << dungeonlist[d].name;

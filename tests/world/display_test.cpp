@@ -5,6 +5,7 @@
 #include "core/base/globals.h"
 #include "storage/config.h"
 #include "support/test_map.h"
+#include "support/window_rules.h"
 #include "world/display.h"
 #include "world/status.h"
 #include "world/turn.h"
@@ -111,26 +112,29 @@ TEST_F(DisplayTest, TrapOnADoorShowsTheDoorInLightRed)
     EXPECT_EQ(colour_at(5, 5), 9);
 }
 
-TEST_F(DisplayTest, PrintmazeClampsTheOriginToTheLevel)
+TEST_F(DisplayTest, PrintmazeKeepsTheOriginOnTheLevelAndThePlayerInTheWindow)
 {
     std::vector<std::string> rows(30, std::string(100, '.'));
     TestMap map(rows);
-    testmap::reset_player(90, 25);
     map.town();
     struct Case {
-        int vx, vy, wantx, wanty, scrx, scry;
+        int px, py, vx, vy, wantx, wanty;
     } cases[] = {
-        {70, 20, 40, 10, 51, 16}, // past the right and bottom edges
-        {-5, -3, 0, 0, 91, 26},   // before the left and top edges
-        {10, 5, 10, 5, 0, 0},     // inside: the player's window place is left alone
+        {90, 25, 70, 20, 40, 10}, // past the right and bottom edges
+        {50, 15, -5, -3, 0, 0},   // before the left and top edges
+        {50, 15, 10, 5, 10, 5},   // inside: kept
+        {90, 25, 10, 5, 31, 6},   // on the level, but the player right of and below the window
+        {5, 2, 30, 10, 5, 2},     // the player left of and above it
     };
     for (const auto &c : cases) {
+        testmap::reset_player(c.px, c.py);
+        map.town();
         player.scrx = player.scry = 0;
         printmaze(map.level, c.vx, c.vy);
-        EXPECT_EQ(player.viewx, c.wantx) << c.vx;
-        EXPECT_EQ(player.viewy, c.wanty) << c.vy;
-        EXPECT_EQ(player.scrx, c.scrx) << c.vx;
-        EXPECT_EQ(player.scry, c.scry) << c.vy;
+        EXPECT_EQ(player.viewx, c.wantx) << c.px << " " << c.vx;
+        EXPECT_EQ(player.viewy, c.wanty) << c.py << " " << c.vy;
+        // The player's place in the window follows from the origin, whatever it was.
+        EXPECT_EQ(window_problems(*map.level), "") << c.px << " " << c.vx;
     }
 }
 

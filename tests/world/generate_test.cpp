@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gen_testutil.h"
+#include "support/window_rules.h"
 #include "ui/message.h"
 #include "world/lair.h"
 #include "world/stairs.h"
@@ -349,10 +350,9 @@ TEST_F(GenerateTest, ArrivalPicksTheStaircaseBack)
         const levelsquare &sq = level.loc[player.y][player.x];
         EXPECT_EQ(sq.state, c.on);
         EXPECT_TRUE(is_stair(sq));
-        EXPECT_EQ(player.scrx, player.x < 5 ? player.x + 1 : 5);
-        EXPECT_EQ(player.scry, player.y < 5 ? player.y + 1 : 5);
-        EXPECT_EQ(player.viewx, player.x - 4);
-        EXPECT_EQ(player.viewy, player.y - 4);
+        EXPECT_EQ(player.viewx, arrival_origin(player.x, level.sizex, MAPWIN_SIZEX));
+        EXPECT_EQ(player.viewy, arrival_origin(player.y, level.sizey, MAPWIN_SIZEY));
+        EXPECT_EQ(window_problems(level), "");
     }
 }
 

@@ -7,8 +7,10 @@
 #include "storage/config.h"
 #include "support/said.h"
 #include "support/test_map.h"
+#include "support/window_rules.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
+#include "world/display.h"
 #include "world/movement.h"
 
 namespace {
@@ -194,33 +196,44 @@ TEST_F(MovementDoorQuestion, LeavingTheTownAsksFirst)
     EXPECT_EQ(player.x, 2);
 }
 
-TEST(MovementScroll, RowsAndColumnsFollowThePlayer)
+TEST(MovementScroll, AStepIntoTheMarginCentresThePlayerAndTheWindowStaysOnTheWayBack)
 {
-    std::vector<std::string> big(40, std::string(100, '.'));
+    std::vector<std::string> big(40, std::string(160, '.'));
     TestMap map(big);
-    map.dungeon();
-    // Window 60 x 20: step down into row 17 of the window.
-    testmap::reset_player(10, 15);
-    map.dungeon();
-    player.scry = 16;
-    ASSERT_TRUE(moveplayer(2, map.level, false));
-    EXPECT_EQ(player.scry, 5);
-    EXPECT_EQ(player.viewy, 12);
-    // Back up into row 4: the window goes back up as far as it can.
-    player.y = 16;
-    player.scry = 5;
-    ASSERT_TRUE(moveplayer(8, map.level, false));
-    EXPECT_EQ(player.viewy, 0);
-    EXPECT_EQ(player.scry, 16);
-    // Right edge of the window near the end of the level: the origin is clamped.
-    testmap::reset_player(95, 5);
-    map.dungeon();
-    player.scrx = 56;
-    player.viewx = 39;
-    ASSERT_TRUE(moveplayer(6, map.level, false));
-    EXPECT_EQ(player.viewx, 40);
-    EXPECT_EQ(player.scrx, 57);
-    EXPECT_EQ(player.x - player.viewx + 1, player.scrx);
+    // Window 60 x 20 with a margin of 4; the level's largest origin is (100, 20).
+    struct Case {
+        const char *what;
+        int x, y, vx, vy, dir, wantx, wanty;
+    } cases[] = {
+        {"down into row 17", 10, 15, 0, 0, 2, 0, 6},
+        {"up into row 4", 10, 24, 0, 20, 8, 0, 13},
+        {"up near the top", 10, 5, 0, 1, 8, 0, 0},
+        {"right into column 57", 55, 10, 0, 0, 6, 26, 0},
+        {"right, up to the level's edge", 150, 10, 95, 0, 6, 100, 0},
+        // Here the window used to stop at the level's edge with the player in column 8:
+        // four steps back moved it left again, one step on moved it back right.
+        {"right, near the level's edge", 106, 10, 51, 0, 6, 77, 0},
+        {"left into column 4", 60, 10, 56, 0, 4, 29, 0},
+        {"into a corner", 55, 15, 0, 0, 3, 26, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testmap::reset_player(c.x, c.y);
+        map.dungeon();
+        place_window(map.level, c.vx, c.vy);
+        ASSERT_EQ(player.viewx, c.vx);
+        ASSERT_EQ(player.viewy, c.vy);
+        ASSERT_TRUE(moveplayer(c.dir, map.level, false));
+        EXPECT_EQ(player.viewx, c.wantx);
+        EXPECT_EQ(player.viewy, c.wanty);
+        EXPECT_EQ(window_problems(*map.level), "");
+        // Four steps back and one on again: the window stays where the first step put it.
+        for (int k = 0; k < 5; k++) {
+            ASSERT_TRUE(moveplayer(k < 4 ? 10 - c.dir : c.dir, map.level, false));
+            EXPECT_EQ(player.viewx, c.wantx) << "step " << k;
+            EXPECT_EQ(player.viewy, c.wanty) << "step " << k;
+        }
+    }
 }
 
 TEST(MovementScroll, NoScrollingOnALevelAsLargeAsTheWindow)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gen_testutil.h"
+#include "support/window_rules.h"
 #include "world/stairs.h"
 #include "world/town.h"
 
@@ -93,9 +94,10 @@ TEST_F(TownTest, PropertiesHoldOverManySeeds)
         EXPECT_EQ(player.y, 5);
         EXPECT_TRUE(ispassable(&level, player.x, 5));
         EXPECT_NE(level.loc[5][player.x].type, TER_FLOOR);
-        EXPECT_EQ(player.viewx, player.x - 4);
+        EXPECT_EQ(player.viewx, arrival_origin(player.x, level.sizex, MAPWIN_SIZEX));
         EXPECT_EQ(player.viewy, 1);
         EXPECT_EQ(player.scry, 5);
+        EXPECT_EQ(window_problems(level), "");
     }
     EXPECT_GT(castles, 200);
 }
