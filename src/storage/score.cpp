@@ -43,14 +43,8 @@ void get_text(rec_reader &r, char *text, std::size_t width)
 
 bool same_header(const uint8_t *p)
 {
-    return p[0] == (REC_SCORE & 0xFF) && p[1] == (REC_SCORE >> 8) && p[2] == 1 && p[3] == 0;
-}
-
-void header_bytes(uint8_t *out)
-{
-    rec_writer w = rec_writer_on(out, RECORD_HEADER_SIZE);
-    rec_put16(w, REC_SCORE);
-    rec_put16(w, 1);
+    const record_header h = decode_header(p);
+    return h.type == REC_SCORE && h.version == 1;
 }
 
 const char *gender_name(uint8_t gender)
@@ -355,7 +349,7 @@ bool score_save(const Tscore &rec)
     uint8_t buf[RECORD_HEADER_SIZE + 2 * SCORE_RECORD_SIZE] = {};
     std::size_t n = 0;
     if (oldsize == 0) {
-        header_bytes(buf);
+        encode_header(REC_SCORE, buf);
         n = RECORD_HEADER_SIZE;
     } else {
         uint8_t head[RECORD_HEADER_SIZE];
