@@ -195,7 +195,7 @@ template <class T> bool rec_encode(const T &t, uint8_t *buf, std::size_t size)
 }
 
 // Nothing is changed unless `buf` holds exactly one record. The record is read into a cleared
-// copy first, so what the image does not fill (padding too) is zero.
+// copy first, so what the image does not fill comes back zero.
 template <class T> bool rec_decode(const uint8_t *buf, std::size_t size, T &t)
 {
     static_assert(std::is_trivially_copyable_v<T>);
