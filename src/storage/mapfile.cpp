@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/base/record_codec.h"
 #include "core/base/record_header.h"
 #include "storage/levelfile.h"
 #include "world/state/level.h"
@@ -22,12 +21,11 @@ map_result read_mapfile(level_type *level, int fd, uint16_t &type)
     if (type != REC_LEVEL)
         return MAP_NOTAMAP;
     // The size the record names decides what the whole file must hold.
-    uint8_t sizes[4];
+    uint8_t sizes[LEVELSIZES_SIZE];
     if (::pread(fd, sizes, sizeof sizes, RECORD_HEADER_SIZE) != sizeof sizes)
         return MAP_WRONGSIZE;
-    rec_reader r = rec_reader_on(sizes, sizeof sizes);
-    const int sizex = static_cast<int16_t>(rec_get16(r));
-    const int sizey = static_cast<int16_t>(rec_get16(r));
+    int sizex, sizey;
+    decode_levelsizes(sizes, sizex, sizey);
     if (sizex < 1 || sizex > LEVEL_MAXX || sizey < 1 || sizey > LEVEL_MAXY)
         return MAP_UNREADABLE;
     const off_t expect = static_cast<off_t>(RECORD_HEADER_SIZE + LEVELRECORD_SIZE +

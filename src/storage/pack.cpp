@@ -92,16 +92,13 @@ bool pack_one(const std::string &from, const std::string &name, int pack, const 
 
 void encode_packentry(const pack_entry &e, uint8_t *out)
 {
-    rec_writer w = rec_writer_on(out, PACK_HEADERSIZE);
-    rec_putbytes(w, e.name, PACK_NAMESIZE);
-    rec_put32(w, e.length);
+    rec_encode(e, out, PACK_HEADERSIZE);
 }
 
 void decode_packentry(const uint8_t *in, pack_entry &e)
 {
     rec_reader r = rec_reader_on(in, PACK_HEADERSIZE);
-    rec_getbytes(r, e.name, PACK_NAMESIZE);
-    e.length = rec_get32(r);
+    rec_read(r, e);
 }
 
 bool pack_nameok(const char (&name)[PACK_NAMESIZE])

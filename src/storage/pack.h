@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
+
 constexpr std::size_t PACK_NAMESIZE = 24;
 constexpr std::size_t PACK_HEADERSIZE = 28;
 constexpr const char *PACK_FILE = "packfile.tmp";
@@ -15,6 +17,13 @@ struct pack_entry {
     char name[PACK_NAMESIZE]; // what follows the NUL is written as zeros
     uint32_t length;
 };
+
+// The name is read as it is stored: pack_nameok judges it.
+template <class Io> void fields(Io &io, io_rec<Io, pack_entry> &e)
+{
+    io.bytes(e.name);
+    io.u32(e.length);
+}
 
 void encode_packentry(const pack_entry &e, uint8_t *out);
 void decode_packentry(const uint8_t *in, pack_entry &e);

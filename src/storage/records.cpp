@@ -6,6 +6,7 @@
 #include "core/base/configvars.h"
 #include "core/base/globals.h"
 #include "core/base/record_codec.h"
+#include "core/base/record_fields.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -23,7 +24,16 @@
 
 namespace {
 
+// The globals record: the game's flag word.
+struct globals_record {
+    uint32_t flags;
+};
 constexpr std::size_t GLOBALS_RECORD_SIZE = 4;
+
+template <class Io> void fields(Io &io, io_rec<Io, globals_record> &g)
+{
+    io.u32(g.flags);
+}
 
 bool put_block(const _Sinventory *inv, rec_stream &out, inv_path &path)
 {
@@ -275,19 +285,16 @@ _levmonster *load_monster(level_type *level, rec_source &in)
 
 bool save_globals(rec_stream &out)
 {
-    rec_writer w = rec_writer_on(rec_add(out, REC_GLOBALS, GLOBALS_RECORD_SIZE), GLOBALS_RECORD_SIZE);
-    rec_put32(w, GD);
-    return rec_complete(w);
+    return rec_encode(globals_record{GD}, rec_add(out, REC_GLOBALS, GLOBALS_RECORD_SIZE), GLOBALS_RECORD_SIZE);
 }
 
 bool load_globals(rec_source &in)
 {
-    const uint8_t *image = rec_take(in, GLOBALS_RECORD_SIZE);
-    if (!image)
+    globals_record g{};
+    if (!rec_decode(rec_take(in, GLOBALS_RECORD_SIZE), GLOBALS_RECORD_SIZE, g))
         return false;
-    rec_reader r = rec_reader_on(image, GLOBALS_RECORD_SIZE);
-    GD = rec_get32(r);
-    return rec_complete(r);
+    GD = g.flags;
+    return true;
 }
 
 bool save_gametime(const Gametime &t, uint16_t type, rec_stream &out)

@@ -1,14 +1,10 @@
 #include "storage/recstream.h"
 
-#include "core/base/record_codec.h"
-
 uint8_t *rec_add(rec_stream &out, uint16_t type, std::size_t n)
 {
     const std::size_t at = out.bytes.size();
     out.bytes.resize(at + RECORD_HEADER_SIZE + n, 0);
-    rec_writer w = rec_writer_on(out.bytes.data() + at, RECORD_HEADER_SIZE);
-    rec_put16(w, type);
-    rec_put16(w, 1);
+    encode_header(type, out.bytes.data() + at);
     return out.bytes.data() + at + RECORD_HEADER_SIZE;
 }
 
@@ -21,9 +17,8 @@ uint16_t rec_next(rec_source &in)
         in.pos = in.size;
         return REC_READERROR;
     }
-    rec_reader r = rec_reader_on(in.buf + in.pos, RECORD_HEADER_SIZE);
-    const uint16_t type = rec_get16(r);
-    in.pos += RECORD_HEADER_SIZE; // the second word is always 1 and means nothing
+    const uint16_t type = decode_header(in.buf + in.pos).type; // the version word means nothing
+    in.pos += RECORD_HEADER_SIZE;
     return type;
 }
 

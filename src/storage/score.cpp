@@ -28,27 +28,10 @@ const char *const SCOREFILE = "score.dat";
 // Any change here makes every stored record invalid.
 constexpr uint32_t CHECK_SEED = 0x4D52560Bu;
 
-void put_text(rec_writer &w, const char *text, std::size_t width)
-{
-    rec_putbytes(w, text, width);
-}
-
-void get_text(rec_reader &r, char *text, std::size_t width)
-{
-    rec_getbytes(r, text, width);
-    text[width - 1] = 0;
-}
-
 bool same_header(const uint8_t *p)
 {
-    return p[0] == (REC_SCORE & 0xFF) && p[1] == (REC_SCORE >> 8) && p[2] == 1 && p[3] == 0;
-}
-
-void header_bytes(uint8_t *out)
-{
-    rec_writer w = rec_writer_on(out, RECORD_HEADER_SIZE);
-    rec_put16(w, REC_SCORE);
-    rec_put16(w, 1);
+    const record_header h = decode_header(p);
+    return h.type == REC_SCORE && h.version == 1;
 }
 
 const char *race_name(uint16_t race, char *buf, std::size_t size)
@@ -143,31 +126,11 @@ bool show_list(const std::vector<Tscore> &list, uint32_t when)
 
 void encode_score(const Tscore &rec, uint8_t *out)
 {
-    rec_writer w = rec_writer_on(out, SCORE_RECORD_SIZE);
-    put_text(w, rec.name, sizeof rec.name);
-    put_text(w, rec.title, sizeof rec.title);
-    put_text(w, rec.place, sizeof rec.place);
-    put_text(w, rec.killer, sizeof rec.killer);
-    rec_put32(w, rec.checksum);
-    rec_put32(w, static_cast<uint32_t>(rec.score));
-    rec_put32(w, rec.when);
-    rec_put32(w, rec.money);
-    rec_put32(w, rec.moves);
-    rec_putzeros(w, 4);
-    rec_putzeros(w, 2);
-    rec_put16(w, rec.dungeons);
-    rec_put16(w, rec.levels);
-    rec_put16(w, rec.kills);
-    rec_put16(w, rec.race);
-    rec_put16(w, rec.pclass);
-    rec_put16(w, 0); // the rank only lives in memory
-    rec_put16(w, static_cast<uint16_t>(rec.dungeon));
-    rec_put8(w, rec.level);
-    rec_put8(w, rec.gender);
-    rec_putzeros(w, 2);
     static_assert(sizeof(Tscore::name) + sizeof(Tscore::title) + sizeof(Tscore::place) +
                       sizeof(Tscore::killer) == SCORE_CHECKSUM_OFFSET);
-    if (!rec_complete(w))
+    Tscore stored = rec;
+    stored.rank = 0; // the rank only lives in memory
+    if (!rec_encode(stored, out, SCORE_RECORD_SIZE))
         mem_clear(out, SCORE_RECORD_SIZE);
 }
 
@@ -175,26 +138,7 @@ void decode_score(const uint8_t *in, Tscore &rec)
 {
     mem_clear(&rec, sizeof rec);
     rec_reader r = rec_reader_on(in, SCORE_RECORD_SIZE);
-    get_text(r, rec.name, sizeof rec.name);
-    get_text(r, rec.title, sizeof rec.title);
-    get_text(r, rec.place, sizeof rec.place);
-    get_text(r, rec.killer, sizeof rec.killer);
-    rec.checksum = rec_get32(r);
-    rec.score = static_cast<int32_t>(rec_get32(r));
-    rec.when = rec_get32(r);
-    rec.money = rec_get32(r);
-    rec.moves = rec_get32(r);
-    rec_skip(r, 4 + 2);
-    rec.dungeons = rec_get16(r);
-    rec.levels = rec_get16(r);
-    rec.kills = rec_get16(r);
-    rec.race = rec_get16(r);
-    rec.pclass = rec_get16(r);
-    rec.rank = rec_get16(r);
-    rec.dungeon = static_cast<int16_t>(rec_get16(r));
-    rec.level = rec_get8(r);
-    rec.gender = rec_get8(r);
-    rec_skip(r, 2);
+    rec_read(r, rec);
 }
 
 uint32_t score_checkvalue(const uint8_t *image)
@@ -348,7 +292,7 @@ bool score_save(const Tscore &rec)
     uint8_t buf[RECORD_HEADER_SIZE + 2 * SCORE_RECORD_SIZE] = {};
     std::size_t n = 0;
     if (oldsize == 0) {
-        header_bytes(buf);
+        encode_header(REC_SCORE, buf);
         n = RECORD_HEADER_SIZE;
     } else {
         uint8_t head[RECORD_HEADER_SIZE];

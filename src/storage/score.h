@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/record_fields.h"
+
 constexpr uint16_t REC_SCORE = 0x8007;
 constexpr std::size_t SCORE_RECORD_SIZE = 308;
 constexpr std::size_t SCORE_CHECKSUM_OFFSET = 264;
@@ -33,6 +35,20 @@ struct Tscore {
     uint8_t reserved3[2];
 };
 
+template <class Io> void fields(Io &io, io_rec<Io, Tscore> &rec)
+{
+    io.text(rec.name, rec.title, rec.place, rec.killer);
+    io.u32(rec.checksum);
+    io.s32(rec.score);
+    io.u32(rec.when, rec.money, rec.moves);
+    io.zeros(rec.reserved1, rec.reserved2);
+    io.u16(rec.dungeons, rec.levels, rec.kills, rec.race, rec.pclass, rec.rank);
+    io.s16(rec.dungeon);
+    io.u8(rec.level, rec.gender);
+    io.zeros(rec.reserved3);
+}
+
+// The stored image; the rank is stored as 0.
 void encode_score(const Tscore &rec, uint8_t *out);
 // The texts always end inside their fields, whatever the bytes held.
 void decode_score(const uint8_t *in, Tscore &rec);

@@ -10,6 +10,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/record_codec.h"
+#include "core/base/table.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
 #include "items/state/inventory.h"
@@ -79,26 +80,13 @@ struct reader_state {
     int errors = 0;
 };
 
-bool is_playerfile_record(uint16_t type)
-{
-    switch (type) {
-    case REC_PLAYER:
-    case REC_QUEST:
-    case REC_GLOBALS:
-    case REC_WORLDTIME:
-    case REC_PASSEDTIME:
-    case REC_WEATHER: return true;
-    default: return false;
-    }
-}
-
-// The failure text of a record, or null for an error without one.
-const char *fail(reader_state &st, const char *text)
+// Counts an error and shows its text, if it has one: false, to end the reading.
+bool fail(reader_state &st, const char *text)
 {
     st.errors++;
     if (text)
         my_printw("%s", text);
-    return text;
+    return false;
 }
 
 // The level description of the player's dungeon and level number: the chain is searched
@@ -133,103 +121,156 @@ bool load_player(rec_source &in)
     return set_dungeonptr(player);
 }
 
-// One record after its header; false stops the reading.
-bool dispatch(reader_state &st, uint16_t type, rec_source &in)
+// One reader per record type, called after the record's header; false stops the reading.
+
+bool read_level(reader_state &st, rec_source &in)
 {
-    level_type *level = st.level;
-    switch (type) {
-    case REC_LEVEL:
-        if (!load_leveldata(level, in))
-            return fail(st, "FATAL! Level structure loading failed!\n"), false;
-        // The creatures read so far went with the old level.
-        st.owner = OWNER_LEVEL;
-        st.creature = nullptr;
-        st.pathtail = nullptr;
-        st.creatures = 0;
-        return true;
-    case REC_MONSTER: {
-        _levmonster *m = load_monster(level, in);
-        if (!m)
-            return fail(st, "Monster loading failed!\n"), false;
-        st.owner = OWNER_CREATURE;
-        st.creature = m;
-        st.pathtail = &m->path;
-        st.creatures++;
-        return true;
+    if (!load_leveldata(st.level, in))
+        return fail(st, "FATAL! Level structure loading failed!\n");
+    // The creatures read so far went with the old level.
+    st.owner = OWNER_LEVEL;
+    st.creature = nullptr;
+    st.pathtail = nullptr;
+    st.creatures = 0;
+    return true;
+}
+
+bool read_monster(reader_state &st, rec_source &in)
+{
+    _levmonster *m = load_monster(st.level, in);
+    if (!m)
+        return fail(st, "Monster loading failed!\n");
+    st.owner = OWNER_CREATURE;
+    st.creature = m;
+    st.pathtail = &m->path;
+    st.creatures++;
+    return true;
+}
+
+bool read_player(reader_state &st, rec_source &in)
+{
+    freeall_player();
+    if (!load_player(in))
+        return fail(st, "Player loading failed!\n");
+    st.owner = OWNER_PLAYER;
+    return true;
+}
+
+// A block of items: the player's, the last creature's or the level's floor.
+bool read_inventory(reader_state &st, rec_source &in)
+{
+    if (st.owner == OWNER_PLAYER) {
+        if (!load_inventory(&player.inv, in))
+            return fail(st, "Failed to load player inventory!\n");
+        set_equipmentptrs(&player.inv, player.equip);
+    } else if (st.creature) {
+        if (!load_inventory(&st.creature->inv, in))
+            return fail(st, "Failed to load monster inventory!\n");
+        set_equipmentptrs(&st.creature->inv, st.creature->equip);
+    } else {
+        if (!load_inventory(&st.level->items, in))
+            return fail(st, "Failed to load level inventory!\n");
+        set_equipmentptrs(&st.level->items, nullptr);
     }
-    case REC_PLAYER:
-        freeall_player();
-        if (!load_player(in))
-            return fail(st, "Player loading failed!\n"), false;
-        st.owner = OWNER_PLAYER;
-        return true;
-    case REC_INVSTART:
-        if (st.owner == OWNER_PLAYER) {
-            if (!load_inventory(&player.inv, in))
-                return fail(st, "Failed to load player inventory!\n"), false;
-            set_equipmentptrs(&player.inv, player.equip);
-        } else if (st.creature) {
-            if (!load_inventory(&st.creature->inv, in))
-                return fail(st, "Failed to load monster inventory!\n"), false;
-            set_equipmentptrs(&st.creature->inv, st.creature->equip);
-        } else {
-            if (!load_inventory(&level->items, in))
-                return fail(st, "Failed to load level inventory!\n"), false;
-            set_equipmentptrs(&level->items, nullptr);
-        }
-        return true;
-    case REC_CONDITION:
-        if (st.owner == OWNER_PLAYER) {
-            if (!load_condition(&player.conditions, in))
-                return fail(st, "FATAL! Player condition structure loading failed!\n"), false;
-        } else if (st.creature) {
-            if (!load_condition(&st.creature->conds, in))
-                return fail(st, "FATAL! Monster condition structure loading failed!\n"), false;
-        } else {
-            return fail(st, nullptr), false;
-        }
-        return true;
-    case REC_QUEST:
-        if (!load_quest(&player.quests, in))
-            return fail(st, "FATAL! Player quest loading failed!\n"), false;
-        return true;
-    case REC_SKILL: {
-        _skillnode **list = st.owner == OWNER_PLAYER ? &player.skills
-                            : st.creature             ? &st.creature->skills
-                                                      : nullptr;
-        if (!list)
-            return fail(st, nullptr), false;
-        if (!load_skill(list, in))
-            return fail(st, "FATAL! Player skill loading failed!\n"), false;
-        return true;
+    return true;
+}
+
+bool read_condition(reader_state &st, rec_source &in)
+{
+    if (st.owner == OWNER_PLAYER) {
+        if (!load_condition(&player.conditions, in))
+            return fail(st, "FATAL! Player condition structure loading failed!\n");
+    } else if (st.creature) {
+        if (!load_condition(&st.creature->conds, in))
+            return fail(st, "FATAL! Monster condition structure loading failed!\n");
+    } else {
+        return fail(st, nullptr);
     }
-    case REC_GLOBALS:
-        if (!load_globals(in))
-            return fail(st, "Global game info loading failed!\n"), false;
-        return true;
-    case REC_PATHNODE:
-        if (!st.creature)
-            return fail(st, nullptr), false;
-        if (!load_pathnode(st.pathtail, in))
-            return fail(st, "FATAL! Monster path load failed!\n"), false;
-        return true;
-    case REC_WORLDTIME:
-        if (!load_gametime(worldtime, in))
-            return fail(st, "Can't load game time information (worldtime).\n"), false;
-        return true;
-    case REC_PASSEDTIME:
-        if (!load_gametime(passedtime, in))
-            return fail(st, "Can't load game time information (passedtime).\n"), false;
-        return true;
-    case REC_WEATHER:
-        if (!load_weather(weather, in))
-            return fail(st, "Can't load weather information.\n"), false;
-        return true;
-    default:
+    return true;
+}
+
+bool read_quest(reader_state &st, rec_source &in)
+{
+    return load_quest(&player.quests, in) || fail(st, "FATAL! Player quest loading failed!\n");
+}
+
+bool read_skill(reader_state &st, rec_source &in)
+{
+    _skillnode **list = st.owner == OWNER_PLAYER ? &player.skills
+                        : st.creature             ? &st.creature->skills
+                                                  : nullptr;
+    if (!list)
+        return fail(st, nullptr);
+    return load_skill(list, in) || fail(st, "FATAL! Player skill loading failed!\n");
+}
+
+bool read_globals(reader_state &st, rec_source &in)
+{
+    return load_globals(in) || fail(st, "Global game info loading failed!\n");
+}
+
+bool read_pathnode(reader_state &st, rec_source &in)
+{
+    if (!st.creature)
+        return fail(st, nullptr);
+    return load_pathnode(st.pathtail, in) || fail(st, "FATAL! Monster path load failed!\n");
+}
+
+bool read_worldtime(reader_state &st, rec_source &in)
+{
+    return load_gametime(worldtime, in) || fail(st, "Can't load game time information (worldtime).\n");
+}
+
+bool read_passedtime(reader_state &st, rec_source &in)
+{
+    return load_gametime(passedtime, in) || fail(st, "Can't load game time information (passedtime).\n");
+}
+
+bool read_weather(reader_state &st, rec_source &in)
+{
+    return load_weather(weather, in) || fail(st, "Can't load weather information.\n");
+}
+
+struct record_kind {
+    bool (*read)(reader_state &, rec_source &); // null: a type the reader does not know
+    bool playerfile;                            // found only in the player file
+};
+
+// The record types of a stream start at REC_INVSTART; the table is keyed by the distance.
+constexpr std::size_t record_key(uint16_t type)
+{
+    return static_cast<std::size_t>(type - REC_INVSTART);
+}
+
+constexpr keyed_row<record_kind> record_rows[] = {
+    {record_key(REC_INVSTART), {.read = read_inventory, .playerfile = false}},
+    {record_key(REC_LEVEL), {.read = read_level, .playerfile = false}},
+    {record_key(REC_MONSTER), {.read = read_monster, .playerfile = false}},
+    {record_key(REC_PLAYER), {.read = read_player, .playerfile = true}},
+    {record_key(REC_CONDITION), {.read = read_condition, .playerfile = false}},
+    {record_key(REC_QUEST), {.read = read_quest, .playerfile = true}},
+    {record_key(REC_SKILL), {.read = read_skill, .playerfile = false}},
+    {record_key(REC_GLOBALS), {.read = read_globals, .playerfile = true}},
+    {record_key(REC_PATHNODE), {.read = read_pathnode, .playerfile = false}},
+    {record_key(REC_WORLDTIME), {.read = read_worldtime, .playerfile = true}},
+    {record_key(REC_PASSEDTIME), {.read = read_passedtime, .playerfile = true}},
+    {record_key(REC_WEATHER), {.read = read_weather, .playerfile = true}},
+};
+constexpr auto record_kinds = sparse_table<record_rows>({.read = nullptr, .playerfile = false});
+
+// One record after its header; false stops the reading. A level file (`levelonly`) knows
+// none of the player file's records.
+bool dispatch(reader_state &st, uint16_t type, rec_source &in, bool levelonly)
+{
+    const std::size_t key = record_key(type);
+    const bool known = type >= REC_INVSTART && key < record_kinds.size() && record_kinds[key].read &&
+                       !(levelonly && record_kinds[key].playerfile);
+    if (!known) {
         st.errors++;
         my_printw("Unknown header type %02x", type);
         return false;
     }
+    return record_kinds[key].read(st, in);
 }
 
 // Shopkeepers back into their shops and targets from their stored squares.
@@ -351,12 +392,8 @@ bool read_recordstream(level_type *level, const uint8_t *buf, std::size_t size, 
             my_printw("ERROR while reading temporary file");
             st.errors++;
             ok = false;
-        } else if (levelonly && is_playerfile_record(type)) {
-            st.errors++;
-            my_printw("Unknown header type %02x", type);
-            ok = false;
         } else {
-            ok = dispatch(st, type, in);
+            ok = dispatch(st, type, in, levelonly);
         }
         // Room for further output, but only when this record wrote some.
         if ((my_gety() != row || my_getx() != col) && my_gety() + 1 > SCREEN_LINES - 2) {

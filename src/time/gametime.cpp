@@ -7,6 +7,7 @@
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
+#include "core/base/record_fields.h"
 #include "core/base/record_header.h"
 #include "core/base/session.h"
 #include "ui/message.h"
@@ -140,35 +141,30 @@ int Gametime::report_season() const
     return 0;
 }
 
+// 16 bytes.
+template <class Io> void fields(Io &io, io_rec<Io, Gametime> &t)
+{
+    io.s16(t.minute, t.hour, t.day, t.month, t.year);
+    io.skip(2); // reserved
+    io.u32(t.ticks);
+}
+
 bool Gametime::encode(uint8_t out[GAMETIME_STOREDSIZE]) const
 {
-    rec_writer w = rec_writer_on(out, GAMETIME_STOREDSIZE);
-    rec_puts16(w, minute);
-    rec_puts16(w, hour);
-    rec_puts16(w, day);
-    rec_puts16(w, month);
-    rec_puts16(w, year);
-    rec_putzeros(w, 2); // reserved
-    rec_put32(w, ticks);
-    return rec_complete(w);
+    return rec_encode(*this, out, GAMETIME_STOREDSIZE);
 }
 
 bool Gametime::decode(const uint8_t in[GAMETIME_STOREDSIZE])
 {
+    Gametime t = *this;
     rec_reader r = rec_reader_on(in, GAMETIME_STOREDSIZE);
-    const int16_t mi = rec_gets16(r);
-    const int16_t h = rec_gets16(r);
-    const int16_t d = rec_gets16(r);
-    const int16_t mo = rec_gets16(r);
-    const int16_t y = rec_gets16(r);
-    rec_skip(r, 2);
-    const uint32_t t = rec_get32(r);
+    rec_read(r, t);
     if (!rec_complete(r))
         return false;
-    if (mi < 0 || mi > 59 || h < 0 || h > 23 || d < 0 || d > 28 || mo < 0 || mo > 11 || y < 0)
+    if (t.minute < 0 || t.minute > 59 || t.hour < 0 || t.hour > 23 || t.day < 0 || t.day > 28 || t.month < 0 ||
+        t.month > 11 || t.year < 0)
         return false;
-    set(y, mo, d, h, mi);
-    ticks = t;
+    *this = t;
     return true;
 }
 

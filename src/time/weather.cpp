@@ -3,6 +3,7 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/record_codec.h"
+#include "core/base/record_fields.h"
 #include "core/base/record_header.h"
 #include "core/base/session.h"
 #include "random/dice.h"
@@ -117,41 +118,30 @@ bool Weather::change_rain(const Gametime &time, bool show)
     return true;
 }
 
-static void put_block(rec_writer &w, const _weatherstate &s)
+// 16 bytes.
+template <class Io> void fields(Io &io, io_rec<Io, _weatherstate> &s)
 {
-    rec_puts16(w, s.temperature);
-    rec_puts16(w, s.rain);
-    rec_puts16(w, s.wind);
-    rec_putzeros(w, 2); // reserved
-    rec_puts16(w, s.countdown);
-    rec_putzeros(w, 2); // reserved
-    rec_put32(w, s.ticks);
+    io.s16(s.temperature, s.rain, s.wind);
+    io.skip(2); // reserved
+    io.s16(s.countdown);
+    io.skip(2); // reserved
+    io.u32(s.ticks);
 }
 
-static void get_block(rec_reader &r, _weatherstate &s)
+template <class Io> void fields(Io &io, io_rec<Io, Weather> &w)
 {
-    s.temperature = rec_gets16(r);
-    s.rain = rec_gets16(r);
-    s.wind = rec_gets16(r);
-    rec_skip(r, 2);
-    s.countdown = rec_gets16(r);
-    rec_skip(r, 2);
-    s.ticks = rec_get32(r);
+    io.record(w.current, w.target);
 }
 
 bool Weather::encode(uint8_t out[2 * WEATHER_BLOCKSIZE]) const
 {
-    rec_writer w = rec_writer_on(out, 2 * WEATHER_BLOCKSIZE);
-    put_block(w, current);
-    put_block(w, target);
-    return rec_complete(w);
+    return rec_encode(*this, out, 2 * WEATHER_BLOCKSIZE);
 }
 
 bool Weather::decode(const uint8_t in[2 * WEATHER_BLOCKSIZE])
 {
     rec_reader r = rec_reader_on(in, 2 * WEATHER_BLOCKSIZE);
-    get_block(r, current);
-    get_block(r, target);
+    rec_read(r, *this);
     return rec_complete(r);
 }
 

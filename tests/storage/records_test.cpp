@@ -418,6 +418,39 @@ TEST_F(LoaderTextTest, BrokenStreamsAreRefusedWithTheirMessage)
     }
 }
 
+TEST_F(LoaderTextTest, ATypeWithoutAReaderIsUnknownInEitherFile)
+{
+    OwnLevel src(6, 4);
+    rec_stream lvl;
+    ASSERT_TRUE(save_leveldata(src.level, lvl));
+    // Below the record types, inside a block only, in a gap between them and beyond them.
+    const struct {
+        uint16_t type;
+        const char *text;
+    } cases[] = {
+        {0x0002, "Unknown header type 02"},
+        {REC_INVEND, "Unknown header type 8001"},
+        {REC_INVNODE, "Unknown header type 8002"},
+        {0x800B, "Unknown header type 800b"},
+        {0x8011, "Unknown header type 8011"},
+        {0xFFFF, "Unknown header type ffff"},
+    };
+    for (const auto &c : cases) {
+        for (bool levelonly : {true, false}) {
+            my_clrscr();
+            my_gotoxy(1, 1);
+            keys({' '});
+            OwnLevel back;
+            const Bytes stream = cat({lvl.bytes, header(c.type)});
+            EXPECT_FALSE(read_recordstream(back.level, stream.data(), stream.size(), levelonly)) << c.text;
+            std::string screen;
+            for (int y = 1; y <= 25; y++)
+                screen += row(y) + "\n";
+            EXPECT_NE(screen.find(c.text), std::string::npos) << c.text << "\n" << screen;
+        }
+    }
+}
+
 TEST(LevelFile, TwoConditionsOfOneKindTakeTheLatterRecord)
 {
     OwnLevel src(6, 4);

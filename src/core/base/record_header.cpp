@@ -2,15 +2,25 @@
 
 #include "core/base/record_codec.h"
 
+void encode_header(uint16_t type, uint8_t *out)
+{
+    rec_encode(record_header{type, 1}, out, RECORD_HEADER_SIZE);
+}
+
+record_header decode_header(const uint8_t *in)
+{
+    record_header h{};
+    rec_decode(in, RECORD_HEADER_SIZE, h);
+    return h;
+}
+
 bool write_header(uint16_t type, int fd)
 {
     if (fd < 0)
         return false;
     uint8_t buf[RECORD_HEADER_SIZE];
-    rec_writer w = rec_writer_on(buf, sizeof buf);
-    rec_put16(w, type);
-    rec_put16(w, 1);
-    return rec_complete(w) && rec_writeall(fd, buf, sizeof buf);
+    encode_header(type, buf);
+    return rec_writeall(fd, buf, sizeof buf);
 }
 
 uint16_t read_header(int fd)
@@ -23,8 +33,5 @@ uint16_t read_header(int fd)
         return REC_END;
     if (got != sizeof buf)
         return REC_READERROR;
-    rec_reader r = rec_reader_on(buf, sizeof buf);
-    const uint16_t type = rec_get16(r);
-    rec_skip(r, 2); // the count, always 1
-    return rec_complete(r) ? type : static_cast<uint16_t>(REC_READERROR);
+    return decode_header(buf).type; // the version word is always 1 and means nothing
 }

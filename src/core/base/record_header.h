@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
+
 // Record types of the header.
 enum : uint16_t {
     REC_READERROR = 0,
@@ -24,6 +26,20 @@ enum : uint16_t {
 };
 
 constexpr std::size_t RECORD_HEADER_SIZE = 4;
+
+struct record_header {
+    uint16_t type;
+    uint16_t version; // always 1
+};
+
+template <class Io> void fields(Io &io, io_rec<Io, record_header> &h)
+{
+    io.u16(h.type, h.version);
+}
+
+// Every header the game writes or reads goes through these two, on RECORD_HEADER_SIZE bytes.
+void encode_header(uint16_t type, uint8_t *out);
+record_header decode_header(const uint8_t *in);
 
 // Both take an open binary file descriptor; a negative one fails at once.
 bool write_header(uint16_t type, int fd);

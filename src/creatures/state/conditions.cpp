@@ -205,19 +205,11 @@ void cond_handle(_levmonster *creature, int slices)
 
 void cond_put(rec_writer &w, const _condlist &node)
 {
-    rec_put16(w, node.type);
-    rec_putzeros(w, 2);
-    rec_put32(w, static_cast<uint32_t>(node.duration));
-    rec_put16(w, static_cast<uint16_t>(node.value1));
-    rec_put16(w, static_cast<uint16_t>(node.value2));
+    rec_write(w, node);
 }
 
 void cond_get(rec_reader &r, _condlist &node)
 {
     mem_clear(&node, sizeof node);
-    node.type = rec_get16(r);
-    rec_skip(r, 2);
-    node.duration = static_cast<int32_t>(rec_get32(r));
-    node.value1 = static_cast<int16_t>(rec_get16(r));
-    node.value2 = static_cast<int16_t>(rec_get16(r));
+    rec_read(r, node);
 }

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
+
 struct _levmonster;
-struct rec_writer;
-struct rec_reader;
 
 enum : uint16_t {
     COND_BLOATED = 0,
@@ -51,7 +51,16 @@ struct _condlist {
     int16_t value2;
     _condlist *next;
 };
+// The stored 12 bytes of a node; the link is not stored.
 constexpr std::size_t CONDITION_RECORD_SIZE = 12;
+template <class Io> void fields(Io &io, io_rec<Io, _condlist> &node)
+{
+    io.u16(node.type);
+    io.zeros(node.reserved);
+    io.s32(node.duration);
+    io.s16(node.value1, node.value2);
+    io.unstored(node.next);
+}
 
 void cond_init(_condlist **list);
 // The node of that type, new at the front or extended; null when out of memory or the type
@@ -68,6 +77,5 @@ void cond_statshow(const _condlist *list, int row);
 void cond_handle(_levmonster *creature, int slices);
 bool handle_confusion(_levmonster *creature, _condlist *node, int slices);
 
-// The stored 12 bytes of a node; the link is not stored.
 void cond_put(rec_writer &w, const _condlist &node);
 void cond_get(rec_reader &r, _condlist &node);

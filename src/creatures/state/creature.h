@@ -132,21 +132,10 @@ constexpr std::size_t HPSLOT_RECORD_SIZE = 24;
 constexpr std::size_t SMONSTER_RECORD_SIZE = 100;
 constexpr std::size_t LEVMONSTER_RECORD_SIZE = 592;
 
-// Field-by-field little-endian images. Pointers are written as zeros and read back as null;
-// names read back always end inside their arrays.
-// Pieces the creature and player records share.
-void statpack_put(rec_writer &w, const _statpack &s);
-void statpack_get(rec_reader &r, _statpack &s);
-void equipslot_put(rec_writer &w, const _Tequipslot &e);
-void equipslot_get(rec_reader &r, _Tequipslot &e);
-void inventory_put(rec_writer &w, const _Sinventory &inv);
-void inventory_get(rec_reader &r, _Sinventory &inv);
+// The field lists are in creature_fields.h. Pointers are written as zeros and read back as
+// null; names read back always end inside their arrays.
 void hpslot_put(rec_writer &w, const _hpslot &slot);
 void hpslot_get(rec_reader &r, _hpslot &slot);
-void smonster_put(rec_writer &w, const _Smonster &info);
-void smonster_get(rec_reader &r, _Smonster &info);
-void levmonster_put(rec_writer &w, const _levmonster &m);
-void levmonster_get(rec_reader &r, _levmonster &m);
 
 // Whole records: false (and nothing trusted) unless the buffer is exactly one record long.
 bool levmonster_encode(const _levmonster &m, uint8_t *buf, std::size_t size);

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
+
 struct level_type;
-struct rec_writer;
-struct rec_reader;
 
 // A search position; with g 0 also one stored path square.
 struct _coord {
@@ -14,6 +14,10 @@ struct _coord {
     int16_t g; // steps from the start
 };
 constexpr std::size_t COORD_RECORD_SIZE = 6;
+template <class Io> void fields(Io &io, io_rec<Io, _coord> &c)
+{
+    io.s16(c.x, c.y, c.g);
+}
 
 struct _pathnode {
     _coord pos;

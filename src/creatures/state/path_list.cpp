@@ -102,16 +102,12 @@ bool path_movealong(_pathnode **head, int16_t *x, int16_t *y)
 
 void coord_put(rec_writer &w, _coord c)
 {
-    rec_put16(w, static_cast<uint16_t>(c.x));
-    rec_put16(w, static_cast<uint16_t>(c.y));
-    rec_put16(w, static_cast<uint16_t>(c.g));
+    rec_write(w, c);
 }
 
 _coord coord_get(rec_reader &r)
 {
     _coord c;
-    c.x = static_cast<int16_t>(rec_get16(r));
-    c.y = static_cast<int16_t>(rec_get16(r));
-    c.g = static_cast<int16_t>(rec_get16(r));
+    rec_read(r, c);
     return c;
 }

@@ -5,8 +5,6 @@
 #include <new>
 
 #include "core/base/colour.h"
-#include "core/base/memory.h"
-#include "core/base/record_codec.h"
 #include "core/base/table.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/races.h"
@@ -45,35 +43,12 @@ static_assert(quest_list.size() == 2 + 1);
 
 bool questnode_encode(const _questlist &q, uint8_t *buf, std::size_t size)
 {
-    if (!buf)
-        return false;
-    rec_writer w = rec_writer_on(buf, size);
-    rec_put16(w, q.quest);
-    rec_put16(w, q.giverid);
-    rec_put16(w, q.dungeon);
-    rec_put16(w, q.level);
-    rec_put16(w, q.flags);
-    rec_putbytes(w, q.givername, sizeof q.givername);
-    return rec_complete(w);
+    return rec_encode(q, buf, size);
 }
 
 bool questnode_decode(const uint8_t *buf, std::size_t size, _questlist &q)
 {
-    if (!buf || size != QUEST_RECORD_SIZE)
-        return false;
-    rec_reader r = rec_reader_on(buf, size);
-    _questlist out{};
-    out.quest = rec_get16(r);
-    out.giverid = rec_get16(r);
-    out.dungeon = rec_get16(r);
-    out.level = rec_get16(r);
-    out.flags = rec_get16(r);
-    rec_getbytes(r, out.givername, sizeof out.givername);
-    out.givername[sizeof out.givername - 1] = 0;
-    if (!rec_complete(r))
-        return false;
-    q = out;
-    return true;
+    return rec_decode(buf, size, q);
 }
 
 void quest_init(_questlist **list)

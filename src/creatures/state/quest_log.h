@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
+
 struct _levmonster;
 
 enum : uint16_t { QUEST_TAKEN = 0x1, QUEST_COMPLETED = 0x2, QUEST_FAILED = 0x4, QUEST_REWARDED = 0x8 };
@@ -39,6 +41,12 @@ struct _questlist {
 
 // The stored part: 50 bytes, padding and link are not stored.
 constexpr std::size_t QUEST_RECORD_SIZE = 50;
+template <class Io> void fields(Io &io, io_rec<Io, _questlist> &q)
+{
+    io.u16(q.quest, q.giverid, q.dungeon, q.level, q.flags);
+    io.text(q.givername);
+    io.unstored(q.next);
+}
 bool questnode_encode(const _questlist &q, uint8_t *buf, std::size_t size);
 // The name read back always ends inside its array; the node has no next entry.
 bool questnode_decode(const uint8_t *buf, std::size_t size, _questlist &q);

@@ -10,6 +10,7 @@
 #include "core/base/table.h"
 #include "items/state/create.h"
 #include "items/state/inventory_walk.h"
+#include "items/state/item_fields.h"
 #include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
@@ -37,36 +38,16 @@ const char *equip_slotname(int slot)
 
 bool encode_invnode(const invnode &node, uint8_t *out, std::size_t size)
 {
-    if (!out || size < INVNODE_SIZE)
-        return false;
-    rec_writer w = rec_writer_on(out, INVNODE_SIZE);
-    rec_put16(w, static_cast<uint16_t>(node.x));
-    rec_put16(w, static_cast<uint16_t>(node.y));
-    rec_put32(w, node.count);
-    rec_putzeros(w, 4); // next
-    rec_put16(w, static_cast<uint16_t>(node.slot));
-    rec_putzeros(w, 2);
-    if (!encode_itemdata(node.item, out + w.pos, INVNODE_SIZE - w.pos))
-        return false;
-    w.pos += ITEMRECORD_SIZE;
-    return rec_complete(w);
+    return out && size >= INVNODE_SIZE && rec_encode(node, out, INVNODE_SIZE);
 }
 
 bool decode_invnode(const uint8_t *in, std::size_t size, invnode &node)
 {
     if (!in || size < INVNODE_SIZE)
         return false;
+    mem_clear(&node.item, sizeof node.item);
     rec_reader r = rec_reader_on(in, INVNODE_SIZE);
-    node.x = static_cast<int16_t>(rec_get16(r));
-    node.y = static_cast<int16_t>(rec_get16(r));
-    node.count = rec_get32(r);
-    rec_skip(r, 4);
-    node.next = nullptr;
-    node.slot = static_cast<int16_t>(rec_get16(r));
-    rec_skip(r, 2);
-    if (!decode_itemdata(in + r.pos, INVNODE_SIZE - r.pos, node.item))
-        return false;
-    r.pos += ITEMRECORD_SIZE;
+    rec_read(r, node);
     return rec_complete(r);
 }
 

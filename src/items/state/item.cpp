@@ -1,112 +1,30 @@
 // Item record basics: the stored image, kinds, materials and the map look.
 #include <cmath>
-#include <initializer_list>
 
 #include "core/base/memory.h"
 #include "core/base/record_codec.h"
 #include "items/state/item.h"
-
-namespace {
-
-void put_name(rec_writer &w, const char (&name)[41])
-{
-    rec_putbytes(w, name, sizeof name);
-}
-
-void get_name(rec_reader &r, char (&name)[41])
-{
-    rec_getbytes(r, name, sizeof name);
-    name[sizeof name - 1] = 0;
-}
-
-} // namespace
+#include "items/state/item_fields.h"
 
 bool encode_itemdata(const _Sitemdata &item, uint8_t *out, std::size_t size)
 {
-    if (!out || size < ITEMRECORD_SIZE)
-        return false;
-    rec_writer w = rec_writer_on(out, ITEMRECORD_SIZE);
-    put_name(w, item.name);
-    put_name(w, item.realname);
-    put_name(w, item.label);
-    rec_put8(w, item.condition);
-    rec_put8(w, item.category);
-    rec_putzeros(w, 3);
-    rec_put32(w, item.type);
-    rec_put32(w, item.price);
-    rec_put32(w, item.flags);
-    rec_putbytes(w, item.reserved1, sizeof item.reserved1);
-    rec_put32(w, item.weight);
-    rec_put16(w, item.spare);
-    rec_put8(w, item.dice[0]);
-    rec_put8(w, item.dice[1]);
-    rec_put8(w, item.mdice[0]);
-    rec_put8(w, item.mdice[1]);
-    rec_put8(w, static_cast<uint8_t>(item.dbonus));
-    rec_put8(w, static_cast<uint8_t>(item.mbonus));
-    rec_put32(w, static_cast<uint32_t>(item.life));
-    for (int16_t v : {item.effect, item.ac, item.pv, item.material, item.effect2, item.effect3, item.color})
-        rec_put16(w, static_cast<uint16_t>(v));
-    rec_putbytes(w, item.reserved2, sizeof item.reserved2);
-    for (int16_t v : item.resist)
-        rec_put16(w, static_cast<uint16_t>(v));
-    for (int8_t v : item.statbonus)
-        rec_put8(w, static_cast<uint8_t>(v));
-    rec_putbytes(w, item.reserved3, sizeof item.reserved3);
-    rec_putzeros(w, 4); // contents
-    return rec_complete(w);
+    return out && size >= ITEMRECORD_SIZE && rec_encode(item, out, ITEMRECORD_SIZE);
 }
 
 bool decode_itemdata(const uint8_t *in, std::size_t size, _Sitemdata &item)
 {
     if (!in || size < ITEMRECORD_SIZE)
         return false;
-    rec_reader r = rec_reader_on(in, ITEMRECORD_SIZE);
     mem_clear(&item, sizeof item);
-    get_name(r, item.name);
-    get_name(r, item.realname);
-    get_name(r, item.label);
-    item.condition = rec_get8(r);
-    item.category = rec_get8(r);
-    rec_skip(r, 3);
-    item.type = rec_get32(r);
-    item.price = rec_get32(r);
-    item.flags = rec_get32(r);
-    rec_getbytes(r, item.reserved1, sizeof item.reserved1);
-    item.weight = rec_get32(r);
-    item.spare = rec_get16(r);
-    item.dice[0] = rec_get8(r);
-    item.dice[1] = rec_get8(r);
-    item.mdice[0] = rec_get8(r);
-    item.mdice[1] = rec_get8(r);
-    item.dbonus = static_cast<int8_t>(rec_get8(r));
-    item.mbonus = static_cast<int8_t>(rec_get8(r));
-    item.life = static_cast<int32_t>(rec_get32(r));
-    for (int16_t *v : {&item.effect, &item.ac, &item.pv, &item.material, &item.effect2, &item.effect3, &item.color})
-        *v = static_cast<int16_t>(rec_get16(r));
-    rec_getbytes(r, item.reserved2, sizeof item.reserved2);
-    for (int16_t &v : item.resist)
-        v = static_cast<int16_t>(rec_get16(r));
-    for (int8_t &v : item.statbonus)
-        v = static_cast<int8_t>(rec_get8(r));
-    rec_getbytes(r, item.reserved3, sizeof item.reserved3);
-    rec_skip(r, 4);
-    item.contents = nullptr;
+    rec_reader r = rec_reader_on(in, ITEMRECORD_SIZE);
+    rec_read(r, item);
     return rec_complete(r);
 }
 
-// Field by field over exactly what the image stores (names with the bytes after their end),
-// without building two images: piling compares often.
+// By the field list, without building two images: piling compares often.
 bool item_sameimage(const _Sitemdata &a, const _Sitemdata &b)
 {
-    auto same = [](const auto &x, const auto &y) { return mem_comp(&x, &y, sizeof x) == 0; };
-    return a.type == b.type && a.category == b.category && a.condition == b.condition && a.price == b.price &&
-           a.flags == b.flags && a.weight == b.weight && a.spare == b.spare && a.life == b.life &&
-           a.dbonus == b.dbonus && a.mbonus == b.mbonus && a.effect == b.effect && a.ac == b.ac && a.pv == b.pv &&
-           a.material == b.material && a.effect2 == b.effect2 && a.effect3 == b.effect3 && a.color == b.color &&
-           same(a.dice, b.dice) && same(a.mdice, b.mdice) && same(a.name, b.name) && same(a.realname, b.realname) &&
-           same(a.label, b.label) && same(a.reserved1, b.reserved1) && same(a.reserved2, b.reserved2) &&
-           same(a.resist, b.resist) && same(a.statbonus, b.statbonus) && same(a.reserved3, b.reserved3);
+    return rec_same(a, b);
 }
 
 bool item_isweapon(const _Sitemdata *item)

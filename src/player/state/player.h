@@ -9,8 +9,6 @@
 
 struct _dungeonleveldef;
 struct _questlist;
-struct rec_writer;
-struct rec_reader;
 
 struct _quickskill {
     int16_t group;
@@ -92,10 +90,9 @@ constexpr int32_t NUTRITION_STARVING = 2400;
 
 extern playerinfo player;
 
-// The stored image: 636 bytes; pointer fields are zeros there and null when read back.
+// The stored image (its field list is in player_fields.h): 636 bytes; pointer fields are
+// zeros there and null when read back.
 constexpr std::size_t PLAYERINFO_RECORD_SIZE = 636;
-void playerinfo_put(rec_writer &w, const playerinfo &p);
-void playerinfo_get(rec_reader &r, playerinfo &p);
 bool playerinfo_encode(const playerinfo &p, uint8_t *buf, std::size_t size);
 // Nothing is changed unless the buffer holds exactly one record.
 bool playerinfo_decode(const uint8_t *buf, std::size_t size, playerinfo &p);

@@ -6,64 +6,20 @@
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
-#include "core/base/record_codec.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/spells.h"
 #include "player/state/player.h"
 #include "random/dice.h"
 #include "ui/message.h"
 
-void skillnode_put(rec_writer &w, const _skillnode &node)
-{
-    rec_put16(w, node.group);
-    rec_put16(w, node.number);
-    rec_puts16(w, node.start);
-    rec_puts16(w, node.level);
-    rec_puts16(w, node.minlevel);
-    rec_puts16(w, node.maxlevel);
-    rec_put16(w, node.marks);
-    rec_put8(w, node.rolls);
-    rec_put8(w, node.sides);
-    rec_put8(w, node.reserved);
-    rec_putzeros(w, 1);
-}
-
-void skillnode_get(rec_reader &r, _skillnode &node)
-{
-    node.group = rec_get16(r);
-    node.number = rec_get16(r);
-    node.start = rec_gets16(r);
-    node.level = rec_gets16(r);
-    node.minlevel = rec_gets16(r);
-    node.maxlevel = rec_gets16(r);
-    node.marks = rec_get16(r);
-    node.rolls = rec_get8(r);
-    node.sides = rec_get8(r);
-    node.reserved = rec_get8(r);
-    rec_skip(r, 1);
-    node.next = nullptr;
-}
-
 bool skillnode_encode(const _skillnode &node, uint8_t *buf, std::size_t size)
 {
-    if (!buf)
-        return false;
-    rec_writer w = rec_writer_on(buf, size);
-    skillnode_put(w, node);
-    return rec_complete(w);
+    return rec_encode(node, buf, size);
 }
 
 bool skillnode_decode(const uint8_t *buf, std::size_t size, _skillnode &node)
 {
-    if (!buf)
-        return false;
-    rec_reader r = rec_reader_on(buf, size);
-    _skillnode n{};
-    skillnode_get(r, n);
-    if (!rec_complete(r))
-        return false;
-    node = n;
-    return true;
+    return rec_decode(buf, size, node);
 }
 
 bool skill_init(_skillnode **list)

@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/record_fields.h"
 #include "creatures/state/spells.h"
 
 struct _levmonster;
-struct rec_writer;
-struct rec_reader;
 
 enum : uint16_t { SKILLGROUP_ALL = 0, SKILLGROUP_WEAPON = 1, SKILLGROUP_GENERIC = 2, SKILLGROUP_MAGIC = 3, SKILLGROUP_END };
 
@@ -102,8 +101,15 @@ struct Tskill {
 
 // The stored part of a node: 18 bytes, the next pointer is not stored.
 constexpr std::size_t SKILLNODE_RECORD_SIZE = 18;
-void skillnode_put(rec_writer &w, const _skillnode &node);
-void skillnode_get(rec_reader &r, _skillnode &node);
+template <class Io> void fields(Io &io, io_rec<Io, _skillnode> &node)
+{
+    io.u16(node.group, node.number);
+    io.s16(node.start, node.level, node.minlevel, node.maxlevel);
+    io.u16(node.marks);
+    io.u8(node.rolls, node.sides, node.reserved);
+    io.skip(1);
+    io.unstored(node.next);
+}
 bool skillnode_encode(const _skillnode &node, uint8_t *buf, std::size_t size);
 // The node read back has no next skill.
 bool skillnode_decode(const uint8_t *buf, std::size_t size, _skillnode &node);
