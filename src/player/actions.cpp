@@ -11,6 +11,7 @@
 #include "core/base/globals.h"
 #include "core/base/hooks.h"
 #include "core/base/memory.h"
+#include "core/base/words.h"
 #include "creatures/combat.h"
 #include "creatures/state/monster.h"
 #include "creatures/talk.h"
@@ -592,7 +593,7 @@ void player_locationselect(level_type *level)
                 msg.newmsg("A pile of items.", C_WHITE);
             }
             if (sq->trap && (sq->flags & SQ_TRAPSEEN))
-                msg.vnewmsg(C_LRED, "A %s trap.", trap_kind(sq->trap).name);
+                msg.vnewmsg(C_LRED, "%s %s trap.", article_of(trap_kind(sq->trap).name, true), trap_kind(sq->trap).name);
         }
         msg.notice();
         if (onscreen)

@@ -244,7 +244,24 @@ TEST(Damage, DestroyedLegsStopWalkingAndHealingGivesThemBack)
     player_checkstat(map.level, false, true);
     EXPECT_EQ(cond_check(player.conditions, COND_LEGS_BAD), 0);
     EXPECT_EQ(player.equip[EQ_LEGS].disabled, LIMB_USABLE);
-    EXPECT_TRUE(said("Your legs looks better!"));
+    EXPECT_TRUE(said("Your legs look better!"));
+}
+
+// The alarm's verb agrees with the part: one head is, two legs are.
+TEST(Damage, HealthAlarmSpeaksOfEachPartRightly)
+{
+    const struct {
+        int part;
+        const char *said;
+    } cases[] = {{BP_HEAD, "Your head is in bad condition!"}, {BP_LEGS, "Your legs are in bad condition!"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        TestMap map(room());
+        full_body(player.hpslots, 100);
+        CONFIGVARS.HEALTHALARM = 30;
+        damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 75, static_cast<uint16_t>(c.part), nullptr);
+        EXPECT_TRUE(said(c.said));
+    }
 }
 
 TEST(Damage, HealthAlarmNamesWeakParts)

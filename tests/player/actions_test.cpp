@@ -414,7 +414,7 @@ TEST_F(PlayerActions, TakingTheShopsGoodsOwesTheirPrice)
         uint32_t price;
         bool unpaid;
         const char *said;
-    } cases[] = {{0, false, "You took a new wooden rock!"}, {40, true, "You took a new wooden rock(4g)!"}};
+    } cases[] = {{0, false, "You took a new wooden rock!"}, {40, true, "You took a new wooden rock (4g)!"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.price);
         TestMap map(room());
