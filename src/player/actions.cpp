@@ -332,8 +332,12 @@ int equipitem(int slot)
     // Reserved only once the item is really taken, so a failed split leaves the hand free.
     if (fit >= 0)
         player.equip[fit].reserved = static_cast<uint8_t>(slot);
-    if (item_isweapon(&one->item) || item_isarmor(&one->item))
+    // The rest of the pile is the same thing, now known as well: a readied arrow, once shot,
+    // piles again with the arrows it was taken from.
+    if (item_isweapon(&one->item) || item_isarmor(&one->item)) {
         one->item.flags |= ITEM_KNOWN;
+        node->item.flags |= ITEM_KNOWN;
+    }
     one->slot = static_cast<int16_t>(slot);
     es.used = 1;
     es.item = one;
