@@ -212,7 +212,7 @@ void damage_msg_player(int16_t damage, uint16_t part)
         fmt = "Your %s %s slightly injured!";
         colour = C_YELLOW;
     } else if (damage > 0.05 * h) {
-        fmt = "Your %s %s is just scratched.";
+        fmt = "Your %s %s just scratched."; // the part's own verb, not a second "is"
     }
     if (fmt)
         msg.vnewmsg(colour, fmt, body_parts[part].name, body_parts[part].verb);

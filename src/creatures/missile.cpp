@@ -13,6 +13,7 @@
 #include "core/base/configvars.h"
 #include "core/base/direction.h"
 #include "core/base/globals.h"
+#include "core/base/words.h"
 #include "creatures/behaviour.h"
 #include "creatures/combat.h"
 #include "creatures/damage.h"
@@ -451,7 +452,8 @@ bool ranged_checkhit_player(level_type *level, _levmonster *shooter, int x, int 
     }
     if (throwdice(1, 100, 0) > skill) {
         if (player_victim)
-            msg.vnewmsg(C_WHITE, "An %s misses your %s.", missile.name, body_parts[part].name);
+            msg.vnewmsg(C_WHITE, "%s %.40s misses your %s.", one_of(missile.name, 40, true), missile.name,
+                        body_parts[part].name);
         return false;
     }
     const int16_t bonus = shooter ? shooter->rangedbonus : player.rangedbonus;

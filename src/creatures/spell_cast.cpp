@@ -10,6 +10,7 @@
 #include "core/base/direction.h"
 #include "core/base/globals.h"
 #include "core/base/table.h"
+#include "core/base/words.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
@@ -298,17 +299,19 @@ bool spell_teleport(level_type *level, _levmonster *caster, Ttarget *target, int
     for (invnode *n : piles) {
         int16_t nx = n->x, ny = n->y;
         set_randomcoord(level, &nx, &ny);
-        const char *name = n->item.name;
-        if (n->count >= 2)
-            msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "A pile of %ss disappears.", name);
-        else
-            msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "A %s disappears.", name);
+        // "A pile of torches", "an arrow": the words agree with the name.
+        char what[64];
+        if (n->count >= 2) {
+            char plural[48];
+            plural_of(n->item.name, 40, plural, sizeof plural);
+            std::snprintf(what, sizeof what, "A pile of %s", plural);
+        } else {
+            std::snprintf(what, sizeof what, "%s %.40s", one_of(n->item.name, 40, true), n->item.name);
+        }
+        msg.vnewdist(level, tx, ty, C_CYAN, C_CYAN, "You hear a distant \"swoosh\"-sound.", "%s disappears.", what);
         n->x = nx;
         n->y = ny;
-        if (n->count >= 2)
-            msg.vnewdist(level, nx, ny, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "A pile of %ss appears in your sight.", name);
-        else
-            msg.vnewdist(level, nx, ny, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "A %s appears in your sight.", name);
+        msg.vnewdist(level, nx, ny, C_CYAN, C_CYAN, "You hear a distant \"Zap!\".", "%s appears in your sight.", what);
     }
     return true;
 }

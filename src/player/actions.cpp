@@ -11,6 +11,7 @@
 #include "core/base/globals.h"
 #include "core/base/hooks.h"
 #include "core/base/memory.h"
+#include "core/base/words.h"
 #include "creatures/combat.h"
 #include "creatures/state/monster.h"
 #include "creatures/talk.h"
@@ -331,8 +332,12 @@ int equipitem(int slot)
     // Reserved only once the item is really taken, so a failed split leaves the hand free.
     if (fit >= 0)
         player.equip[fit].reserved = static_cast<uint8_t>(slot);
-    if (item_isweapon(&one->item) || item_isarmor(&one->item))
+    // The rest of the pile is the same thing, now known as well: a readied arrow, once shot,
+    // piles again with the arrows it was taken from.
+    if (item_isweapon(&one->item) || item_isarmor(&one->item)) {
         one->item.flags |= ITEM_KNOWN;
+        node->item.flags |= ITEM_KNOWN;
+    }
     one->slot = static_cast<int16_t>(slot);
     es.used = 1;
     es.item = one;
@@ -592,7 +597,7 @@ void player_locationselect(level_type *level)
                 msg.newmsg("A pile of items.", C_WHITE);
             }
             if (sq->trap && (sq->flags & SQ_TRAPSEEN))
-                msg.vnewmsg(C_LRED, "A %s trap.", trap_kind(sq->trap).name);
+                msg.vnewmsg(C_LRED, "%s %s trap.", article_of(trap_kind(sq->trap).name, true), trap_kind(sq->trap).name);
         }
         msg.notice();
         if (onscreen)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "core/base/colour.h"
@@ -191,19 +192,22 @@ void player_checkstat(level_type *level, bool alarm, bool report)
     bool alarmed = false;
     for (int p = 0; p < BP_LIVING; p++) {
         const _hpslot &hp = player.hpslots[p];
+        const _Tbodypart &part = body_parts[p];
+        // The verbs agree with the part: "your head is", "your legs are".
+        const bool many = std::strcmp(part.verb, "are") == 0;
         _Tequipslot &slot = player.equip[body_parts[p].eqslot];
         if (CONFIGVARS.HEALTHALARM > 0 && alarm && report && !slot.disabled &&
             hp.cur <= static_cast<int>(hp.max / 100.0 * CONFIGVARS.HEALTHALARM)) {
             if (!alarmed)
                 msg.newmsg("HPALARM!", C_LRED_BLINK);
             alarmed = true;
-            msg.vnewmsg(C_RED, "Your %s is in bad condition!", body_parts[p].name);
+            msg.vnewmsg(C_RED, "Your %s %s in bad condition!", part.name, part.verb);
         }
         if (hp.cur > 0 && slot.disabled) {
             slot.disabled = LIMB_USABLE;
             if (body_parts[p].lost_cond >= 0)
                 cond_delete(&player.conditions, body_parts[p].lost_cond);
-            msg.vnewmsg(C_GREEN, "Your %s looks better!", body_parts[p].name);
+            msg.vnewmsg(C_GREEN, "Your %s %s better!", part.name, many ? "look" : "looks");
         }
     }
     if (CONFIGVARS.CHEAT)

@@ -203,6 +203,9 @@ bool save_concatsavefile()
             my_printw("Couldn't create the save directory \"%s\".\n", SAVE_DIR);
             return false;
         }
+        // The progress dots run on along the line; this notice stands on a line of its own.
+        if (my_getx() > 1)
+            my_printw("\n");
         my_printw("Save directory created.\n");
         if (!changedir(SAVE_DIR)) {
             my_printw("Couldn't access the save directory!\n");

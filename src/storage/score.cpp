@@ -388,8 +388,8 @@ void score_showbest(int best, int mine, uint32_t when)
     if (!board.mine.empty()) {
         page_room(1 + entry_rows(board.mine.front()));
         my_setcolor(C_GREEN);
-        my_printw("You've played %d times, here're your best scores (%d)\n", board.mygames,
-                  static_cast<int>(board.mine.size()));
+        my_printw("You've played %d %s, here're your best scores (%d)\n", board.mygames,
+                  board.mygames == 1 ? "time" : "times", static_cast<int>(board.mine.size()));
         highlighted = show_list(board.mine, when) || highlighted;
     }
     if (!highlighted && board.current.score != 0) {
@@ -408,5 +408,5 @@ void score_showbest(int best, int mine, uint32_t when)
     }
     page_room(2);
     my_setcolor(C_WHITE);
-    my_printw("\nThis game has been played a total of %d times.\n", board.games);
+    my_printw("\nThis game has been played a total of %d %s.\n", board.games, board.games == 1 ? "time" : "times");
 }

@@ -106,7 +106,7 @@ TEST(Damage, SeverityWordsForThePlayer)
         const char *text; // null: nothing said
     } cases[] = {
         {100, 5, nullptr},
-        {100, 6, "Your body is is just scratched."}, // the words as the game has them
+        {100, 6, "Your body is just scratched."},
         {100, 21, "Your body is slightly injured!"},
         {100, 51, "Your body is moderately injured!"},
         {10, 10, "Your body is severely injured!"},
@@ -126,6 +126,9 @@ TEST(Damage, SeverityWordsForThePlayer)
     full_body(player.hpslots, 10);
     damage_msg_player(20, BP_LEGS);
     EXPECT_EQ(newest(), "Your legs are very badly injured!");
+    full_body(player.hpslots, 100);
+    damage_msg_player(6, BP_LEGS);
+    EXPECT_EQ(newest(), "Your legs are just scratched.");
 }
 
 TEST(Damage, DestroyedHeadOrBodyKillsThePlayer)
@@ -244,7 +247,24 @@ TEST(Damage, DestroyedLegsStopWalkingAndHealingGivesThemBack)
     player_checkstat(map.level, false, true);
     EXPECT_EQ(cond_check(player.conditions, COND_LEGS_BAD), 0);
     EXPECT_EQ(player.equip[EQ_LEGS].disabled, LIMB_USABLE);
-    EXPECT_TRUE(said("Your legs looks better!"));
+    EXPECT_TRUE(said("Your legs look better!"));
+}
+
+// The alarm's verb agrees with the part: one head is, two legs are.
+TEST(Damage, HealthAlarmSpeaksOfEachPartRightly)
+{
+    const struct {
+        int part;
+        const char *said;
+    } cases[] = {{BP_HEAD, "Your head is in bad condition!"}, {BP_LEGS, "Your legs are in bad condition!"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        TestMap map(room());
+        full_body(player.hpslots, 100);
+        CONFIGVARS.HEALTHALARM = 30;
+        damage_issue(map.level, nullptr, nullptr, DAMAGE_PLAIN, 75, static_cast<uint16_t>(c.part), nullptr);
+        EXPECT_TRUE(said(c.said));
+    }
 }
 
 TEST(Damage, HealthAlarmNamesWeakParts)

@@ -344,6 +344,22 @@ TEST(MonsterShot, AHostileArcherShootsAtThePlayerItSeesAndReadiesTheNext)
     missile_delay = 60;
 }
 
+// A miss names the missile with the article its name takes.
+TEST(MonsterShot, AMissSaysWhatFlewPast)
+{
+    const struct {
+        const char *missile, *said;
+    } cases[] = {{"arrow", "An arrow misses your "}, {"bolt", "A bolt misses your "}, {"rock", "A rock misses your "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.missile);
+        TestMap map(FIELD);
+        _levmonster &archer = map.creature(7, 1);
+        put_in_slot(archer.equip, EQ_MISSILES, give(archer.inv, c.missile, 1));
+        EXPECT_FALSE(ranged_checkhit_player(map.level, &archer, player.x, player.y, true, 0));
+        EXPECT_TRUE(said_prefix(c.said));
+    }
+}
+
 TEST(MonsterShot, ArrowsAreReadiedWhenTheArcherTakesUpItsBow)
 {
     TestMap map(FIELD);

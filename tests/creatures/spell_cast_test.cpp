@@ -99,6 +99,32 @@ TEST(Teleport, MovesThePlayerACreatureOrThePilesOnTheSquare)
     EXPECT_EQ(player.y, py);
 }
 
+// What the player sees go and come is named with the words its name takes.
+TEST(Teleport, APileSeenToGoIsNamedRightly)
+{
+    const struct {
+        int group, index;
+        long count;
+        const char *gone, *come;
+    } cases[] = {
+        {CAT_ONEHANDED, WEAPON_ARROW, 1, "An arrow disappears.", "An arrow appears in your sight."},
+        {CAT_LIGHT, MISC_TORCH, 3, "A pile of torches disappears.", "A pile of torches appears in your sight."},
+        {CAT_ARMOR, ARMOR_BOOTS, 1, "A pair of boots disappears.", "A pair of boots appears in your sight."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gone);
+        TestMap map(ROOM);
+        for (int y = 0; y < map.level->sizey; y++)
+            for (int x = 0; x < map.level->sizex; x++)
+                map.at(x, y).flags |= SQ_LIT | SQ_INVIEW;
+        ASSERT_NE(level_createitem(map.level, 6, 3, c.group, c.index, c.count, -1), nullptr);
+        Ttarget at_pile{nullptr, 6, 3, 0};
+        EXPECT_TRUE(spell_teleport(map.level, nullptr, &at_pile, 40));
+        EXPECT_TRUE(said(c.gone));
+        EXPECT_TRUE(said(c.come));
+    }
+}
+
 TEST(Teleport, ACreatureOnAWalkPathDoesNotStepBackAlongItFromAfar)
 {
     TestMap map({"###########",

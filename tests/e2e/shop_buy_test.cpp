@@ -29,7 +29,7 @@ TEST(Shops, TheKeeperBarsTheDoorUntilTheBillIsPaid)
 
     // The price after the name marks the goods as not paid for.
     game.type(",");
-    ASSERT_TRUE(e2e::wait_message(game, "wooden short bow(20g)!")) << game.screen();
+    ASSERT_TRUE(e2e::wait_message(game, "wooden short bow (20g)!")) << game.screen();
 
     // The keeper has stepped in front of the door: going that way means going through him.
     game.type("6");

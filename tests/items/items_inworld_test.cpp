@@ -77,7 +77,7 @@ TEST(ItemsUnderfoot, WalkingOntoAnItemSaysWhatLiesThere)
     moveplayer(6, map.level, false);
     EXPECT_EQ(newest(), "Several items are here!");
     moveplayer(6, map.level, false);
-    EXPECT_EQ(newest(), "You see here a new iron helmet(100g)!");
+    EXPECT_EQ(newest(), "You see here a new iron helmet (100g)!");
 }
 
 } // namespace

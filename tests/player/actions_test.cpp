@@ -7,6 +7,7 @@
 #include "core/base/configvars.h"
 #include "core/base/globals.h"
 #include "creatures/combat.h"
+#include "creatures/missile.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/races.h"
 #include "items/state/create.h"
@@ -276,6 +277,36 @@ TEST_F(PlayerActions, EquippingFromTheList)
     EXPECT_EQ(equipitem(EQ_LEFTHAND), EQUIP_NOITEMS);
 }
 
+// One arrow of the pile is readied; shot and picked up again it is the same thing as the
+// arrows it came from, and goes back onto their pile.
+TEST_F(PlayerActions, AShotArrowGoesBackOnItsPile)
+{
+    TestMap map(room());
+    carry(weapons[WEAPON_ARROW], 24);
+    msg.update();
+    keys({'a', '\n'});
+    ASSERT_EQ(equipitem(EQ_MISSILES), EQUIP_DONE);
+    invnode *readied = player.equip[EQ_MISSILES].item;
+    ASSERT_NE(readied, nullptr);
+    EXPECT_EQ(readied->count, 1u);
+    EXPECT_NE(readied->item.flags & ITEM_KNOWN, 0u);
+
+    // The shot, as a miss leaves it: on the floor, and the next arrow readied.
+    invnode *shot = inv_transfer2inv(map.level, &player.inv, player.equip, &map.level->items, readied, 1, 5, 2);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_TRUE(ready_newmissile(&player.inv, player.equip, CAT_AMMO, WPN_ARROW));
+    EXPECT_EQ(player_getitem_inner(map.level, shot), 1);
+    inv_pileitems(&player.inv);
+    int nodes = 0;
+    for (invnode *n = player.inv.first; n; n = n->next) {
+        nodes++;
+        EXPECT_EQ(n->count, n->slot == EQ_MISSILES ? 1u : 23u);
+        EXPECT_NE(n->item.flags & ITEM_KNOWN, 0u);
+    }
+    EXPECT_EQ(nodes, 2);
+    inv_removeall(&player.inv, player.equip);
+}
+
 TEST_F(PlayerActions, DirectionKeys)
 {
     struct Case {
@@ -414,7 +445,7 @@ TEST_F(PlayerActions, TakingTheShopsGoodsOwesTheirPrice)
         uint32_t price;
         bool unpaid;
         const char *said;
-    } cases[] = {{0, false, "You took a new wooden rock!"}, {40, true, "You took a new wooden rock(4g)!"}};
+    } cases[] = {{0, false, "You took a new wooden rock!"}, {40, true, "You took a new wooden rock (4g)!"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.price);
         TestMap map(room());

@@ -181,7 +181,7 @@ TEST(PlayerBody, ALevelGivesBackDisabledLimbs)
     } cases[] = {
         {BP_LHAND, EQ_LEFTHAND, COND_LARM_BAD, "Your left hand looks better!"},
         {BP_RHAND, EQ_RIGHTHAND, COND_RARM_BAD, "Your right hand looks better!"},
-        {BP_LEGS, EQ_LEGS, COND_LEGS_BAD, "Your legs looks better!"},
+        {BP_LEGS, EQ_LEGS, COND_LEGS_BAD, "Your legs look better!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);

@@ -76,7 +76,7 @@ TEST_F(LookCommandTest, AKnownTrapIsNamed)
     showplayer(map.level);
     keys({'6', '6', 27});
     player_lookdir();
-    EXPECT_TRUE(said("A electric shock trap."));
+    EXPECT_TRUE(said("An electric shock trap."));
     EXPECT_FALSE(said("A bomb trap."));
 }
 

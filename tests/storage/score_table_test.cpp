@@ -107,14 +107,14 @@ TEST_F(ScoreTableTest, TheFirstGameStandsInEveryPart)
     EXPECT_EQ(row(2), " 1      36 Ayla the Novice (l3 female human) [42m]");
     EXPECT_EQ(row(3), "           Fri Jan  2 00:00:00 1970");
     EXPECT_EQ(colour_at(4, 2), C_LYELLOW);
-    EXPECT_EQ(row(4), "You've played 1 times, here're your best scores (1)");
+    EXPECT_EQ(row(4), "You've played 1 time, here're your best scores (1)");
     EXPECT_EQ(row(5), row(2));
     EXPECT_EQ(colour_at(4, 5), C_LYELLOW);
     EXPECT_EQ(row_of("Your current score"), 0);
     EXPECT_EQ(row(7), "All time worst score");
     EXPECT_EQ(row(8), row(2));
     EXPECT_EQ(colour_at(4, 8), C_WHITE);
-    EXPECT_EQ(row(11), "This game has been played a total of 1 times.");
+    EXPECT_EQ(row(11), "This game has been played a total of 1 time.");
 }
 
 TEST_F(ScoreTableTest, AGameBelowBothListsIsShownOnItsOwn)
@@ -148,7 +148,7 @@ TEST_F(ScoreTableTest, EditedAndTornRecordsAreCountedAndLeftOut)
     EXPECT_EQ(row(2).substr(0, 15), " 1      80 Cy t");
     EXPECT_EQ(colour_at(4, 2), C_WHITE); // a quit has no current game
     EXPECT_EQ(row_of("9000"), 0);
-    EXPECT_NE(row_of("played a total of 1 times."), 0);
+    EXPECT_NE(row_of("played a total of 1 time."), 0);
 }
 
 TEST_F(ScoreTableTest, NoFileOrAnEmptyOneShowsNothing)

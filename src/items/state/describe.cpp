@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/colour.h"
+#include "core/base/words.h"
 #include "items/state/inventory.h"
 #include "items/state/scrolls.h"
 #include "ui/message.h"
@@ -89,55 +90,66 @@ void item_describe(_Sitemdata *item, uint32_t weight, long count, const char *pr
         std::snprintf(out.detail, sizeof out.detail, "%s %4.2fkg", price, kg);
     }
 
-    char pile[40];
+    // With a prefix the details follow the name inside a sentence: one blank before, none after.
+    if (prefix) {
+        std::size_t len = std::strlen(out.detail);
+        while (len > 0 && out.detail[len - 1] == ' ')
+            out.detail[--len] = 0;
+        if (len > 0 && len + 1 < sizeof out.detail) {
+            std::memmove(out.detail + 1, out.detail, len + 1);
+            out.detail[0] = ' ';
+        }
+    }
+
+    char noun[48];
     if (count < 2)
-        std::snprintf(pile, sizeof pile, "a ");
+        std::snprintf(noun, sizeof noun, "%.40s", item->name);
     else
-        std::snprintf(pile, sizeof pile, "a pile of %ld ", count);
-    const char *plural = count < 2 ? "" : "s";
+        plural_of(item->name, 40, noun, sizeof noun);
     const _Tmaterial *mat = item_material(item->material);
-    char *m = out.main;
-    const std::size_t ms = sizeof out.main;
+    // The words after the quantity; the quantity's article agrees with the first of them.
+    char body[sizeof out.main - 40]; // room left for the quantity
+    const std::size_t bs = sizeof body;
 
     switch (item->category) {
     case CAT_FOOD:
         if (known)
-            std::snprintf(m, ms, "%s%s%.40s%s (%s)", pile, status, item->name, plural,
-                          word(food_condition, item->condition));
+            std::snprintf(body, bs, "%s%s (%s)", status, noun, word(food_condition, item->condition));
         else
-            std::snprintf(m, ms, "%s%s%.40s%s", pile, status, item->name, plural);
+            std::snprintf(body, bs, "%s%s", status, noun);
         break;
     case CAT_SCROLL:
         if (known) {
-            std::snprintf(m, ms, "%s%s%.40s%s of %.40s (\"%.40s\")", pile, status, item->name, plural,
-                          item->realname, item->label);
+            std::snprintf(body, bs, "%s%s of %.40s (\"%.40s\")", status, noun, item->realname, item->label);
         } else {
-            int n = std::snprintf(m, ms, "%s%s %.40s%s labeled \"%.40s\"", pile, mat ? mat->name : "", item->name,
-                                  plural, item->label);
+            int n = std::snprintf(body, bs, "%s%s%s labeled \"%.40s\"", mat ? mat->name : "", mat ? " " : "", noun,
+                                  item->label);
             const _Tscroll *kind = scroll_kind(item->type);
-            if (kind && n > 0 && static_cast<std::size_t>(n) < ms) {
+            if (kind && n > 0 && static_cast<std::size_t>(n) < bs) {
                 if (kind->flags & SCROLL_NAMED)
-                    std::snprintf(m + n, ms - n, " (\"%.40s\")", kind->called);
+                    std::snprintf(body + n, bs - n, " (\"%.40s\")", kind->called);
                 else if (kind->flags & SCROLL_TRIED)
-                    std::snprintf(m + n, ms - n, " {tried}");
+                    std::snprintf(body + n, bs - n, " {tried}");
             }
         }
         break;
     case CAT_VALUABLE:
-        std::snprintf(m, ms, "%s%s%.40s%s", pile, status, item->name, plural);
-        break;
     case CAT_SPECIAL:
-        std::snprintf(m, ms, "%s %s%.40s%s", pile, status, item->name, plural);
+        std::snprintf(body, bs, "%s%s", status, noun);
         break;
     default:
         if (mat)
-            std::snprintf(m, ms, "%s%s %s%s %.40s%s", pile, word(condition, item->condition), status, mat->name,
-                          item->name, plural);
+            std::snprintf(body, bs, "%s %s%s %s", word(condition, item->condition), status, mat->name, noun);
         else
-            std::snprintf(m, ms, "%s%s %s%.40s%s", pile, word(condition, item->condition), status, item->name,
-                          plural);
+            std::snprintf(body, bs, "%s %s%s", word(condition, item->condition), status, noun);
         break;
     }
+
+    const bool pair = name_is_pair(item->name, 40);
+    if (count < 2)
+        std::snprintf(out.main, sizeof out.main, "%s %s", pair ? "a pair of" : article_of(body), body);
+    else
+        std::snprintf(out.main, sizeof out.main, "a pile of %ld %s%s", count, pair ? "pairs of " : "", body);
 }
 
 void item_printinfo(_Sitemdata *item, uint32_t weight, long count, const char *prefix)

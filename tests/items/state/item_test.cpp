@@ -6,6 +6,7 @@
 
 #include "items/items_testutil.h"
 #include "items/state/item.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -253,12 +254,12 @@ TEST_F(ItemDescription, Texts)
         {"named", named, 100, 1, nullptr, SCROLL_NAMED | SCROLL_TRIED,
          "a papyrus scroll labeled \"zorbal\" (\"heal me\")", " 0.10kg", -1},
         {"unpaid", unpaid, 200, 1, nullptr, 0, "a new iron dagger", "(2g,1s,2c) 0.20kg", -1},
-        {"unpaid with prefix", unpaid, 200, 1, "You see", 0, "a new iron dagger", "(2g,1s,2c)", -1},
-        {"free", free_unpaid, 200, 1, "You see", 0, "a new iron dagger", "()", -1},
-        {"gold only", gold30, 200, 1, "Equipped", 0, "a new iron dagger", "[1d4,+0] {1d4,+0} (3g)", -1},
+        {"unpaid with prefix", unpaid, 200, 1, "You see", 0, "a new iron dagger", " (2g,1s,2c)", -1},
+        {"free", free_unpaid, 200, 1, "You see", 0, "a new iron dagger", " ()", -1},
+        {"gold only", gold30, 200, 1, "Equipped", 0, "a new iron dagger", " [1d4,+0] {1d4,+0} (3g)", -1},
         {"food", ration, 500, 1, nullptr, 0, "a small ration", " 0.50kg", -1},
         {"known food", known_ration, 500, 1, nullptr, 0, "a small ration (stinking)", "{1d1,+0}  0.50kg", -1},
-        {"boulder", SPECIAL_ITEMS[SPECIALITEM_BOULDER], 800000, 1, nullptr, 0, "a  large stone boulder", " 800.00kg", -1},
+        {"boulder", SPECIAL_ITEMS[SPECIALITEM_BOULDER], 800000, 1, nullptr, 0, "a large stone boulder", " 800.00kg", -1},
         {"blessed and cursed", both, 200, 1, nullptr, 0, "a new cursed iron dagger", "[1d4,+0] {1d4,+0}  0.20kg",
          9},
         {"armour", helmet, 500, 1, nullptr, 0, "a new iron helmet", "[1d2,+0] {1d2,+0} (AC+1) 0.50kg", -1},
@@ -279,6 +280,70 @@ TEST_F(ItemDescription, Texts)
         EXPECT_STREQ(t.detail, c.detail);
         EXPECT_EQ(t.colour, c.colour);
     }
+}
+
+// The words around the name agree with it: the article with the word after it, the plural
+// with the name, a pair of boots is one thing; in a sentence the details stand one blank
+// after the name.
+TEST_F(ItemDescription, TheWordsAgreeWithTheName)
+{
+    auto with = [](const _Sitemdata &row, int condition, int material, uint32_t flags = 0) {
+        _Sitemdata it = row;
+        it.condition = static_cast<uint8_t>(condition);
+        it.material = static_cast<int16_t>(material);
+        it.flags = flags;
+        return it;
+    };
+    _Sitemdata corpse{};
+    std::strcpy(corpse.name, "orc corpse");
+    corpse.category = CAT_FOOD;
+    corpse.material = -1;
+
+    const struct {
+        _Sitemdata item;
+        long count;
+        const char *prefix;
+        const char *main;
+        const char *detail;
+    } cases[] = {
+        {with(weapons[WEAPON_DAGGER], 4, MATERIAL_IRON), 1, nullptr, "an almost broken iron dagger", " 0.20kg"},
+        {with(weapons[WEAPON_DAGGER], 1, MATERIAL_IRON), 1, nullptr, "an almost new iron dagger", " 0.20kg"},
+        {with(weapons[WEAPON_DAGGER], 2, MATERIAL_IRON), 1, nullptr, "a used iron dagger", " 0.20kg"},
+        {with(weapons[WEAPON_DAGGER], 2, -1), 1, nullptr, "a used dagger", " 0.20kg"},
+        {with(weapons[WEAPON_DAGGER], 4, MATERIAL_IRON), 3, nullptr, "a pile of 3 almost broken iron daggers",
+         " 0.60kg"},
+        {with(miscitems[MISC_IRONRATION], 0, MATERIAL_GOLDEN), 1, nullptr, "an iron ration", " 2.00kg"},
+        {corpse, 1, nullptr, "an orc corpse", " 0.00kg"},
+        {with(armor[ARMOR_BOOTS], 3, MATERIAL_STEEL), 1, nullptr, "a pair of worn steel boots", " 0.50kg"},
+        {with(armor[ARMOR_BOOTS], 3, MATERIAL_STEEL), 2, nullptr, "a pile of 2 pairs of worn steel boots",
+         " 1.00kg"},
+        {with(armor[ARMOR_CUIRASS], 0, MATERIAL_IRON), 1, nullptr, "a new iron cuirass", " 2.00kg"},
+        {with(armor[ARMOR_CUIRASS], 0, MATERIAL_IRON), 2, nullptr, "a pile of 2 new iron cuirasses", " 4.00kg"},
+        {with(miscitems[MISC_TORCH], 0, MATERIAL_WOODEN), 3, nullptr, "a pile of 3 new wooden torches", " 5.40kg"},
+        {with(miscitems[MISC_POUCH], 3, MATERIAL_LEATHER), 2, nullptr, "a pile of 2 worn leather pouches", " 1.60kg"},
+        {with(weapons[WEAPON_WAKIZASHI], 0, MATERIAL_STEEL, ITEM_KNOWN), 1, "Equipped", "a new steel wakizashi",
+         " [3d4,+0] {1d2,+0}"},
+        {with(weapons[WEAPON_ARROW], 0, MATERIAL_COPPER), 1, "You took", "a new copper arrow", ""},
+        {with(armor[ARMOR_HELMET], 0, MATERIAL_IRON, ITEM_KNOWN), 1, "It's", "a new iron helmet",
+         " [1d2,+0] {1d2,+0} (AC+1)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.main);
+        _Sitemdata it = c.item;
+        item_text t;
+        item_describe(&it, it.weight, c.count, c.prefix, t);
+        EXPECT_STREQ(t.main, c.main);
+        EXPECT_STREQ(t.detail, c.detail);
+    }
+
+    // The sentence the message line gets.
+    _Sitemdata sword = with(weapons[WEAPON_WAKIZASHI], 0, MATERIAL_STEEL, ITEM_KNOWN);
+    item_printinfo(&sword, sword.weight, 1, "Equipped");
+    ASSERT_NE(msg.newest(), nullptr);
+    EXPECT_STREQ(msg.newest()->text, "Equipped a new steel wakizashi [3d4,+0] {1d2,+0}!");
+    _Sitemdata arrow = with(weapons[WEAPON_ARROW], 0, MATERIAL_COPPER);
+    item_printinfo(&arrow, arrow.weight, 1, "You took");
+    EXPECT_STREQ(msg.newest()->text, "You took a new copper arrow!");
 }
 
 TEST_F(ItemDescription, ContainersWeighTheirContents)
