@@ -71,6 +71,11 @@ bool load_inventory(_Sinventory *inv, rec_source &in, int depth)
         return false;
     }
     _Sinventory *contents = nullptr; // the target of a nested block
+    // The nodes come back in their stored order: each is made at the front, as every new
+    // node is, and moved to the end.
+    invnode **tail = inv ? &inv->first : nullptr;
+    while (tail && *tail)
+        tail = &(*tail)->next;
     for (;;) {
         switch (const uint16_t type = rec_next(in)) {
         case REC_INVNODE: {
@@ -88,8 +93,11 @@ bool load_inventory(_Sinventory *inv, rec_source &in, int depth)
                 my_printw("Inventory iteminit failed!\n");
                 return false;
             }
-            stored.next = node->next;
+            inv->first = node->next;
+            stored.next = nullptr;
             *node = stored;
+            *tail = node;
+            tail = &node->next;
             node->item.contents = nullptr;
             if (node->item.category == CAT_CONTAINER) {
                 if (!container_init(&node->item))

@@ -24,7 +24,8 @@ constexpr int RECORD_MAXNESTING = 32;
 // Nothing at all for an empty inventory; otherwise a block with every node and, right after
 // a container, its contents as a nested block.
 bool save_inventory(const _Sinventory *inv, rec_stream &out);
-// Reads the rest of a block whose start record was taken. A null inventory reads and drops.
+// Reads the rest of a block whose start record was taken; its nodes follow those already in
+// the inventory, in their stored order. A null inventory reads and drops.
 bool load_inventory(_Sinventory *inv, rec_source &in, int depth = 0);
 // Equipped nodes into their slots; without slots every node is unequipped.
 void set_equipmentptrs(_Sinventory *inv, _Tequipslot *slots);

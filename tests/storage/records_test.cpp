@@ -178,12 +178,13 @@ TEST(RecordStream, AContainerIsFollowedByItsContentsAsANestedBlock)
     invnode *sack = add(&pack, "sack", CAT_CONTAINER, 200);
     ASSERT_TRUE(container_init(&sack->item));
     invnode *ring = add(sack->item.contents, "ring", CAT_RING, 10);
+    invnode *gem = add(sack->item.contents, "gem", CAT_VALUABLE, 5);
 
     rec_stream out;
     ASSERT_TRUE(save_inventory(&pack, out));
     const Bytes expect = cat({header(REC_INVSTART), header(REC_INVNODE), node_image(*sack),
-                              header(REC_INVSTART), header(REC_INVNODE), node_image(*ring),
-                              header(REC_INVEND), header(REC_INVNODE), node_image(*rope),
+                              header(REC_INVSTART), header(REC_INVNODE), node_image(*gem), header(REC_INVNODE),
+                              node_image(*ring), header(REC_INVEND), header(REC_INVNODE), node_image(*rope),
                               header(REC_INVEND)});
     EXPECT_EQ(out.bytes, expect);
 
@@ -193,11 +194,11 @@ TEST(RecordStream, AContainerIsFollowedByItsContentsAsANestedBlock)
     ASSERT_EQ(rec_next(in), REC_INVSTART);
     ASSERT_TRUE(load_inventory(&back, in));
     EXPECT_EQ(in.pos, expect.size());
-    // New nodes go to the front, so a list comes back reversed.
-    EXPECT_EQ(names(back), (std::vector<std::string>{"rope", "sack"}));
-    const invnode *sack2 = back.first->next;
+    // Lists come back in their order, the contents of a container too.
+    ASSERT_EQ(names(back), (std::vector<std::string>{"sack", "rope"}));
+    const invnode *sack2 = back.first;
     ASSERT_NE(sack2->item.contents, nullptr);
-    EXPECT_EQ(names(*sack2->item.contents), std::vector<std::string>{"ring"});
+    EXPECT_EQ(names(*sack2->item.contents), (std::vector<std::string>{"gem", "ring"}));
     EXPECT_EQ(back.weight, inv_calcweight(&pack));
 
     rec_stream none;
@@ -281,7 +282,7 @@ struct FullLevel : OwnLevel {
     }
 };
 
-TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
+TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsCreaturesReversed)
 {
     FullLevel full;
     rec_stream out;
@@ -313,8 +314,7 @@ TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
     EXPECT_EQ(l->sizex, 12);
     EXPECT_EQ(l->loc[4][4].type, TER_OPENDOOR);
     EXPECT_EQ(l->loc[4][4].state, 1);
-    const std::vector<std::string> floor = names(full.level->items);
-    EXPECT_EQ(names(l->items), std::vector<std::string>(floor.rbegin(), floor.rend()));
+    EXPECT_EQ(names(l->items), names(full.level->items));
     EXPECT_EQ(l->items.weight, full.level->items.weight);
     ASSERT_NE(l->monsters, nullptr);
     _levmonster *wolf = l->monsters;
@@ -329,10 +329,10 @@ TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
     EXPECT_EQ(wolf->path->pos.x, 8) << "a path keeps its order";
     ASSERT_NE(wolf->path->next, nullptr);
     EXPECT_EQ(wolf->path->next->pos.x, 9);
-    EXPECT_EQ(names(wolf->inv), (std::vector<std::string>{"bag", "fang"}));
-    EXPECT_EQ(wolf->equip[EQ_RIGHTHAND].item, wolf->inv.first->next);
-    ASSERT_NE(wolf->inv.first->item.contents, nullptr);
-    EXPECT_EQ(names(*wolf->inv.first->item.contents), std::vector<std::string>{"coin"});
+    ASSERT_EQ(names(wolf->inv), (std::vector<std::string>{"fang", "bag"}));
+    EXPECT_EQ(wolf->equip[EQ_RIGHTHAND].item, wolf->inv.first);
+    ASSERT_NE(wolf->inv.first->next->item.contents, nullptr);
+    EXPECT_EQ(names(*wolf->inv.first->next->item.contents), std::vector<std::string>{"coin"});
     EXPECT_EQ(keeper->target, wolf) << "the target is found again by its square";
     EXPECT_EQ(keeper->itemx, 0);
     EXPECT_EQ(l->room[0].keeper, keeper);
@@ -552,10 +552,10 @@ TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
     EXPECT_EQ(skill_check(player.skills, SKILLGROUP_WEAPON, SKW_SWORDS), 25);
     EXPECT_EQ(cond_check(player.conditions, COND_HUNGRY), 0);
     EXPECT_NE(player.conditions, nullptr);
-    EXPECT_EQ(names(player.inv), (std::vector<std::string>{"sword", "sack"}));
-    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, player.inv.first);
+    ASSERT_EQ(names(player.inv), (std::vector<std::string>{"sack", "sword"}));
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, player.inv.first->next);
     EXPECT_EQ(player.equip[EQ_RIGHTHAND].used, 1);
-    EXPECT_EQ(names(*player.inv.first->next->item.contents), std::vector<std::string>{"gem"});
+    EXPECT_EQ(names(*player.inv.first->item.contents), std::vector<std::string>{"gem"});
     EXPECT_EQ(player.inv.weight, weight);
     EXPECT_EQ(GD, 777u);
     EXPECT_EQ(worldtime.year, 1234);
