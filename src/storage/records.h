@@ -52,3 +52,13 @@ bool save_gametime(const Gametime &t, uint16_t type, rec_stream &out);
 bool load_gametime(Gametime &t, rec_source &in);
 bool save_weather(const Weather &w, rec_stream &out);
 bool load_weather(Weather &w, rec_source &in);
+
+// Every scroll kind: its label, the name the player gave it and what he learnt of it.
+bool save_scrollkinds(rec_stream &out);
+// False for a kind the game does not have.
+bool load_scrollkind(rec_source &in);
+// Every dungeon the player has entered and every level he has been on.
+bool save_visits(rec_stream &out);
+// False for a dungeon or a level the game does not have.
+bool load_dungeonvisit(rec_source &in);
+bool load_levelvisit(rec_source &in);
