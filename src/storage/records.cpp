@@ -1,6 +1,7 @@
 #include "storage/records.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
@@ -15,7 +16,9 @@
 #include "items/state/create.h"
 #include "items/state/inventory.h"
 #include "items/state/inventory_walk.h"
+#include "items/state/scrolls.h"
 #include "player/state/skills.h"
+#include "storage/knowledge_fields.h"
 #include "time/gametime.h"
 #include "time/weather.h"
 #include "ui/message.h"
@@ -71,6 +74,11 @@ bool load_inventory(_Sinventory *inv, rec_source &in, int depth)
         return false;
     }
     _Sinventory *contents = nullptr; // the target of a nested block
+    // The nodes come back in their stored order: each is made at the front, as every new
+    // node is, and moved to the end.
+    invnode **tail = inv ? &inv->first : nullptr;
+    while (tail && *tail)
+        tail = &(*tail)->next;
     for (;;) {
         switch (const uint16_t type = rec_next(in)) {
         case REC_INVNODE: {
@@ -88,8 +96,11 @@ bool load_inventory(_Sinventory *inv, rec_source &in, int depth)
                 my_printw("Inventory iteminit failed!\n");
                 return false;
             }
-            stored.next = node->next;
+            inv->first = node->next;
+            stored.next = nullptr;
             *node = stored;
+            *tail = node;
+            tail = &node->next;
             node->item.contents = nullptr;
             if (node->item.category == CAT_CONTAINER) {
                 if (!container_init(&node->item))
@@ -317,4 +328,102 @@ bool load_weather(Weather &w, rec_source &in)
 {
     const uint8_t *image = rec_take(in, 2 * WEATHER_BLOCKSIZE);
     return image && w.decode(image);
+}
+
+static_assert(sizeof scrollkind_record::label == sizeof _Tscroll::label &&
+              sizeof scrollkind_record::called == sizeof _Tscroll::called);
+
+bool save_scrollkinds(rec_stream &out)
+{
+    for (uint16_t k = SCR_BLANK; k < SCR_END && list_scroll[k].name; k++) {
+        scrollkind_record r{};
+        r.kind = k;
+        std::memcpy(r.label, list_scroll[k].label, sizeof r.label);
+        std::memcpy(r.called, list_scroll[k].called, sizeof r.called);
+        r.flags = list_scroll[k].flags;
+        if (!rec_encode(r, rec_add(out, REC_SCROLLKIND, SCROLLKIND_RECORD_SIZE), SCROLLKIND_RECORD_SIZE))
+            return false;
+    }
+    return true;
+}
+
+bool load_scrollkind(rec_source &in)
+{
+    scrollkind_record r{};
+    if (!rec_decode(rec_take(in, SCROLLKIND_RECORD_SIZE), SCROLLKIND_RECORD_SIZE, r))
+        return false;
+    _Tscroll *kind = r.kind >= SCR_BLANK ? scroll_kind(r.kind) : nullptr;
+    if (!kind || !kind->name)
+        return false;
+    std::memcpy(kind->label, r.label, sizeof kind->label);
+    std::memcpy(kind->called, r.called, sizeof kind->called);
+    kind->flags = (kind->flags & ~SCROLL_LEARNT) | (r.flags & SCROLL_LEARNT);
+    return true;
+}
+
+namespace {
+
+// Each dungeon number once, at its first entrance.
+bool first_of_its_number(std::size_t entrance)
+{
+    for (std::size_t k = 0; k < entrance; k++)
+        if (dungeonlist[k].dungeon == dungeonlist[entrance].dungeon)
+            return false;
+    return true;
+}
+
+bool visited(int16_t dungeon)
+{
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++)
+        if (dungeonlist[k].dungeon == dungeon && (dungeonlist[k].flags & DLEV_VISITED))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool save_visits(rec_stream &out)
+{
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++) {
+        if (!first_of_its_number(k))
+            continue;
+        const int16_t number = dungeonlist[k].dungeon;
+        if (visited(number) && !rec_encode(dungeonvisit_record{number},
+                                           rec_add(out, REC_DUNGEONVISIT, DUNGEONVISIT_RECORD_SIZE),
+                                           DUNGEONVISIT_RECORD_SIZE))
+            return false;
+        for (const _dungeonleveldef *d = dungeon_chain(number); d && d->name; d++)
+            if ((d->flags & DLEV_VISITED) &&
+                !rec_encode(levelvisit_record{number, d->level}, rec_add(out, REC_LEVELVISIT, LEVELVISIT_RECORD_SIZE),
+                            LEVELVISIT_RECORD_SIZE))
+                return false;
+    }
+    return true;
+}
+
+bool load_dungeonvisit(rec_source &in)
+{
+    dungeonvisit_record r{};
+    if (!rec_decode(rec_take(in, DUNGEONVISIT_RECORD_SIZE), DUNGEONVISIT_RECORD_SIZE, r))
+        return false;
+    bool known = false;
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++)
+        if (dungeonlist[k].dungeon == r.dungeon) {
+            dungeonlist[k].flags |= DLEV_VISITED;
+            known = true;
+        }
+    return known;
+}
+
+bool load_levelvisit(rec_source &in)
+{
+    levelvisit_record r{};
+    if (!rec_decode(rec_take(in, LEVELVISIT_RECORD_SIZE), LEVELVISIT_RECORD_SIZE, r))
+        return false;
+    for (_dungeonleveldef *d = dungeon_chain(r.dungeon); d && d->name; d++)
+        if (d->level == r.level) {
+            d->flags |= DLEV_VISITED;
+            return true;
+        }
+    return false;
 }

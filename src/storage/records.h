@@ -24,7 +24,8 @@ constexpr int RECORD_MAXNESTING = 32;
 // Nothing at all for an empty inventory; otherwise a block with every node and, right after
 // a container, its contents as a nested block.
 bool save_inventory(const _Sinventory *inv, rec_stream &out);
-// Reads the rest of a block whose start record was taken. A null inventory reads and drops.
+// Reads the rest of a block whose start record was taken; its nodes follow those already in
+// the inventory, in their stored order. A null inventory reads and drops.
 bool load_inventory(_Sinventory *inv, rec_source &in, int depth = 0);
 // Equipped nodes into their slots; without slots every node is unequipped.
 void set_equipmentptrs(_Sinventory *inv, _Tequipslot *slots);
@@ -51,3 +52,13 @@ bool save_gametime(const Gametime &t, uint16_t type, rec_stream &out);
 bool load_gametime(Gametime &t, rec_source &in);
 bool save_weather(const Weather &w, rec_stream &out);
 bool load_weather(Weather &w, rec_source &in);
+
+// Every scroll kind: its label, the name the player gave it and what he learnt of it.
+bool save_scrollkinds(rec_stream &out);
+// False for a kind the game does not have.
+bool load_scrollkind(rec_source &in);
+// Every dungeon the player has entered and every level he has been on.
+bool save_visits(rec_stream &out);
+// False for a dungeon or a level the game does not have.
+bool load_dungeonvisit(rec_source &in);
+bool load_levelvisit(rec_source &in);

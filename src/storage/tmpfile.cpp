@@ -14,6 +14,7 @@
 #include "creatures/state/creature.h"
 #include "creatures/state/monster.h"
 #include "items/state/inventory.h"
+#include "items/state/scrolls.h"
 #include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/levelfile.h"
@@ -98,10 +99,8 @@ bool set_dungeonptr(playerinfo &p)
         my_printw("Illegal dungeon number %d\n", p.dungeon);
         return false;
     }
-    _dungeonleveldef *d = dungeonlist[static_cast<std::size_t>(p.dungeon)].entry;
-    for (int guard = 0; d && d->up && guard < 1000; guard++)
-        d = d->up;
-    for (; d && d->name; d++)
+    _dungeonleveldef *top = dungeon_chaintop(dungeonlist[static_cast<std::size_t>(p.dungeon)].entry);
+    for (_dungeonleveldef *d = top; d && d->name; d++)
         if (d->level == p.dlevel) {
             p.dlevdef = d;
             return true;
@@ -150,6 +149,10 @@ bool read_monster(reader_state &st, rec_source &in)
 bool read_player(reader_state &st, rec_source &in)
 {
     freeall_player();
+    // What the running game learnt goes with its player; the records after this one bring
+    // back what the stored player had learnt (a save of an older game has none of them).
+    scroll_forgetkinds();
+    dungeon_forgetvisits();
     if (!load_player(in))
         return fail(st, "Player loading failed!\n");
     st.owner = OWNER_PLAYER;
@@ -231,6 +234,21 @@ bool read_weather(reader_state &st, rec_source &in)
     return load_weather(weather, in) || fail(st, "Can't load weather information.\n");
 }
 
+bool read_scrollkind(reader_state &st, rec_source &in)
+{
+    return load_scrollkind(in) || fail(st, "Scroll kind loading failed!\n");
+}
+
+bool read_dungeonvisit(reader_state &st, rec_source &in)
+{
+    return load_dungeonvisit(in) || fail(st, "Visited dungeon loading failed!\n");
+}
+
+bool read_levelvisit(reader_state &st, rec_source &in)
+{
+    return load_levelvisit(in) || fail(st, "Visited level loading failed!\n");
+}
+
 struct record_kind {
     bool (*read)(reader_state &, rec_source &); // null: a type the reader does not know
     bool playerfile;                            // found only in the player file
@@ -255,6 +273,9 @@ constexpr keyed_row<record_kind> record_rows[] = {
     {record_key(REC_WORLDTIME), {.read = read_worldtime, .playerfile = true}},
     {record_key(REC_PASSEDTIME), {.read = read_passedtime, .playerfile = true}},
     {record_key(REC_WEATHER), {.read = read_weather, .playerfile = true}},
+    {record_key(REC_SCROLLKIND), {.read = read_scrollkind, .playerfile = true}},
+    {record_key(REC_DUNGEONVISIT), {.read = read_dungeonvisit, .playerfile = true}},
+    {record_key(REC_LEVELVISIT), {.read = read_levelvisit, .playerfile = true}},
 };
 constexpr auto record_kinds = sparse_table<record_rows>({.read = nullptr, .playerfile = false});
 
@@ -335,7 +356,8 @@ bool write_playerstream(rec_stream &out)
         !save_questlist(player.quests, out))
         return false;
     return save_inventory(&player.inv, out) && save_globals(out) && save_weather(weather, out) &&
-           save_gametime(worldtime, REC_WORLDTIME, out) && save_gametime(passedtime, REC_PASSEDTIME, out);
+           save_gametime(worldtime, REC_WORLDTIME, out) && save_gametime(passedtime, REC_PASSEDTIME, out) &&
+           save_scrollkinds(out) && save_visits(out);
 }
 
 bool levelfile_compress(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)

@@ -18,7 +18,8 @@ int16_t levelfile_dungeon(int16_t entry);
 
 // The level record and rows, the floor items, then every creature with what it owns.
 bool write_levelstream(const level_type *level, rec_stream &out);
-// The player file: the player and his lists, the globals, the weather and both calendars.
+// The player file: the player and his lists, the globals, the weather, both calendars, then
+// the scroll kinds and the dungeons and levels visited.
 bool write_playerstream(rec_stream &out);
 
 // The stored form of a level file and back; false for data that cannot be a level file.

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         rec_stream second;
         write_levelstream(&level, second);
-        // The lists come back reversed each time, so two readings give the first order again.
+        // The creatures come back reversed each time, so two readings give the first order again.
         freelevel(&level);
         if (!read_recordstream(&level, second.bytes.data(), second.bytes.size(), true))
             std::abort();

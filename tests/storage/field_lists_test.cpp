@@ -17,6 +17,7 @@
 #include "items/state/item_fields.h"
 #include "player/state/player_fields.h"
 #include "player/state/skills.h"
+#include "storage/knowledge_fields.h"
 #include "storage/level_fields.h"
 #include "storage/levelfile.h"
 #include "storage/pack.h"
@@ -111,6 +112,9 @@ TEST(FieldLists, EveryMemberNamedOnceInOrder)
         {"level_type", check_fields<level_type, LEVELRECORD_SIZE>},
         {"Tscore", check_fields<Tscore, SCORE_RECORD_SIZE>},
         {"pack_entry", check_fields<pack_entry, PACK_HEADERSIZE>},
+        {"scrollkind_record", check_fields<scrollkind_record, SCROLLKIND_RECORD_SIZE>},
+        {"dungeonvisit_record", check_fields<dungeonvisit_record, DUNGEONVISIT_RECORD_SIZE>},
+        {"levelvisit_record", check_fields<levelvisit_record, LEVELVISIT_RECORD_SIZE>},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.record);

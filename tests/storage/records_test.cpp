@@ -14,8 +14,10 @@
 #include "creatures/state/path.h"
 #include "items/state/create.h"
 #include "items/state/inventory.h"
+#include "items/state/scrolls.h"
 #include "player/state/player.h"
 #include "player/state/skills.h"
+#include "storage/knowledge_fields.h"
 #include "storage/levelfile.h"
 #include "storage/records.h"
 #include "storage/tmpfile.h"
@@ -178,12 +180,13 @@ TEST(RecordStream, AContainerIsFollowedByItsContentsAsANestedBlock)
     invnode *sack = add(&pack, "sack", CAT_CONTAINER, 200);
     ASSERT_TRUE(container_init(&sack->item));
     invnode *ring = add(sack->item.contents, "ring", CAT_RING, 10);
+    invnode *gem = add(sack->item.contents, "gem", CAT_VALUABLE, 5);
 
     rec_stream out;
     ASSERT_TRUE(save_inventory(&pack, out));
     const Bytes expect = cat({header(REC_INVSTART), header(REC_INVNODE), node_image(*sack),
-                              header(REC_INVSTART), header(REC_INVNODE), node_image(*ring),
-                              header(REC_INVEND), header(REC_INVNODE), node_image(*rope),
+                              header(REC_INVSTART), header(REC_INVNODE), node_image(*gem), header(REC_INVNODE),
+                              node_image(*ring), header(REC_INVEND), header(REC_INVNODE), node_image(*rope),
                               header(REC_INVEND)});
     EXPECT_EQ(out.bytes, expect);
 
@@ -193,11 +196,11 @@ TEST(RecordStream, AContainerIsFollowedByItsContentsAsANestedBlock)
     ASSERT_EQ(rec_next(in), REC_INVSTART);
     ASSERT_TRUE(load_inventory(&back, in));
     EXPECT_EQ(in.pos, expect.size());
-    // New nodes go to the front, so a list comes back reversed.
-    EXPECT_EQ(names(back), (std::vector<std::string>{"rope", "sack"}));
-    const invnode *sack2 = back.first->next;
+    // Lists come back in their order, the contents of a container too.
+    ASSERT_EQ(names(back), (std::vector<std::string>{"sack", "rope"}));
+    const invnode *sack2 = back.first;
     ASSERT_NE(sack2->item.contents, nullptr);
-    EXPECT_EQ(names(*sack2->item.contents), std::vector<std::string>{"ring"});
+    EXPECT_EQ(names(*sack2->item.contents), (std::vector<std::string>{"gem", "ring"}));
     EXPECT_EQ(back.weight, inv_calcweight(&pack));
 
     rec_stream none;
@@ -281,7 +284,7 @@ struct FullLevel : OwnLevel {
     }
 };
 
-TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
+TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsCreaturesReversed)
 {
     FullLevel full;
     rec_stream out;
@@ -313,8 +316,7 @@ TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
     EXPECT_EQ(l->sizex, 12);
     EXPECT_EQ(l->loc[4][4].type, TER_OPENDOOR);
     EXPECT_EQ(l->loc[4][4].state, 1);
-    const std::vector<std::string> floor = names(full.level->items);
-    EXPECT_EQ(names(l->items), std::vector<std::string>(floor.rbegin(), floor.rend()));
+    EXPECT_EQ(names(l->items), names(full.level->items));
     EXPECT_EQ(l->items.weight, full.level->items.weight);
     ASSERT_NE(l->monsters, nullptr);
     _levmonster *wolf = l->monsters;
@@ -329,10 +331,10 @@ TEST(LevelFile, ALevelComesBackAsItWasLeftWithItsListsReversed)
     EXPECT_EQ(wolf->path->pos.x, 8) << "a path keeps its order";
     ASSERT_NE(wolf->path->next, nullptr);
     EXPECT_EQ(wolf->path->next->pos.x, 9);
-    EXPECT_EQ(names(wolf->inv), (std::vector<std::string>{"bag", "fang"}));
-    EXPECT_EQ(wolf->equip[EQ_RIGHTHAND].item, wolf->inv.first->next);
-    ASSERT_NE(wolf->inv.first->item.contents, nullptr);
-    EXPECT_EQ(names(*wolf->inv.first->item.contents), std::vector<std::string>{"coin"});
+    ASSERT_EQ(names(wolf->inv), (std::vector<std::string>{"fang", "bag"}));
+    EXPECT_EQ(wolf->equip[EQ_RIGHTHAND].item, wolf->inv.first);
+    ASSERT_NE(wolf->inv.first->next->item.contents, nullptr);
+    EXPECT_EQ(names(*wolf->inv.first->next->item.contents), std::vector<std::string>{"coin"});
     EXPECT_EQ(keeper->target, wolf) << "the target is found again by its square";
     EXPECT_EQ(keeper->itemx, 0);
     EXPECT_EQ(l->room[0].keeper, keeper);
@@ -402,6 +404,7 @@ TEST_F(LoaderTextTest, BrokenStreamsAreRefusedWithTheirMessage)
         {cat({lvl.bytes, header(REC_MONSTER), ghost}), "Loaded monster is beyond level limits!"},
         {cat({lvl.bytes, header(REC_INVSTART)}), "Unexpected end of file while loading inventories."},
         {cat({lvl.bytes, header(REC_PLAYER)}), "Unknown header type 8006"},
+        {cat({lvl.bytes, header(REC_SCROLLKIND)}), "Unknown header type 8011"},
         {cat({lvl.bytes, header(REC_SKILL), Bytes(SKILLNODE_RECORD_SIZE)}), "There were 1 errors!"},
     };
     for (const auto &c : cases) {
@@ -418,6 +421,52 @@ TEST_F(LoaderTextTest, BrokenStreamsAreRefusedWithTheirMessage)
     }
 }
 
+// The player file names scroll kinds, dungeons and levels by number: one the game does not
+// have, or a record cut short, fails the reading with its text.
+TEST_F(LoaderTextTest, KnowledgeOfWhatTheGameDoesNotHaveIsRefused)
+{
+    reset_game_state();
+    init_worldtables();
+    player_init();
+    rec_stream player;
+    ASSERT_TRUE(playerinfo_encode(::player, rec_add(player, REC_PLAYER, PLAYERINFO_RECORD_SIZE), PLAYERINFO_RECORD_SIZE));
+    auto kind = [](uint16_t k) {
+        Bytes b(SCROLLKIND_RECORD_SIZE);
+        b[0] = static_cast<uint8_t>(k);
+        b[1] = static_cast<uint8_t>(k >> 8);
+        return cat({header(REC_SCROLLKIND), b});
+    };
+    Bytes cut = kind(SCR_BLANK);
+    cut.pop_back();
+    const struct {
+        Bytes record;
+        const char *text;
+    } cases[] = {
+        {kind(SCR_MYOWN), "Scroll kind loading failed!"},
+        {kind(SCR_END), "Scroll kind loading failed!"},
+        {kind(0xFFFF), "Scroll kind loading failed!"},
+        {cut, "Scroll kind loading failed!"},
+        {cat({header(REC_DUNGEONVISIT), {9, 0}}), "Visited dungeon loading failed!"},
+        {cat({header(REC_DUNGEONVISIT), {1}}), "Visited dungeon loading failed!"},
+        {cat({header(REC_LEVELVISIT), {DUNGEON_PRIMITIVE, 0, 5, 0}}), "Visited level loading failed!"},
+        {cat({header(REC_LEVELVISIT), {9, 0, 1, 0}}), "Visited level loading failed!"},
+    };
+    for (const auto &c : cases) {
+        my_clrscr();
+        my_gotoxy(1, 1);
+        keys({' '});
+        OwnLevel back;
+        const Bytes stream = cat({player.bytes, c.record});
+        EXPECT_FALSE(read_recordstream(back.level, stream.data(), stream.size(), false)) << c.text;
+        std::string screen;
+        for (int y = 1; y <= 25; y++)
+            screen += row(y) + "\n";
+        EXPECT_NE(screen.find(c.text), std::string::npos) << c.text << "\n" << screen;
+        EXPECT_NE(screen.find("There were 1 errors! Press any key."), std::string::npos) << screen;
+    }
+    freeall_player();
+}
+
 TEST_F(LoaderTextTest, ATypeWithoutAReaderIsUnknownInEitherFile)
 {
     OwnLevel src(6, 4);
@@ -432,7 +481,7 @@ TEST_F(LoaderTextTest, ATypeWithoutAReaderIsUnknownInEitherFile)
         {REC_INVEND, "Unknown header type 8001"},
         {REC_INVNODE, "Unknown header type 8002"},
         {0x800B, "Unknown header type 800b"},
-        {0x8011, "Unknown header type 8011"},
+        {0x8014, "Unknown header type 8014"},
         {0xFFFF, "Unknown header type ffff"},
     };
     for (const auto &c : cases) {
@@ -492,6 +541,22 @@ TEST(LevelFile, NestingBeyondAnyRealPackIsRefused)
 
 namespace {
 
+// The payload of a record of the player file.
+std::size_t payload_size(uint16_t type)
+{
+    const std::pair<uint16_t, std::size_t> sizes[] = {
+        {REC_PLAYER, PLAYERINFO_RECORD_SIZE},     {REC_SKILL, SKILLNODE_RECORD_SIZE},
+        {REC_CONDITION, CONDITION_RECORD_SIZE},   {REC_INVNODE, INVNODE_SIZE},
+        {REC_GLOBALS, 4},                         {REC_WEATHER, 32},
+        {REC_WORLDTIME, 16},                      {REC_PASSEDTIME, 16},
+        {REC_SCROLLKIND, SCROLLKIND_RECORD_SIZE}, {REC_DUNGEONVISIT, DUNGEONVISIT_RECORD_SIZE},
+        {REC_LEVELVISIT, LEVELVISIT_RECORD_SIZE}};
+    for (const auto &[t, size] : sizes)
+        if (t == type)
+            return size;
+    return 0;
+}
+
 TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
 {
     reset_game_state();
@@ -521,21 +586,16 @@ TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
     ASSERT_TRUE(write_playerstream(out));
     rec_source scan = rec_source_on(out.bytes.data(), out.bytes.size());
     std::vector<uint16_t> order;
-    const std::vector<std::pair<uint16_t, std::size_t>> sizes = {
-        {REC_PLAYER, PLAYERINFO_RECORD_SIZE}, {REC_SKILL, SKILLNODE_RECORD_SIZE},
-        {REC_CONDITION, CONDITION_RECORD_SIZE}, {REC_INVNODE, INVNODE_SIZE}, {REC_GLOBALS, 4},
-        {REC_WEATHER, 32}, {REC_WORLDTIME, 16}, {REC_PASSEDTIME, 16}};
     for (uint16_t t; (t = rec_next(scan)) != REC_END;) {
         order.push_back(t);
-        for (const auto &[type, size] : sizes) {
-            if (type == t) {
-                ASSERT_NE(rec_take(scan, size), nullptr);
-            }
-        }
+        ASSERT_NE(rec_take(scan, payload_size(t)), nullptr) << t;
     }
-    EXPECT_EQ(order, (std::vector<uint16_t>{REC_PLAYER, REC_SKILL, REC_CONDITION, REC_INVSTART, REC_INVNODE,
-                                            REC_INVSTART, REC_INVNODE, REC_INVEND, REC_INVNODE, REC_INVEND,
-                                            REC_GLOBALS, REC_WEATHER, REC_WORLDTIME, REC_PASSEDTIME}));
+    std::vector<uint16_t> expect = {REC_PLAYER,   REC_SKILL,   REC_CONDITION, REC_INVSTART, REC_INVNODE,
+                                    REC_INVSTART, REC_INVNODE, REC_INVEND,    REC_INVNODE,  REC_INVEND,
+                                    REC_GLOBALS,  REC_WEATHER, REC_WORLDTIME, REC_PASSEDTIME};
+    // Every scroll kind; nothing visited yet.
+    expect.insert(expect.end(), SCR_END - SCR_BLANK, REC_SCROLLKIND);
+    EXPECT_EQ(order, expect);
 
     const uint32_t weight = player.inv.weight;
     freeall_player();
@@ -552,15 +612,148 @@ TEST(PlayerFile, ThePlayerAndTheGameComeBackInTheirOrder)
     EXPECT_EQ(skill_check(player.skills, SKILLGROUP_WEAPON, SKW_SWORDS), 25);
     EXPECT_EQ(cond_check(player.conditions, COND_HUNGRY), 0);
     EXPECT_NE(player.conditions, nullptr);
-    EXPECT_EQ(names(player.inv), (std::vector<std::string>{"sword", "sack"}));
-    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, player.inv.first);
+    ASSERT_EQ(names(player.inv), (std::vector<std::string>{"sack", "sword"}));
+    EXPECT_EQ(player.equip[EQ_RIGHTHAND].item, player.inv.first->next);
     EXPECT_EQ(player.equip[EQ_RIGHTHAND].used, 1);
-    EXPECT_EQ(names(*player.inv.first->next->item.contents), std::vector<std::string>{"gem"});
+    EXPECT_EQ(names(*player.inv.first->item.contents), std::vector<std::string>{"gem"});
     EXPECT_EQ(player.inv.weight, weight);
     EXPECT_EQ(GD, 777u);
     EXPECT_EQ(worldtime.year, 1234);
     EXPECT_EQ(passedtime.day, 2);
     EXPECT_EQ(weather.current.temperature, -7);
+    freeall_player();
+}
+
+// A player who named one scroll kind, knows another, was asked about a third and has been
+// in the primitive dungeon (by either entrance) on two of its levels.
+void learn_and_visit()
+{
+    _Tscroll &blank = list_scroll[SCR_BLANK];
+    my_strcpy(blank.label, "safenaar", sizeof blank.label);
+    my_strcpy(blank.called, "blank", sizeof blank.called);
+    blank.flags |= SCROLL_NAMED | SCROLL_TRIED;
+    my_strcpy(list_scroll[SCR_HEALING].label, "ohm tarax", sizeof list_scroll[SCR_HEALING].label);
+    list_scroll[SCR_HEALING].flags |= SCROLL_KNOWN;
+    list_scroll[SCR_CURSING].flags |= SCROLL_TRIED;
+    dungeonlist[ENTRANCE_TESTHOLE].flags |= DLEV_VISITED;
+    dungeonlist[ENTRANCE_TESTHOLE_BOTTOM].flags |= DLEV_VISITED;
+    Testhole[0].flags |= DLEV_VISITED;
+    Testhole[1].flags |= DLEV_VISITED;
+}
+
+struct kind_state {
+    std::string label, called;
+    uint32_t flags;
+    bool operator==(const kind_state &) const = default;
+};
+
+std::vector<kind_state> kinds()
+{
+    std::vector<kind_state> out;
+    for (const _Tscroll &k : list_scroll)
+        out.push_back({k.label, k.called, k.flags});
+    return out;
+}
+
+// The visited marks of every entrance and every level, in table order.
+std::vector<bool> visits()
+{
+    std::vector<bool> out;
+    for (const _dungeondef &d : dungeonlist)
+        out.push_back(d.flags & DLEV_VISITED);
+    for (const auto *chain : {Testhole, Abyss, Bottoms, town_santhel, Outworld})
+        for (const _dungeonleveldef *l = chain; l->name; l++)
+            out.push_back(l->flags & DLEV_VISITED);
+    return out;
+}
+
+TEST(PlayerFile, WhatThePlayerLearntOfTheWorldComesBack)
+{
+    reset_game_state();
+    init_worldtables();
+    player_init();
+    learn_and_visit();
+    const std::vector<kind_state> learnt = kinds();
+    const std::vector<bool> visited = visits();
+    rec_stream out;
+    ASSERT_TRUE(write_playerstream(out));
+
+    // One record per kind in kind order, then the dungeon by its number and its two levels.
+    rec_source scan = rec_source_on(out.bytes.data(), out.bytes.size());
+    std::vector<Bytes> knowledge;
+    for (uint16_t t; (t = rec_next(scan)) != REC_END && t != REC_SCROLLKIND;) {
+        ASSERT_NE(rec_take(scan, payload_size(t)), nullptr) << t;
+    }
+    const std::size_t first = scan.pos - RECORD_HEADER_SIZE;
+    Bytes blank = header(REC_SCROLLKIND);
+    blank.insert(blank.end(), {SCR_BLANK, 0});
+    for (const char *text : {"safenaar", "blank"}) {
+        Bytes field(41);
+        std::memcpy(field.data(), text, std::strlen(text));
+        blank.insert(blank.end(), field.begin(), field.end());
+    }
+    blank.insert(blank.end(), {SCROLL_NAMED | SCROLL_TRIED, 0, 0, 0});
+    const Bytes stored(out.bytes.begin() + static_cast<long>(first), out.bytes.end());
+    ASSERT_EQ(stored.size(), (SCR_END - SCR_BLANK) * (RECORD_HEADER_SIZE + SCROLLKIND_RECORD_SIZE) +
+                                 RECORD_HEADER_SIZE + DUNGEONVISIT_RECORD_SIZE +
+                                 2 * (RECORD_HEADER_SIZE + LEVELVISIT_RECORD_SIZE));
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<long>(blank.size())), blank);
+    const std::size_t visits_at = (SCR_END - SCR_BLANK) * (RECORD_HEADER_SIZE + SCROLLKIND_RECORD_SIZE);
+    EXPECT_EQ(Bytes(stored.begin() + static_cast<long>(visits_at), stored.end()),
+              cat({header(REC_DUNGEONVISIT), {DUNGEON_PRIMITIVE, 0}, header(REC_LEVELVISIT),
+                   {DUNGEON_PRIMITIVE, 0, 1, 0}, header(REC_LEVELVISIT), {DUNGEON_PRIMITIVE, 0, 2, 0}}));
+
+    // What the running game learnt is gone once the stored player is read: his own comes back.
+    scroll_resetkinds();
+    dungeon_forgetvisits();
+    list_scroll[SCR_IDENTIFY].flags |= SCROLL_KNOWN;
+    my_strcpy(list_scroll[SCR_RUMOUR].called, "gossip", sizeof list_scroll[SCR_RUMOUR].called);
+    list_scroll[SCR_RUMOUR].flags |= SCROLL_NAMED;
+    dungeonlist[ENTRANCE_ABYSS].flags |= DLEV_VISITED;
+    Abyss[0].flags |= DLEV_VISITED;
+    freeall_player();
+    OwnLevel scratch;
+    ASSERT_TRUE(read_recordstream(scratch.level, out.bytes.data(), out.bytes.size(), false));
+    EXPECT_EQ(kinds(), learnt);
+    EXPECT_EQ(visits(), visited);
+    freeall_player();
+}
+
+// A save of a game that stored none of it: the stored player knows no kind and has visited
+// nothing; the labels of the running game stay, as its scrolls carry them.
+TEST(PlayerFile, AnOlderPlayerFileWithoutWhatWasLearntStillReads)
+{
+    reset_game_state();
+    init_worldtables();
+    player_init();
+    rec_stream out;
+    ASSERT_TRUE(write_playerstream(out));
+    rec_source scan = rec_source_on(out.bytes.data(), out.bytes.size());
+    std::size_t end = 0;
+    for (uint16_t t; (t = rec_next(scan)) != REC_END;) {
+        if (t == REC_SCROLLKIND) {
+            end = scan.pos - RECORD_HEADER_SIZE;
+            break;
+        }
+        ASSERT_NE(rec_take(scan, payload_size(t)), nullptr) << t;
+    }
+    ASSERT_GT(end, 0u);
+    const Bytes older(out.bytes.begin(), out.bytes.begin() + static_cast<long>(end));
+
+    learn_and_visit();
+    scroll_resetkinds();
+    const std::vector<kind_state> fresh = kinds();
+    dungeon_forgetvisits();
+    const std::vector<bool> none = visits();
+    learn_and_visit();
+    freeall_player();
+    OwnLevel scratch;
+    ASSERT_TRUE(read_recordstream(scratch.level, older.data(), older.size(), false));
+    std::vector<kind_state> forgotten = fresh;
+    forgotten[SCR_BLANK].label = "safenaar";
+    forgotten[SCR_HEALING].label = "ohm tarax";
+    EXPECT_EQ(kinds(), forgotten);
+    EXPECT_EQ(visits(), none);
     freeall_player();
 }
 

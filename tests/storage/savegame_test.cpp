@@ -20,6 +20,8 @@
 #include "core/base/globals.h"
 #include "creatures/state/monster.h"
 #include "items/state/inventory.h"
+#include "items/state/scrolls.h"
+#include "player/travel.h"
 #include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/lzw.h"
@@ -135,6 +137,69 @@ TEST_F(SaveGameTest, SaveAndRestoreGiveTheSameGameOnce)
     EXPECT_EQ(c_level->monsters->hp, 1);
     EXPECT_FALSE(fs::exists(savefile())) << "one saved state is restored once";
     EXPECT_FALSE(load(false));
+}
+
+// A restore starts from a game made afresh, as the next start of the program does: what the
+// player named, learnt and did, and the order of his pack, come back from the save alone.
+TEST_F(SaveGameTest, ARestoredGameKnowsWhatThePlayerNamedAndVisitedWithThePackInItsOrder)
+{
+    _Tscroll &blank = list_scroll[SCR_BLANK];
+    my_strcpy(blank.label, "safenaar", sizeof blank.label);
+    my_strcpy(blank.called, "blank", sizeof blank.called);
+    blank.flags |= SCROLL_NAMED | SCROLL_TRIED;
+    list_scroll[SCR_HEALING].flags |= SCROLL_KNOWN;
+    visit_dungeon(DUNGEON_PRIMITIVE);
+    visit_dungeon(DUNGEON_SANTHEL);
+    Testhole[0].flags |= DLEV_VISITED;
+    town_santhel[0].flags |= DLEV_VISITED;
+    player.levels = 2;
+    ASSERT_EQ(player.dungeons, 2);
+    // Boots and pauldron, the arrows and the one readied from them.
+    for (const char *name : {"arrow", "arrows", "pauldron", "boots"}) {
+        invnode *n = inv_inititem(&player.inv);
+        my_strcpy(n->item.name, name, sizeof n->item.name);
+        n->count = 1;
+    }
+    player.inv.first->next->next->next->slot = EQ_MISSILES;
+    player.equip[EQ_MISSILES] = {player.inv.first->next->next->next, 1, 0, 0};
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (const invnode *n = player.inv.first; n; n = n->next)
+            out.push_back(n->item.name);
+        return out;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"boots", "pauldron", "arrows", "arrow"}));
+    ASSERT_TRUE(save());
+
+    freeall_player();
+    freelevel(c_level);
+    std::free(c_level);
+    reset_game_state();
+    my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+    my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+    init_worldtables();
+    player_init();
+    my_strcpy(player.name, "Bob the 2nd", sizeof player.name);
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    ASSERT_TRUE(load(false));
+
+    EXPECT_STREQ(list_scroll[SCR_BLANK].label, "safenaar");
+    EXPECT_STREQ(list_scroll[SCR_BLANK].called, "blank");
+    EXPECT_EQ(list_scroll[SCR_BLANK].flags & SCROLL_LEARNT, SCROLL_NAMED | SCROLL_TRIED);
+    EXPECT_EQ(list_scroll[SCR_HEALING].flags & SCROLL_LEARNT, SCROLL_KNOWN);
+    EXPECT_EQ(names(), (std::vector<std::string>{"boots", "pauldron", "arrows", "arrow"}));
+    EXPECT_EQ(player.equip[EQ_MISSILES].item, player.inv.first->next->next->next);
+    // Entering again counts nothing: both entrances of the primitive dungeon were seen.
+    EXPECT_EQ(player.dungeons, 2);
+    EXPECT_EQ(player.levels, 2);
+    visit_dungeon(DUNGEON_PRIMITIVE);
+    visit_dungeon(DUNGEON_SANTHEL);
+    EXPECT_EQ(player.dungeons, 2);
+    EXPECT_TRUE(dungeonlist[ENTRANCE_TESTHOLE_BOTTOM].flags & DLEV_VISITED);
+    EXPECT_TRUE(Testhole[0].flags & DLEV_VISITED);
+    EXPECT_TRUE(town_santhel[0].flags & DLEV_VISITED);
+    EXPECT_FALSE(Testhole[1].flags & DLEV_VISITED);
+    EXPECT_FALSE(dungeonlist[ENTRANCE_ABYSS].flags & DLEV_VISITED);
 }
 
 TEST_F(SaveGameTest, AnotherCharacterOfTheSameFileNameIsNotReplacedUnasked)

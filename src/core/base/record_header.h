@@ -23,6 +23,10 @@ enum : uint16_t {
     REC_WORLDTIME = 0x800E,
     REC_PASSEDTIME = 0x800F,
     REC_WEATHER = 0x8010,
+    // What the player learnt of the world, after the calendars in the player file.
+    REC_SCROLLKIND = 0x8011,
+    REC_DUNGEONVISIT = 0x8012,
+    REC_LEVELVISIT = 0x8013,
 };
 
 constexpr std::size_t RECORD_HEADER_SIZE = 4;

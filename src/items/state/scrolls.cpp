@@ -2,9 +2,12 @@
 // Rows name their fields; every field a row leaves out is zero.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "core/base/session.h"
 #include "items/state/scrolls.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "core/base/session.h"
 #include "core/base/table.h"
 #include "creatures/state/spells.h"
 
@@ -43,6 +46,14 @@ _Tscroll *scroll_kind(uint32_t kind)
 void scroll_resetkinds()
 {
     list_scroll = start_scroll;
+}
+
+void scroll_forgetkinds()
+{
+    for (std::size_t k = 0; k < list_scroll.size(); k++) {
+        list_scroll[k].flags = start_scroll[k].flags;
+        std::fill(std::begin(list_scroll[k].called), std::end(list_scroll[k].called), '\0');
+    }
 }
 
 // What the player learnt and named of the scroll kinds goes with the game.

@@ -9,6 +9,8 @@ enum : uint32_t {
     SCROLL_NAMED = 0x4,     // the player gave the kind a name
     SCROLL_TRIED = 0x8,     // the player has been asked for a name
 };
+// What a game learns of a kind; the other bits are the kind's own.
+constexpr uint32_t SCROLL_LEARNT = SCROLL_KNOWN | SCROLL_NAMED | SCROLL_TRIED;
 
 struct _Tscroll {
     const char *name;
@@ -42,3 +44,5 @@ extern std::array<_Tscroll, SCR_END + 1> list_scroll;
 _Tscroll *scroll_kind(uint32_t kind);
 // Back to the flags a new game starts with, labels and given names emptied.
 void scroll_resetkinds();
+// Back to the flags a new game starts with and no given names; the labels stay.
+void scroll_forgetkinds();

@@ -160,6 +160,31 @@ static_assert(ENTRANCE_END == 6);
 constexpr std::array<const char *, ROOM_NAMED + 1> roomnames = dense_table<roomname_rows>();
 static_assert(ROOM_NAMED == 13);
 
+_dungeonleveldef *dungeon_chaintop(_dungeonleveldef *d)
+{
+    // The up links of a chain lead to its first row; the guard holds against a loop.
+    for (int guard = 0; d && d->up && guard < 1000; guard++)
+        d = d->up;
+    return d;
+}
+
+_dungeonleveldef *dungeon_chain(int16_t dungeon)
+{
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++)
+        if (dungeonlist[k].dungeon == dungeon)
+            return dungeon_chaintop(dungeonlist[k].entry);
+    return nullptr;
+}
+
+void dungeon_forgetvisits()
+{
+    for (_dungeondef &d : dungeonlist) {
+        d.flags &= static_cast<uint8_t>(~DLEV_VISITED);
+        for (_dungeonleveldef *l = dungeon_chaintop(d.entry); l && l->name; l++)
+            l->flags &= static_cast<uint8_t>(~DLEV_VISITED);
+    }
+}
+
 int16_t count_dungeons()
 {
     return static_cast<int16_t>(dungeonlist.size() - 1);

@@ -235,6 +235,14 @@ inline _dungeonleveldef (&Bottoms)[10 + 1] = dungeon_state.Bottoms;
 inline _dungeonleveldef (&town_santhel)[3 + 1] = dungeon_state.town_santhel;
 inline _dungeonleveldef (&Outworld)[1 + 1] = dungeon_state.Outworld;
 inline std::array<_dungeondef, ENTRANCE_END + 1> &dungeonlist = dungeon_state.dungeonlist;
+// The first level of the chain that holds `d`, from which the chain runs to its row with a
+// null name; null for null.
+_dungeonleveldef *dungeon_chaintop(_dungeonleveldef *d);
+// The chain of the dungeon of that number from its first level; null when no entrance leads
+// into a dungeon of that number.
+_dungeonleveldef *dungeon_chain(int16_t dungeon);
+// No dungeon and no level marked visited, as a new game finds them.
+void dungeon_forgetvisits();
 // Room names by room kind, ended by a null entry.
 constexpr std::size_t ROOM_NAMED = 13; // kinds 0..12 have a name
 extern const std::array<const char *, ROOM_NAMED + 1> roomnames;
