@@ -72,7 +72,7 @@ inline Taken take_at(GameSession &game, int col, int row)
         if (game.output_log().find("You took", from) != std::string::npos ||
             e2e::message_rows(game).find("You took") != std::string::npos)
             return true;
-        if (e2e::message_rows(game).find("How many") != std::string::npos)
+        if (game.waiting_for_key() && e2e::message_rows(game).find("How many") != std::string::npos)
             game.keys("Enter");
         return false;
     });

@@ -28,8 +28,7 @@ inline testing::AssertionResult wait_moves_past(GameSession &game, int before, i
     return game.wait_until("the move counter past " + std::to_string(before), [&] {
         if (moves_on_screen(game) > before)
             return true;
-        if (game.row(1).find("(more)") != std::string::npos || game.row(2).find("(more)") != std::string::npos)
-            game.keys("Space");
+        answer_more(game);
         return false;
     }, timeout_ms);
 }

@@ -10,15 +10,21 @@ inline std::string message_rows(GameSession &game)
     return game.row(1) + " " + game.row(2);
 }
 
+// Answers a "(more)" on the message rows with Space when the game waits at one: a "(more)"
+// looked at while the game is still busy may already be answered.
+inline void answer_more(GameSession &game)
+{
+    if (game.waiting_for_key() && message_rows(game).find("(more)") != std::string::npos)
+        game.keys("Space");
+}
+
 // Waits for a text on the message rows; a "(more)" before it is answered with Space.
 inline testing::AssertionResult wait_message(GameSession &game, const std::string &text, int timeout_ms = WAIT_MS)
 {
     return game.wait_until("\"" + text + "\" on the message rows", [&] {
-        const std::string rows = message_rows(game);
-        if (rows.find(text) != std::string::npos)
+        if (message_rows(game).find(text) != std::string::npos)
             return true;
-        if (rows.find("(more)") != std::string::npos)
-            game.keys("Space");
+        answer_more(game);
         return false;
     }, timeout_ms);
 }
@@ -31,8 +37,7 @@ inline testing::AssertionResult wait_output(GameSession &game, const std::string
     return game.wait_until("\"" + text + "\" written", [&] {
         if (game.output_log().find(text, from) != std::string::npos)
             return true;
-        if (message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        answer_more(game);
         return false;
     }, timeout_ms);
 }

@@ -85,8 +85,7 @@ TEST(Talk, WalkUpToATownspersonAndTalk)
         }
         // A step can be refused without a turn: what it did shows once the game waits again.
         ASSERT_TRUE(game.wait_reading());
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        e2e::answer_more(game);
     }
     ASSERT_TRUE(talked) << game.screen();
     ASSERT_TRUE(game.wait_for("you are now talking with")) << game.screen();
@@ -145,8 +144,7 @@ TEST(Talk, ThrowAtATownspersonInSight)
         const std::string log = game.output_log().substr(from);
         if (log.find(" hits ") != std::string::npos || log.find("You missed everything.") != std::string::npos)
             return true;
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        e2e::answer_more(game);
         return false;
     }));
     const std::string log = game.output_log().substr(from);

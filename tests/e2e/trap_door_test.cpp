@@ -208,8 +208,7 @@ TEST(Traps, ATrappedDoorIsFoundBySearchingNamedByLookingAndGoesOffWhenOpened)
         const std::string log = game.output_log().substr(opened);
         if (log.find(boulder) != std::string::npos || log.find(bomb) != std::string::npos)
             return true;
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        e2e::answer_more(game);
         return false;
     }));
     ASSERT_TRUE(game.skip_more()) << game.screen();

@@ -46,8 +46,7 @@ inline testing::AssertionResult step(GameSession &game, int dir)
     return game.wait_until("a step to " + std::to_string(dir), [&] {
         if (moves_shown(game) > before)
             return true;
-        if (message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        answer_more(game);
         return false;
     });
 }
@@ -124,8 +123,8 @@ inline testing::AssertionResult enter_first_dungeon(GameSession &game)
             game.type("8");
             asked = prompted();
         }
-        if (!asked && message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        if (!asked)
+            answer_more(game);
     }
     if (!asked)
         return testing::AssertionFailure() << "the town's edge did not ask; the screen:\n" << game.screen();
