@@ -278,12 +278,6 @@ public:
         }, timeout_ms);
     }
 
-    // A file the game writes, relative to the start directory.
-    testing::AssertionResult wait_file(const std::string &rel, int timeout_ms = WAIT_MS)
-    {
-        return wait_until("the file " + rel, [&] { return exists(rel); }, timeout_ms);
-    }
-
     // Whether the game has ended and the shell after it too: the status is written whole (the
     // file is there, empty, a moment before).
     bool ended() const
