@@ -5,9 +5,10 @@
 #include <chrono>
 #include <regex>
 
-#include "e2e/harness.h"
+#include "e2e/play_helpers.h"
 
 using e2e::GameSession;
+using e2e::moves_on_screen;
 
 namespace {
 
@@ -54,8 +55,12 @@ TEST(PlayerCommands, EmptyHandedThroughTheKeys)
     // Step west up to the town wall, then into it: the bumps go through their words.
     bool bonk = false;
     for (int k = 0; k < 12 && !bonk; k++) {
+        const int before = moves_on_screen(game);
         game.type("4");
-        bonk = game.wait_for("Bonk!", 300);
+        ASSERT_TRUE(game.wait_until("a step or a bump", [&] {
+            bonk = e2e::message_rows(game).find("Bonk!") != std::string::npos;
+            return bonk || moves_on_screen(game) > before;
+        }));
     }
     ASSERT_TRUE(bonk) << game.screen();
     game.type("4");
@@ -78,10 +83,9 @@ TEST(PlayerBody, StarvingToDeathEndsTheGame)
     bool hungry = false, dead = false;
     const auto start = std::chrono::steady_clock::now();
     while (!dead && std::chrono::steady_clock::now() - start < std::chrono::seconds(240)) {
-        for (int k = 0; k < 60; k++) {
+        for (int k = 0; k < 60; k++)
             game.keys("5");
-            GameSession::pause(2);
-        }
+        ASSERT_TRUE(game.wait_reading());
         const std::string s = game.screen();
         hungry = hungry || s.find("Hungry") != std::string::npos;
         dead = s.find("you were killed by") != std::string::npos;

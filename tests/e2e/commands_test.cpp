@@ -52,8 +52,7 @@ TEST(Commands, OddKeysAreUnknownCommands)
         key_and_wait(game, c.tmux_key, c.top, false);
     }
     // C-\ is the terminal's quit key; the game ignores it and goes on.
-    game.keys("C-\\\\");
-    game.pause(300);
+    game.ignored_key("C-\\\\");
     key_and_wait(game, ":", "Cmd \":\"");
     key_and_wait(game, "x", "\":x\" Unknown Cmd.");
     // Bytes above 127: the two of a UTF-8 letter.
@@ -129,7 +128,6 @@ TEST(Commands, AKeyTableThatCannotBeWrittenIsReportedAsSuch)
     std::string log = game.output_log().substr(from);
     EXPECT_EQ(log.find("of size 0"), std::string::npos);
     EXPECT_EQ(log.find("viewfile()"), std::string::npos);
-    game.pause(200);
     QUIT_WITHOUT_SAVING(game);
 }
 

@@ -158,7 +158,7 @@ TEST(OptionsCommand, ChangesEachKindOfVariable)
     ASSERT_TRUE(e2e::choose_option(game, "NOPE", e2e::OptionsKey::backslash)) << game.screen();
     ASSERT_TRUE(e2e::wait_output(game, "Variable \"NOPE\" not found!", from)) << game.screen();
     ASSERT_TRUE(e2e::choose_option(game, "", e2e::OptionsKey::backslash)) << game.screen();
-    game.pause(300);
+    ASSERT_TRUE(game.wait_gone("Which variable to modify"));
 
     // The list shows the changed values.
     ASSERT_TRUE(e2e::choose_option(game, "list", e2e::OptionsKey::backslash)) << game.screen();
@@ -187,7 +187,7 @@ TEST(OptionsCommand, CheatModeAsksAndIsNeverSaved)
             << game.screen();
         ASSERT_TRUE(e2e::wait_message(game, "Are you sure (y/N)?")) << game.screen();
         game.type(confirm ? "y" : "n");
-        game.pause(300);
+        ASSERT_TRUE(game.wait_gone("Are you sure"));
         game.type("Q");
         ASSERT_TRUE(game.wait_for("Really quit (y/N)?"));
         game.type("y");

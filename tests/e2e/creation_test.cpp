@@ -41,6 +41,17 @@ const char *const codes[7] = {"STR", "TGH", "CON", "CHA", "DEX", "WIS", "INT"};
 
 bool on_screen(GameSession &game, const std::string &text) { return game.screen().find(text) != std::string::npos; }
 
+// The start of the description the attribute screen shows for the attribute under the cursor.
+const char *const described[4] = {"High strength makes you", "Toughness affects in many ways",
+                                  "Constitution tells how your body", "Charisma is your"};
+
+// The points left to spend, as the attribute screen shows them.
+std::string points_left(int n)
+{
+    const std::string number = std::to_string(n);
+    return "Left: " + std::string(3 - number.size(), ' ') + number;
+}
+
 } // namespace
 
 TEST(Creation, RandomCharacterThroughEveryScreen)
@@ -65,8 +76,10 @@ TEST(Creation, RandomCharacterThroughEveryScreen)
     EXPECT_LE(name.size(), 20u);
 
     ASSERT_TRUE(game.wait_for(name + ", are you (m)ale or (f)emale [mMfF] ?")) << game.screen();
+    // No key has an answer to see at these questions: a wrong one is looked for once the game
+    // has read it and waits for the next.
     game.type("x");
-    game.pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_FALSE(on_screen(game, "What will it be?")) << game.screen();
     game.type("f");
 
@@ -74,7 +87,7 @@ TEST(Creation, RandomCharacterThroughEveryScreen)
     EXPECT_TRUE(on_screen(game, "a) Create your own character"));
     EXPECT_TRUE(on_screen(game, "b) Create a random character"));
     game.type("c");
-    game.pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_FALSE(on_screen(game, "[ Description ]"));
     game.type("b");
 
@@ -83,13 +96,17 @@ TEST(Creation, RandomCharacterThroughEveryScreen)
     EXPECT_TRUE(on_screen(game, "Left:  10"));
     const int str = attribute_on_screen(game, "Strength");
     ASSERT_GT(str, 0) << game.screen();
-    // Lowering is refused at random; raising uses a point.
+    // Lowering is refused at random; raising uses a point. The next attribute's description
+    // shows that the key was taken.
     game.keys("Left");
-    game.pause(300);
+    game.keys("Down");
+    ASSERT_TRUE(game.wait_for(described[1]));
     EXPECT_EQ(attribute_on_screen(game, "Strength"), str);
-    EXPECT_TRUE(on_screen(game, "Left:  10"));
+    EXPECT_TRUE(on_screen(game, points_left(10)));
+    game.keys("Up");
+    ASSERT_TRUE(game.wait_for(described[0]));
     game.type("+");
-    ASSERT_TRUE(game.wait_for("Left:   9")) << game.screen();
+    ASSERT_TRUE(game.wait_for(points_left(9))) << game.screen();
     EXPECT_EQ(attribute_on_screen(game, "Strength"), str < 99 ? str + 1 : 99);
     game.keys("Enter");
     ASSERT_TRUE(game.wait_for("You have undistributed points!")) << game.screen();
@@ -161,26 +178,30 @@ TEST(Creation, CharacterByHand)
     int rolled[7];
     for (int k = 0; k < 7; k++)
         rolled[k] = attribute_on_screen(game, long_names[k]);
-    // Charisma cannot be raised and uses no point.
-    for (int k = 0; k < 3; k++)
+    // Charisma cannot be raised and uses no point: seen once the cursor has gone on.
+    for (int k = 1; k <= 3; k++) {
         game.keys("Down");
-    ASSERT_TRUE(game.wait_for("Charisma is your")) << game.screen();
+        ASSERT_TRUE(game.wait_for(described[k]));
+    }
     game.type("+");
-    game.pause(300);
-    EXPECT_TRUE(on_screen(game, "Left:  10"));
-    EXPECT_EQ(attribute_on_screen(game, "Charisma"), rolled[3]);
-    for (int k = 0; k < 3; k++)
-        game.keys("Up");
-    ASSERT_TRUE(game.wait_for("High strength makes you")) << game.screen();
-    // Up at the top stays on Strength.
     game.keys("Up");
-    for (int k = 0; k < 9; k++)
+    ASSERT_TRUE(game.wait_for(described[2]));
+    EXPECT_TRUE(on_screen(game, points_left(10)));
+    EXPECT_EQ(attribute_on_screen(game, "Charisma"), rolled[3]);
+    for (int k = 1; k >= 0; k--) {
+        game.keys("Up");
+        ASSERT_TRUE(game.wait_for(described[k]));
+    }
+    // Up at the top stays on Strength: the points go there.
+    game.keys("Up");
+    for (int k = 9; k >= 1; k--) {
         game.type("6");
-    ASSERT_TRUE(game.wait_for("Left:   1")) << game.screen();
+        ASSERT_TRUE(game.wait_for(points_left(k)));
+    }
     game.keys("Enter");
     ASSERT_TRUE(game.wait_for("You have undistributed points!")) << game.screen();
     game.type("+");
-    ASSERT_TRUE(game.wait_for("Left:   0")) << game.screen();
+    ASSERT_TRUE(game.wait_for(points_left(0))) << game.screen();
     const int str = attribute_on_screen(game, "Strength");
     EXPECT_EQ(str, rolled[0] + 10 > 99 ? 99 : rolled[0] + 10);
     game.keys("Enter");
@@ -191,13 +212,13 @@ TEST(Creation, CharacterByHand)
     EXPECT_TRUE(on_screen(game, "1] Albinia, the Sorceror of Dalmn"));
     EXPECT_TRUE(on_screen(game, "6] Eriol, the Ranger."));
     game.type("7");
-    game.pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_FALSE(on_screen(game, "Select a direction")) << game.screen();
     game.type("1");
     ASSERT_TRUE(game.wait_for("Select a direction for your studies?")) << game.screen();
     EXPECT_TRUE(on_screen(game, "You can choose a path for your magic studies."));
     game.type("9");
-    game.pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_FALSE(on_screen(game, "You studied")) << game.screen();
     game.type("2");
     ASSERT_TRUE(game.wait_for("You studied 3 years with Albinia, the Sorceror of Dalmn.")) << game.screen();

@@ -43,8 +43,7 @@ TEST(Creatures, WalkAboutTheTownWhileThePlayerRests)
     std::vector<std::set<Square>> seen{first};
     for (int turn = 1; turn <= 24; turn++) {
         game.type(".");
-        for (int waited = 0; waited < 3000 && moves_shown(game) < turn; waited += 50)
-            GameSession::pause(50);
+        ASSERT_TRUE(game.wait_until("move " + std::to_string(turn), [&] { return moves_shown(game) >= turn; }));
         ASSERT_EQ(moves_shown(game), turn) << game.screen();
         seen.push_back(people(game));
     }

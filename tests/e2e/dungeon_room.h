@@ -29,15 +29,20 @@ inline bool walk_to(GameSession &game, int col, int row)
 }
 
 // Lights the level up around the player (a cheat), so that what lies in the room is seen.
-inline bool light_up(GameSession &game)
+inline testing::AssertionResult light_up(GameSession &game)
 {
-    if (!e2e::choose_option(game, "CHEAT") || !game.wait_for("Are you sure (y/N)?"))
-        return false;
+    if (!e2e::choose_option(game, "CHEAT"))
+        return testing::AssertionFailure() << "no options prompt; the screen:\n" << game.screen();
+    if (auto asked = game.wait_for("Are you sure (y/N)?"); !asked)
+        return asked;
     game.type("y");
-    if (!game.wait_gone("Are you sure"))
-        return false;
+    if (auto gone = game.wait_gone("Are you sure"); !gone)
+        return gone;
     game.keys("C-l");
+    const int before = e2e::moves_on_screen(game);
     game.type(".");
+    if (auto rested = e2e::wait_moves_past(game, before); !rested)
+        return rested;
     return e2e::settle(game);
 }
 
@@ -63,21 +68,25 @@ inline Taken take_at(GameSession &game, int col, int row)
         return Taken::no;
     const size_t from = game.output_log().size();
     game.type(",");
-    for (int waited = 0; waited < 5000; waited += 50) {
-        const std::string out = game.output_log().substr(from);
-        if (out.find("You took") != std::string::npos || e2e::message_rows(game).find("You took") != std::string::npos)
-            return game.skip_more() ? Taken::yes : Taken::no;
-        if (e2e::message_rows(game).find("How many") != std::string::npos)
+    const bool took = game.wait_until("\"You took\"", [&] {
+        if (game.output_log().find("You took", from) != std::string::npos ||
+            e2e::message_rows(game).find("You took") != std::string::npos)
+            return true;
+        if (game.waiting_for_key() && e2e::message_rows(game).find("How many") != std::string::npos)
             game.keys("Enter");
-        GameSession::pause(50);
-    }
-    return Taken::no;
+        return false;
+    });
+    return took && game.skip_more() ? Taken::yes : Taken::no;
 }
 
 // The way down to the first room, lit up; false when a step failed.
-inline bool into_the_first_room(GameSession &game)
+inline testing::AssertionResult into_the_first_room(GameSession &game)
 {
-    return e2e::start_playing(game) && e2e::enter_first_dungeon(game) && light_up(game);
+    if (auto started = e2e::start_playing(game); !started)
+        return started;
+    if (auto entered = e2e::enter_first_dungeon(game); !entered)
+        return entered;
+    return light_up(game);
 }
 
 } // namespace e2e

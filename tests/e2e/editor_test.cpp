@@ -21,13 +21,14 @@ int flags_at(const std::string &map, int x, int y)
 }
 
 // Presses a key and waits until its command has run: the status line names the terrain.
+// Without a status the key shows nothing of its own; the answer to the next one shows it was
+// taken.
 void press(GameSession &game, const std::string &key, const std::string &status = "")
 {
     game.keys(key);
-    if (!status.empty())
-        ASSERT_TRUE(game.wait_for(status)) << key << "\n" << game.screen();
-    else
-        GameSession::pause(150);
+    if (!status.empty()) {
+        ASSERT_TRUE(game.wait_for(status)) << key;
+    }
 }
 
 void ask_file(GameSession &game, const std::string &key, const std::string &prompt, const std::string &name)
@@ -45,8 +46,10 @@ TEST(Editor, PaintSaveAndLoadAMap)
     GameSession game;
     ASSERT_TRUE(e2e::start_playing(game));
     // Without cheat mode the editor stays silent.
+    const size_t quiet = game.output_log().size();
     game.keys("F10");
-    GameSession::pause(300);
+    ASSERT_TRUE(e2e::probe(game));
+    EXPECT_EQ(game.output_log().find("LEVEL EDITOR", quiet), std::string::npos) << game.screen();
     EXPECT_EQ(game.screen().find("LEVEL EDITOR"), std::string::npos) << game.screen();
 
     ASSERT_TRUE(e2e::choose_option(game, "CHEAT")) << game.screen();

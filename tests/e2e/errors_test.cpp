@@ -46,7 +46,6 @@ TEST(Interrupt, ASecondInterruptDuringTheQuestionIsTheSameQuestion)
     game.keys("C-c");
     ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
     game.keys("C-c");
-    game.pause(200);
     game.type("n");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
     game.type(":");
@@ -67,7 +66,6 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.keys("C-o");
     ASSERT_TRUE(game.wait_for("Which variable to modify (? to list)?")) << game.screen();
     e2e::paste(game, std::string(150, 'Z'));
-    GameSession::pause(300);
     game.keys("Enter");
     ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     const std::string waiting = game.row(1) + "\n" + game.row(2);
@@ -82,8 +80,11 @@ TEST(Interrupt, DuringAMoreTheQuestionComesAloneAndTheMessagesGoOn)
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
-    game.type("n"); // no key for a (more): it waits on
-    game.pause(200);
+    game.type("n"); // no key for a (more): it still waits, as an interrupt answered no shows
+    game.keys("C-c");
+    ASSERT_TRUE(game.wait_for("Do you want to quit (y/N)?")) << game.screen();
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_gone("Do you want to quit")) << game.screen();
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), waiting);
     // The rest of the message, then a question: the keys are commands again.
     game.keys("Space");

@@ -86,6 +86,8 @@ TEST(Fight, BareHandsToTheDeathInTheFirstDungeon)
     std::string killer;
     const std::regex death("You die\\.\\.\\. \\(([^)]+)\\)\\.");
     for (int turn = 0; turn < 400 && !died; turn++) {
+        // What the last key did, once the game is done with it.
+        ASSERT_TRUE(game.wait_reading());
         const std::string s = game.screen();
         hand = hand || s.find("Hand attack!") != std::string::npos;
         blow = blow || s.find("injured!") != std::string::npos || s.find("You miss.") != std::string::npos;
@@ -101,9 +103,7 @@ TEST(Fight, BareHandsToTheDeathInTheFirstDungeon)
         } else {
             static const char ways[] = "26842684";
             game.type(std::string("w") + ways[(explore++ / 3) % 8]);
-            GameSession::pause(200);
         }
-        GameSession::pause(30);
     }
     EXPECT_TRUE(hand);
     EXPECT_TRUE(blow);

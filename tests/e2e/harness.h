@@ -8,14 +8,26 @@
 //   ASSERT_TRUE(game.create_character()); // the quick way through creation to the town
 //   game.start_game()                  // all of the above, then the first messages answered
 //   game.type(":t");                   // literal text, key by key
+//   ASSERT_TRUE(game.wait_gone("Really quit")); // waits fail with the screen in their message
+//   ASSERT_TRUE(game.wait_reading());  // the game has read every key and waits for the next
 //   EXPECT_TRUE(game.wait_exit());  EXPECT_EQ(game.exit_status(), 0);
 //   game.file("morvane/morvane.cfg")  // files the game wrote, relative to the start directory
 //   game.output_log()                  // the raw terminal output, for texts that are overwritten
 //
 // run_plain() runs the binary without a terminal for command-line checks.
+//
+// The game drops keys typed ahead of a question, so a key must not reach it before it reads
+// keys again. Every key is therefore sent only once the game has read the ones before and
+// sleeps waiting for the next (seen from /proc); and a test waits for what a key must show
+// before it looks at the screen, never for a time. A check that a key did nothing looks once
+// a later key's known answer has come (e2e::probe), or where no key has one, once the game
+// waits for the next key (wait_reading).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +46,10 @@
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+// How long a wait may take: enough for a loaded machine of two cores running the game under
+// the sanitizers.
+constexpr int WAIT_MS = 30000;
 
 inline std::string shell_quote(const std::string &s)
 {
@@ -110,6 +127,8 @@ public:
         if (with_data)
             fs::copy(MORVANE_DATA_DIR, dir_, fs::copy_options::recursive);
         socket_ = "morvane-e2e-" + std::to_string(getpid()) + "-" + root_.filename().string();
+        std::error_code ec;
+        binary_ = fs::canonical(MORVANE_BINARY, ec);
     }
 
     ~GameSession()
@@ -158,24 +177,43 @@ public:
         tmux("resize-window -t game " + size);
         tmux("pipe-pane -t game " + shell_quote("cat >> " + shell_quote((root_ / "pane.log").string())));
         tmux("respawn-pane -k -t game " + shell_quote("sh -c " + shell_quote(inner)));
+        terminal_ = tmux("display-message -p -t game '#{pane_tty}'");
+        terminal_.erase(terminal_.find_last_not_of("\n") + 1);
+        cols_ = width;
+        lines_ = height;
+        pid_ = 0;
+        sleeps_at_send_ = -1;
     }
 
     // tmux key names, separated by blanks: "Enter", "C-c", "Escape", "F1", "Space", "q".
-    void keys(const std::string &names) { tmux("send-keys -t game " + names); }
+    void keys(const std::string &names) { send("send-keys -t game " + names); }
 
     // Literal text, one key per character.
     void type(const std::string &text)
     {
-        for (char c : text) {
-            std::string one(1, c);
-            tmux("send-keys -t game -l " + shell_quote(one));
-            pause(30);
-        }
+        for (char c : text)
+            keys("-l " + shell_quote(std::string(1, c)));
     }
 
+    // A key the terminal turns into a signal the game ignores (C-\): it wakes nothing, so
+    // there is nothing to wait for.
+    void ignored_key(const std::string &names)
+    {
+        take_turn();
+        tmux("send-keys -t game " + names);
+    }
+
+    // A new size reaches the game as a key does; the same size again tells it nothing.
     void resize(int cols, int lines)
     {
-        tmux("resize-window -t game -x " + std::to_string(cols) + " -y " + std::to_string(lines));
+        const std::string cmd = "resize-window -t game -x " + std::to_string(cols) + " -y " + std::to_string(lines);
+        if (cols == cols_ && lines == lines_) {
+            tmux(cmd);
+            return;
+        }
+        cols_ = cols;
+        lines_ = lines;
+        send(cmd);
     }
 
     std::string screen() { return tmux("capture-pane -p -t game"); }
@@ -204,19 +242,73 @@ public:
         return true;
     }
 
-    bool wait_for(const std::string &text, int timeout_ms = 15000)
+    // Waits until `ready()` holds; the failure names `what` and shows the screen.
+    testing::AssertionResult wait_until(const std::string &what, const std::function<bool()> &ready,
+                                        int timeout_ms = WAIT_MS)
     {
-        return poll(timeout_ms, [&] { return screen().find(text) != std::string::npos; });
+        if (poll(timeout_ms, 50, ready))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "waited " << timeout_ms / 1000.0 << " s for " << what
+                                           << "; the screen:\n"
+                                           << screen();
     }
 
-    bool wait_gone(const std::string &text, int timeout_ms = 15000)
+    testing::AssertionResult wait_for(const std::string &text, int timeout_ms = WAIT_MS)
     {
-        return poll(timeout_ms, [&] { return screen().find(text) == std::string::npos; });
+        return wait_until("\"" + text + "\"", [&] { return screen().find(text) != std::string::npos; }, timeout_ms);
     }
 
-    bool wait_exit(int timeout_ms = 15000)
+    testing::AssertionResult wait_gone(const std::string &text, int timeout_ms = WAIT_MS)
     {
-        return poll(timeout_ms, [&] { return fs::exists(root_ / "exit.status"); });
+        return wait_until("\"" + text + "\" to go", [&] { return screen().find(text) == std::string::npos; },
+                          timeout_ms);
+    }
+
+    // Waits until the screen differs from `before`, a screen() taken earlier.
+    testing::AssertionResult wait_change(const std::string &before, int timeout_ms = WAIT_MS)
+    {
+        return wait_until("the screen to change", [&] { return screen() != before; }, timeout_ms);
+    }
+
+    testing::AssertionResult wait_cursor(int col, int row, int timeout_ms = WAIT_MS)
+    {
+        return wait_until("the cursor at column " + std::to_string(col) + ", row " + std::to_string(row), [&] {
+            int c, r;
+            return cursor(c, r) && c == col && r == row;
+        }, timeout_ms);
+    }
+
+    // Whether the game has ended and the shell after it too: the status is written whole (the
+    // file is there, empty, a moment before).
+    bool ended() const
+    {
+        const std::string status = read_file(root_ / "exit.status");
+        return !status.empty() && status.back() == '\n';
+    }
+
+    testing::AssertionResult wait_exit(int timeout_ms = WAIT_MS)
+    {
+        return wait_until("the game to end", [&] { return ended(); }, timeout_ms);
+    }
+
+    // Whether the game runs, has read every key sent to it and sleeps until the next one comes.
+    bool waiting_for_key()
+    {
+        const pid_t pid = game_process();
+        return pid && waits_for_key(pid) && (sleeps_at_send_ < 0 || sleeps(pid) > sleeps_at_send_);
+    }
+
+    // Waits until the game has read every key sent to it and sleeps until the next one comes;
+    // at once when no game runs in the terminal.
+    testing::AssertionResult wait_reading(int timeout_ms = WAIT_MS)
+    {
+        const bool ok = poll(timeout_ms, 5, [&] { return !game_process() || waiting_for_key(); });
+        if (!ok)
+            return testing::AssertionFailure() << "waited " << timeout_ms / 1000.0
+                                               << " s for the game to read its keys; the screen:\n"
+                                               << screen();
+        sleeps_at_send_ = -1;
+        return testing::AssertionSuccess();
     }
 
     int exit_status()
@@ -238,28 +330,28 @@ public:
         std::ofstream(dir_ / rel, std::ios::binary) << content;
     }
 
-    static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
     // Start-up up to the first game screen: title, progress lines, "[continue]", then the
     // messages of the start on the first screen, paging through their "(more)" prompts.
-    bool start_game(const std::vector<std::string> &args = {})
+    testing::AssertionResult start_game(const std::vector<std::string> &args = {})
     {
         start(args);
-        if (!wait_for("[continue]"))
-            return false;
+        if (auto shown = wait_for("[continue]"); !shown)
+            return shown;
         keys("Space");
-        if (!wait_gone("[continue]"))
-            return false;
-        if (!create_character())
-            return false;
+        if (auto gone = wait_gone("[continue]"); !gone)
+            return gone;
+        if (auto created = create_character(); !created)
+            return created;
         keys("C-r");
-        return skip_more() && clear_message_rows();
+        if (auto skipped = skip_more(); !skipped)
+            return skipped;
+        return clear_message_rows();
     }
 
     // The quickest way through character creation: a generated name, male, the random
     // path with its points left unused, a generated childhood and the default title. Ends
     // when the town is on the screen.
-    bool create_character()
+    testing::AssertionResult create_character()
     {
         const struct {
             const char *wait;
@@ -269,8 +361,8 @@ public:
             {"[ Description ]", "q"},          {"(more)", "Space"},          {"What is your title?", "Enter"},
         };
         for (const auto &step : steps) {
-            if (!wait_for(step.wait))
-                return false;
+            if (auto shown = wait_for(step.wait); !shown)
+                return shown;
             if (step.key == std::string("Enter") && std::string(step.wait) == "What is your name?" && !name.empty())
                 type(name);
             keys(step.key);
@@ -281,48 +373,175 @@ public:
     // The first messages of a game can fill the message rows so that the next question
     // wraps onto the second row. A quit question answered "no" takes no game time and
     // leaves both rows empty.
-    bool clear_message_rows()
+    testing::AssertionResult clear_message_rows()
     {
-        if (row(1).find_first_not_of(' ') == std::string::npos && row(2).find_first_not_of(' ') == std::string::npos)
-            return true;
+        const auto blank = [&] {
+            return row(1).find_first_not_of(' ') == std::string::npos && row(2).find_first_not_of(' ') == std::string::npos;
+        };
+        if (blank())
+            return testing::AssertionSuccess();
         type("Q");
-        if (!poll(15000, [&] { return (row(1) + row(2)).find("Really quit (y/N)?") != std::string::npos; }))
-            return false;
+        if (auto asked = wait_until("the quit question", [&] {
+                return (row(1) + row(2)).find("Really quit (y/N)?") != std::string::npos;
+            });
+            !asked)
+            return asked;
         type("n");
-        return poll(15000, [&] { return (row(1) + row(2)).find("Really quit") == std::string::npos; });
+        return wait_until("the quit question to go",
+                          [&] { return (row(1) + row(2)).find("Really quit") == std::string::npos; });
     }
 
-    // Answers "(more)" prompts until the screen shows none.
-    bool skip_more(int timeout_ms = 15000)
+    // Answers "(more)" prompts until the game waits for a key with none on the screen.
+    testing::AssertionResult skip_more(int timeout_ms = WAIT_MS)
     {
-        pause(200);
-        for (int waited = 0; waited <= timeout_ms; waited += 100) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            if (auto read = wait_reading(); !read)
+                return read;
             if (screen().find("(more") == std::string::npos)
-                return true;
+                return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end)
+                return testing::AssertionFailure() << "still a (more) after " << timeout_ms / 1000.0
+                                                   << " s; the screen:\n"
+                                                   << screen();
             keys("Space");
-            pause(100);
         }
-        return false;
     }
 
 private:
     fs::path root_;
     fs::path dir_;
     std::string socket_;
+    fs::path binary_;
+    std::string terminal_; // the game's terminal, as /dev/pts/N
+    int cols_ = 0, lines_ = 0;
+    pid_t pid_ = 0;
+    long sleeps_at_send_ = -1; // the game's count of sleeps when keys were sent, -1 when all are read
 
     std::string tmux(const std::string &args)
     {
         return run_capture("tmux -L " + shell_quote(socket_) + " " + args + " 2>/dev/null");
     }
 
-    template <class F> bool poll(int timeout_ms, F ready)
+    // Sends a tmux command that reaches the game as input, once it has read all before.
+    void send(const std::string &cmd)
     {
-        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        take_turn();
+        const pid_t pid = game_process();
+        sleeps_at_send_ = pid ? sleeps(pid) : -1;
+        tmux(cmd);
+    }
+
+    // Waits for the game to read what was sent before, so that the next key is not dropped.
+    void take_turn()
+    {
+        if (auto read = wait_reading(); !read)
+            ADD_FAILURE() << read.message();
+    }
+
+    // The game's process: the binary whose input is this session's terminal; 0 when none.
+    pid_t game_process()
+    {
+        if (pid_ > 0 && is_game(pid_))
+            return pid_;
+        pid_ = 0;
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator("/proc", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            if (is_game(pid)) {
+                pid_ = pid;
+                break;
+            }
+        }
+        return pid_;
+    }
+
+    bool is_game(pid_t pid) const
+    {
+        const fs::path proc = "/proc/" + std::to_string(pid);
+        std::error_code ec, ec2;
+        return !terminal_.empty() && fs::read_symlink(proc / "fd/0", ec).string() == terminal_ && !ec &&
+               fs::read_symlink(proc / "exe", ec2) == binary_ && !ec2;
+    }
+
+    // How often the game has gone to sleep: it grows each time it wakes for a key and waits again.
+    static long sleeps(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::atol(line.c_str() + line.find(':') + 1);
+        return 0;
+    }
+
+    // Whether the game sleeps until its terminal has input, with no time limit, and none is
+    // waiting there: then it takes the next key sent. A system that does not show it never waits.
+    bool waits_for_key(pid_t pid) const
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+        std::string word;
+        if (!(in >> word))
+            return true;
+        if (word.find_first_not_of("0123456789") != std::string::npos)
+            return false; // "running"
+        const long nr = std::stol(word);
+        unsigned long arg[6] = {};
+        for (unsigned long &a : arg)
+            if (in >> word)
+                a = std::strtoul(word.c_str(), nullptr, 16);
+        bool unbounded = false;
+        switch (nr) {
+        case SYS_read:
+            unbounded = arg[0] == STDIN_FILENO;
+            break;
+#ifdef SYS_poll
+        case SYS_poll:
+            unbounded = static_cast<int>(arg[2]) < 0;
+            break;
+#endif
+        case SYS_ppoll:
+            unbounded = arg[2] == 0;
+            break;
+#ifdef SYS_select
+        case SYS_select:
+#endif
+        case SYS_pselect6:
+            unbounded = arg[4] == 0;
+            break;
+#ifdef SYS_epoll_wait
+        case SYS_epoll_wait:
+#endif
+        case SYS_epoll_pwait:
+            unbounded = static_cast<int>(arg[3]) < 0;
+            break;
+        default:
+            break;
+        }
+        if (!unbounded)
+            return false;
+        const int fd = ::open(terminal_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        int queued = -1;
+        if (fd >= 0) {
+            if (::ioctl(fd, FIONREAD, &queued) != 0)
+                queued = -1;
+            ::close(fd);
+        }
+        return queued == 0;
+    }
+
+    template <class F> bool poll(int timeout_ms, int every_ms, F ready)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
             if (ready())
                 return true;
-            pause(50);
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(every_ms));
         }
-        return false;
     }
 };
 

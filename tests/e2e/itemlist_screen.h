@@ -46,19 +46,16 @@ inline char letter_under(GameSession &game, const std::string &heading)
 }
 
 // Waits until the marks on the page are the ones wanted (a letter per marked entry).
-inline bool wait_marks(GameSession &game, const std::string &wanted, int timeout_ms = 5000)
+inline testing::AssertionResult wait_marks(GameSession &game, const std::string &wanted, int timeout_ms = WAIT_MS)
 {
-    for (int waited = 0; waited <= timeout_ms; waited += 50) {
+    return game.wait_until("the marks \"" + wanted + "\"", [&] {
         const std::string screen = game.screen();
         std::string now;
         for (char c = 'a'; c <= 'z'; c++)
             if (entry_row(screen, c).rfind(" +", 0) == 0)
                 now += c;
-        if (now == wanted)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
+        return now == wanted;
+    }, timeout_ms);
 }
 
 // The description on an entry's line: after the letter, before the weight column.

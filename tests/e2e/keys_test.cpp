@@ -10,11 +10,11 @@ TEST(TypeAhead, KeySequencesAndAnswersArriveWhole)
     ASSERT_TRUE(game.start_game());
     // The keys of one sequence in one write: the second and third key are kept.
     e2e::paste(game, ":t");
-    ASSERT_TRUE(game.wait_for("Time is ", 3000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("Time is ")) << game.screen();
     e2e::paste(game, ":T");
-    ASSERT_TRUE(game.wait_for("You've been adventuring", 3000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("You've been adventuring")) << game.screen();
     e2e::paste(game, ":?k");
-    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands", 3000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
     game.type("q");
     ASSERT_TRUE(game.wait_gone("keyboard commands")) << game.screen();
 
@@ -22,7 +22,7 @@ TEST(TypeAhead, KeySequencesAndAnswersArriveWhole)
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     e2e::paste(game, "xy");
-    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?", 3000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?")) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?")) << game.screen();
     game.type("n");
@@ -38,17 +38,20 @@ TEST(TypeAhead, KeysTypedBeforeAQuestionOrAfterACommandAreDropped)
     GameSession game;
     ASSERT_TRUE(game.start_game());
     // A whole command ends the sequence: what follows in the same write starts nothing.
+    size_t from = game.output_log().size();
     e2e::paste(game, "HE");
     ASSERT_TRUE(game.wait_for("Hp: head")) << game.screen();
-    GameSession::pause(500);
-    EXPECT_EQ(game.screen().find("exp points"), std::string::npos) << game.screen();
-    // A key sent together with the command that asks was typed before the question.
+    ASSERT_TRUE(e2e::probe(game));
+    EXPECT_EQ(game.output_log().find("exp points", from), std::string::npos) << game.screen();
+    // A key sent together with the command that asks was typed before the question: the
+    // question is still open for the next key.
+    from = game.output_log().size();
     e2e::paste(game, "Qy");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
-    GameSession::pause(500);
-    EXPECT_NE(game.screen().find("Really quit (y/N)?"), std::string::npos) << game.screen();
     game.type("n");
     ASSERT_TRUE(game.wait_gone("Really quit")) << game.screen();
+    ASSERT_TRUE(e2e::probe(game));
+    EXPECT_EQ(game.output_log().find("Do you want to save", from), std::string::npos) << game.screen();
     QUIT_WITHOUT_SAVING(game);
 }
 
@@ -79,8 +82,9 @@ TEST(Keypad, CursorAndKeypadKeysMoveAsTheDigits)
         ASSERT_TRUE(e2e::find_player(game, col, row)) << game.screen();
         const int before = e2e::moves_on_screen(game);
         game.keys(c.key);
-        ASSERT_TRUE(e2e::wait_moves_past(game, before)) << c.key << "\n" << game.screen();
-        GameSession::pause(100);
+        ASSERT_TRUE(e2e::wait_moves_past(game, before)) << c.key;
+        // The player is drawn where the step led; the cursor rests on him.
+        EXPECT_TRUE(game.wait_cursor(col + c.dx, row + c.dy)) << c.key;
         int ncol, nrow;
         ASSERT_TRUE(e2e::find_player(game, ncol, nrow)) << game.screen();
         EXPECT_EQ(ncol - col, c.dx) << c.key << "\n" << game.screen();
@@ -93,15 +97,13 @@ TEST(Keypad, CursorAndKeypadKeysMoveAsTheDigits)
     const size_t from = game.output_log().size();
     game.type("w");
     game.keys("Left");
-    ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
-    for (int waited = 0; waited < 5000 && e2e::moves_on_screen(game) == before &&
-                         game.output_log().find("hostile monsters around", from) == std::string::npos;
-         waited += 100)
-        GameSession::pause(100);
-    EXPECT_TRUE(e2e::moves_on_screen(game) > before ||
-                game.output_log().find("hostile monsters around", from) != std::string::npos)
-        << game.screen();
-    EXPECT_EQ(game.output_log().find("Unknown Cmd", from), std::string::npos) << game.screen();
+    EXPECT_TRUE(game.wait_until("a walk or its refusal", [&] {
+        return e2e::moves_on_screen(game) > before ||
+               game.output_log().find("hostile monsters around", from) != std::string::npos;
+    }));
+    ASSERT_TRUE(game.skip_more());
+    ASSERT_TRUE(e2e::probe(game));
+    EXPECT_EQ(e2e::written_before_probe(game, from).find("Unknown Cmd"), std::string::npos) << game.screen();
 
     // The key page lists them once, as the digits they stand for.
     game.type(":?k");

@@ -62,9 +62,14 @@ TEST(Leaving, TheTerminalIsGivenBackAsItWas)
             ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
         }
         c.end(game);
-        for (int k = 0; k < 5 && !game.wait_for("shell here", 300); k++)
-            game.keys("Space");
-        ASSERT_TRUE(game.wait_for("shell here")) << game.screen();
+        // The end's last pages each take a key.
+        ASSERT_TRUE(game.wait_until("the shell", [&] {
+            if (game.screen().find("shell here") != std::string::npos)
+                return true;
+            if (game.waiting_for_key())
+                game.keys("Space");
+            return false;
+        }));
         // The pane was new: the shell goes on in its top left corner.
         std::string first = game.row(1);
         EXPECT_EQ(first.substr(0, first.find_last_not_of(' ') + 1), "shell here") << game.screen();

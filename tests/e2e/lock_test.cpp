@@ -26,8 +26,6 @@ TEST(LockFile, AStaleLockStopsTheStartUntilItIsRemoved)
     game.start();
     expect_lock_texts(game);
     game.keys("Space");
-    game.pause(200);
-    game.keys("Space");
     ASSERT_TRUE(game.wait_exit()) << game.screen();
     EXPECT_EQ(game.exit_status(), 10);
     // The refused start leaves the other game's files alone.
@@ -59,8 +57,6 @@ TEST(LockFile, ASecondCopyInTheSameDirectoryIsRefused)
     std::filesystem::create_directory_symlink(first.dir(), second.dir());
     second.start();
     expect_lock_texts(second);
-    second.keys("Space");
-    second.pause(200);
     second.keys("Space");
     ASSERT_TRUE(second.wait_exit()) << second.screen();
     EXPECT_EQ(second.exit_status(), 10);

@@ -38,30 +38,17 @@ TEST(Look, TheCursorWalksOverTheTownAndEscapeEndsIt)
     ASSERT_TRUE(e2e::wait_output(game, "Use movement keys for location, quit with ESC or ENTER.", 0))
         << game.screen();
     game.type("4");
-    bool star = false;
-    for (int waited = 0; waited < 3000 && !star; waited += 100) {
-        star = column_of(game, row, '*') == col - 1;
-        GameSession::pause(100);
-    }
-    ASSERT_TRUE(star) << game.screen();
+    ASSERT_TRUE(game.wait_until("the star west of the player", [&] { return column_of(game, row, '*') == col - 1; }));
     EXPECT_NE(e2e::message_rows(game).find("."), std::string::npos) << "the square under it is named";
 
     game.keys("Escape");
-    bool gone = false;
-    for (int waited = 0; waited < 3000 && !gone; waited += 100) {
-        gone = column_of(game, row, '*') == 0 && column_of(game, row, '@') == col;
-        GameSession::pause(100);
-    }
-    EXPECT_TRUE(gone) << game.screen();
+    EXPECT_TRUE(game.wait_until("the star gone, the player drawn", [&] {
+        return column_of(game, row, '*') == 0 && column_of(game, row, '@') == col;
+    }));
 
     // The game goes on: a rest passes a turn.
     game.type(".");
-    bool rested = false;
-    for (int waited = 0; waited < 5000 && !rested; waited += 100) {
-        rested = game.screen().find("Moves: 1 ") != std::string::npos;
-        GameSession::pause(100);
-    }
-    EXPECT_TRUE(rested) << game.screen();
+    EXPECT_TRUE(game.wait_for("Moves: 1 "));
     EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
 }
 
@@ -79,12 +66,12 @@ TEST(Look, TheMapsTopRowStaysWhileLooking)
     game.type("l");
     ASSERT_TRUE(e2e::wait_output(game, "Use movement keys for location, quit with ESC or ENTER.", 0))
         << game.screen();
-    GameSession::pause(300); // no redraw key: that would mend the row
+    // No key to show the look is drawn, as any might mend the row: it waits for one.
+    ASSERT_TRUE(game.wait_reading());
     ASSERT_EQ(game.row(2).find("(More"), std::string::npos) << "the look's words took the second row\n"
                                                              << game.screen();
     EXPECT_EQ(game.row(2).substr(19), before) << game.screen();
     game.keys("Escape");
-    GameSession::pause(300);
     EXPECT_TRUE(e2e::quit_game(game)) << game.screen();
 }
 

@@ -22,9 +22,9 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     ASSERT_TRUE(game.create_character()) << game.screen();
     // The game screen is up and the messages of the start are on it, with no key read yet:
     // the first of them on the first row.
-    ASSERT_TRUE(game.wait_for("Moves: 0", 5000)) << game.screen();
-    GameSession::pause(300);
-    EXPECT_NE(game.row(1).find_first_not_of(' '), std::string::npos) << game.screen();
+    ASSERT_TRUE(game.wait_for("Moves: 0")) << game.screen();
+    ASSERT_TRUE(game.wait_until("a message on the first row",
+                                [&] { return !blank(game.row(1)); }));
     // Either all of them fit, the last one whole, or a (more) waits for the rest.
     const std::string first = std::regex_replace(game.row(1) + " " + game.row(2), std::regex(" +"), " ");
     EXPECT_TRUE(first.find("years later, you suddenly find yourself in a small cave...") != std::string::npos ||
@@ -33,9 +33,8 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     // A redraw forced by the terminal while the (more) waits shows both rows and the prompt again.
     const std::string rows = game.row(1) + "\n" + game.row(2);
     game.resize(82, 26);
-    GameSession::pause(300);
     game.resize(80, 25);
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), rows) << game.screen();
 
     // Keys at their "(more)" only page through them: no command runs. The pages read
@@ -50,8 +49,9 @@ TEST(FirstScreen, StartMessagesGreetThePlayerBeforeTheFirstKey)
     };
     for (int k = 0; k < 10 && game.screen().find("(more)") != std::string::npos; k++) {
         add_page();
+        const std::string page = game.screen();
         game.keys("Space");
-        GameSession::pause(200);
+        ASSERT_TRUE(game.wait_change(page));
     }
     add_page();
     pages = std::regex_replace(pages, std::regex(" +"), " ");
@@ -77,9 +77,8 @@ TEST(MessageLine, AFullRedrawShowsWhatThePlayerHad)
 
     // Still on the line: a redraw forced by the terminal brings it back, once.
     game.resize(82, 26);
-    GameSession::pause(300);
     game.resize(80, 25);
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_reading());
     std::string screen = game.screen();
     size_t at = screen.find("Hp: head");
     EXPECT_NE(at, std::string::npos) << screen;
@@ -111,9 +110,11 @@ TEST(MessageLine, AQuestionThatHasEndedLeavesTheLine)
         ASSERT_TRUE(game.wait_for(c.question)) << game.screen();
         game.type(c.answer);
         ASSERT_TRUE(game.wait_gone(c.question)) << game.screen();
+        // The redraw and a command after it: the question is drawn by neither.
+        const size_t from = game.output_log().size();
         game.keys("C-r");
-        GameSession::pause(400);
-        EXPECT_EQ(game.screen().find(c.question), std::string::npos) << c.ask << "\n" << game.screen();
+        ASSERT_TRUE(e2e::probe(game));
+        EXPECT_EQ(game.output_log().find(c.question, from), std::string::npos) << c.ask << "\n" << game.screen();
     }
 
     // The options question answered with the list: after the list it is gone, and what is
@@ -151,9 +152,8 @@ TEST(MessageLine, ATwoRowMessageKeepsItsSecondRowAndGivesItBackToTheMap)
     // So does a full redraw: the map window does not cover the second row.
     const std::string rows = game.row(1) + "\n" + game.row(2);
     game.resize(82, 26);
-    GameSession::pause(300);
     game.resize(80, 25);
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_EQ(game.row(1) + "\n" + game.row(2), rows) << game.screen();
 
     // The next key clears both rows: the map row and the terrain name come back.
@@ -176,16 +176,19 @@ TEST(MessageLine, TheRememberedMapRowComesBackAfterAMessage)
     }
     ASSERT_TRUE(game.skip_more());
     game.keys("C-r");
-    GameSession::pause(400);
+    ASSERT_TRUE(game.wait_reading());
     const std::string full = game.row(2);
     ASSERT_GE(full.size(), 75u) << game.screen();
     ASSERT_FALSE(blank(full.substr(69))) << game.screen();
 
-    for (const char *key : {"H", "E", "A"}) {
-        game.type(key);
-        GameSession::pause(400);
+    const struct {
+        const char *key, *said;
+    } messages[] = {{"H", "Hp: head"}, {"E", "exp points"}, {"A", "Damage resistance:"}};
+    for (const auto &m : messages) {
+        game.type(m.key);
+        ASSERT_TRUE(game.wait_for(m.said));
         ASSERT_TRUE(game.skip_more());
-        EXPECT_EQ(game.row(2), full) << "after " << key << "\n" << game.screen();
+        EXPECT_EQ(game.row(2), full) << "after " << m.key << "\n" << game.screen();
     }
     QUIT_WITHOUT_SAVING(game);
 }

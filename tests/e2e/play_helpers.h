@@ -2,6 +2,7 @@
 // Small helpers for playing a session: keys sent in one terminal write, the move counter,
 // the player's place on the screen, resting until a message has come.
 #include "e2e/harness.h"
+#include "e2e/storage_session.h"
 
 #include <regex>
 
@@ -22,16 +23,14 @@ inline int moves_on_screen(GameSession &game)
 }
 
 // Waits until the move counter has gone past `before`, answering "(more)" prompts.
-inline bool wait_moves_past(GameSession &game, int before, int timeout_ms = 5000)
+inline testing::AssertionResult wait_moves_past(GameSession &game, int before, int timeout_ms = WAIT_MS)
 {
-    for (int waited = 0; waited < timeout_ms; waited += 50) {
+    return game.wait_until("the move counter past " + std::to_string(before), [&] {
         if (moves_on_screen(game) > before)
             return true;
-        if (game.row(1).find("(more)") != std::string::npos || game.row(2).find("(more)") != std::string::npos)
-            game.keys("Space");
-        GameSession::pause(50);
-    }
-    return false;
+        answer_more(game);
+        return false;
+    }, timeout_ms);
 }
 
 // The player's "@" in the map window (rows 2..21, columns 20..79), as (column, row); false if absent.

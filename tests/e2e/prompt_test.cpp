@@ -5,7 +5,8 @@ using e2e::GameSession;
 
 namespace {
 
-// Asks for the variable, then answers its value question with `answer` and the key `end`.
+// Asks for the variable, then answers its value question with `answer` and the key `end`;
+// returns once the game has done with the answer.
 void set_variable(GameSession &game, const std::string &name, const std::string &answer, const char *end)
 {
     game.keys("C-o");
@@ -16,7 +17,7 @@ void set_variable(GameSession &game, const std::string &name, const std::string 
     game.type(answer);
     game.keys(end);
     ASSERT_TRUE(game.wait_gone("Give a ")) << game.screen();
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_reading());
 }
 
 } // namespace
@@ -61,7 +62,7 @@ TEST(LinePrompt, EscapeLeavesEverythingAsItWas)
     game.type("REPEAT");
     game.keys("Escape");
     ASSERT_TRUE(game.wait_gone("Which variable")) << game.screen();
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_EQ(game.row(1), "") << game.screen();
     EXPECT_EQ(game.row(2), under) << game.screen();
 
@@ -77,15 +78,20 @@ TEST(LinePrompt, EscapeLeavesEverythingAsItWas)
     set_variable(game, "REPEATCOUNT", "79", "BSpace Enter");
     ASSERT_TRUE(game.wait_for("Variable REPEATCOUNT set to 7")) << game.screen();
 
-    // The yes/no questions keep their keys: Escape does not answer them.
+    // The yes/no questions keep their keys: Escape does not answer them, the next key does.
     game.type("Q");
     ASSERT_TRUE(game.wait_for("Really quit (y/N)?")) << game.screen();
     game.keys("Escape");
-    GameSession::pause(300);
-    EXPECT_NE(game.screen().find("Really quit (y/N)?"), std::string::npos) << game.screen();
+    game.type("y");
+    ASSERT_TRUE(game.wait_for("Do you want to save (Y/n)?"));
     game.type("n");
-    ASSERT_TRUE(game.wait_gone("Really quit")) << game.screen();
-    QUIT_WITHOUT_SAVING(game);
+    ASSERT_TRUE(game.wait_for("Do you want to see your stuff (Y/n)?"));
+    game.type("n");
+    ASSERT_TRUE(game.wait_for("Sorry, quitting doesn't give any scores."));
+    game.keys("Space");
+    ASSERT_TRUE(game.wait_exit());
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_NO_SANITIZER_REPORT(game);
     const std::string cfg = game.file("morvane/morvane.cfg");
     EXPECT_NE(cfg.find("\nREPEATCOUNT     7\n"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("\nPICKUPTYPES     \"$%?\"\n"), std::string::npos) << cfg;

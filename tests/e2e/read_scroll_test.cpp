@@ -36,15 +36,15 @@ TEST(ReadScroll, AScrollFromTheFloorIsReadAndUsedUp)
     // Amnesia names itself as it is read, then wipes the map from the player's mind.
     ASSERT_TRUE(game.wait_for("The scroll disappears in a huge puff of smoke.")) << game.screen();
     ASSERT_TRUE(game.wait_for("This is a scroll of amnesia.")) << game.screen();
-    ASSERT_TRUE(game.wait_for("(more)", 5000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     game.keys("Space");
-    ASSERT_TRUE(game.wait_for("There's a hole in your mind!", 5000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("There's a hole in your mind!")) << game.screen();
     ASSERT_TRUE(game.skip_more()) << game.screen();
 
     // Used up: nothing is left to read.
     game.type("r");
-    ASSERT_TRUE(game.wait_for("Read which scroll", 5000)) << game.screen();
-    ASSERT_TRUE(game.wait_for("..Nothing...", 5000)) << game.screen();
+    ASSERT_TRUE(game.wait_for("Read which scroll")) << game.screen();
+    ASSERT_TRUE(game.wait_for("..Nothing...")) << game.screen();
     game.keys("Escape");
     ASSERT_TRUE(e2e::wait_message(game, "Nothing read.")) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();

@@ -64,13 +64,13 @@ TEST(Readme, FirstKeysAllWork)
         } else {
             game.type(h->second.first);
         }
-        GameSession::pause(300);
-        if (h != how.end() && !h->second.second.empty()) {
+        if (h != how.end() && !h->second.second.empty())
             game.keys(h->second.second);
-            GameSession::pause(300);
-        }
-        ASSERT_TRUE(game.skip_more());
-        const std::string log = game.output_log().substr(from);
+        ASSERT_TRUE(game.skip_more()) << key;
+        // Back to commands: a command with a known answer gets it, and all the key wrote is
+        // in the output by then.
+        ASSERT_TRUE(e2e::probe(game)) << key;
+        const std::string log = e2e::written_before_probe(game, from);
         if (key == ":m") {
             // The history page lists earlier messages, the missing parts of the start among them.
             EXPECT_NE(log.find("Previous messages"), std::string::npos) << game.screen();

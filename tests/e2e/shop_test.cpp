@@ -1,6 +1,6 @@
 // The town's shops in the running game: their keepers stand in them and tidy the goods that
 // lie about their doors.
-#include "e2e/storage_session.h"
+#include "e2e/travel_session.h"
 
 using e2e::GameSession;
 
@@ -12,17 +12,13 @@ TEST(Shops, TheTownsKeepersTidyTheirGoods)
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
     // Out of sight of the shops the player only hears the keepers take goods away from their
     // doorways; the message history keeps what went by.
-    for (int turn = 0; turn < 40; turn++) {
-        game.type("5");
-        GameSession::pause(60);
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
-    }
+    for (int turn = 0; turn < 40; turn++)
+        ASSERT_TRUE(e2e::step(game, 5));
     ASSERT_TRUE(game.skip_more()) << game.screen();
     game.type(":m");
     ASSERT_TRUE(game.wait_for("You hear someone cursing shoplifters.")) << game.screen();
     game.keys("Escape");
-    ASSERT_TRUE(game.wait_gone("cursing shoplifters", 5000)) << game.screen();
+    ASSERT_TRUE(game.wait_gone("cursing shoplifters")) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_NO_SANITIZER_REPORT(game);
 }

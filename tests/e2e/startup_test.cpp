@@ -102,8 +102,6 @@ TEST(Startup, MissingMapFileStopsTheStart)
     game.start();
     ASSERT_TRUE(game.wait_for("You've no access to Morvane datafiles!")) << game.screen();
     game.keys("Space");
-    game.pause(200);
-    game.keys("Space");
     ASSERT_TRUE(game.wait_exit());
     EXPECT_EQ(game.exit_status(), 10);
     EXPECT_FALSE(game.exists("running.mrv"));
@@ -144,15 +142,11 @@ TEST(Terminal, AResizeKeepsThePageThatIsShowing)
     game.keys("Space");
     ASSERT_TRUE(game.wait_for("What is your name?"));
     game.resize(100, 30);
-    GameSession::pause(300);
     game.resize(60, 20);
     ASSERT_TRUE(game.wait_for("Please make the window at least 80x25")) << game.screen();
     game.resize(80, 25);
     ASSERT_TRUE(game.wait_gone("80x25")) << game.screen();
-    GameSession::pause(300);
-    EXPECT_NE(game.screen().find("But before anything, please select a name for yourself or press enter and"),
-              std::string::npos)
-        << game.screen();
+    EXPECT_TRUE(game.wait_for("But before anything, please select a name for yourself or press enter and"));
     EXPECT_EQ(game.screen().find("Moves:"), std::string::npos) << game.screen();
     game.keys("Enter");
     // The rest of the quick way through creation.
@@ -169,7 +163,7 @@ TEST(Terminal, AResizeKeepsThePageThatIsShowing)
     game.type("i");
     ASSERT_TRUE(game.wait_for("Items in your backpack")) << game.screen();
     game.resize(90, 28);
-    GameSession::pause(500);
+    ASSERT_TRUE(game.wait_reading());
     EXPECT_NE(game.screen().find("Items in your backpack"), std::string::npos) << game.screen();
     game.keys("Escape");
     ASSERT_TRUE(game.wait_gone("Items in your backpack")) << game.screen();

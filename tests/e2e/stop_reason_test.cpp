@@ -23,9 +23,13 @@ TEST(StopReason, WrittenToStandardErrorOnceTheScreenIsClosed)
         game.start();
         ASSERT_TRUE(game.wait_for(c.shown)) << c.what << "\n" << game.screen();
         EXPECT_EQ(game.stderr_text(), "") << "nothing before the screen closes";
-        for (int k = 0; k < 5 && !game.wait_exit(300); k++)
-            game.keys("Space");
-        ASSERT_TRUE(game.wait_exit()) << c.what << "\n" << game.screen();
+        ASSERT_TRUE(game.wait_until("the end", [&] {
+            if (game.ended())
+                return true;
+            if (game.waiting_for_key())
+                game.keys("Space");
+            return false;
+        })) << c.what;
         EXPECT_EQ(game.exit_status(), 10);
         EXPECT_NE(game.stderr_text().find(c.reason), std::string::npos) << c.what << ": " << game.stderr_text();
     }
@@ -50,7 +54,9 @@ TEST(StopReason, OneKeyAfterTheReasonEndsTheStart)
         ASSERT_TRUE(game.wait_for(c.shown)) << c.what << "\n" << game.screen();
         ASSERT_TRUE(game.wait_for(c.prompt)) << c.what << "\n" << game.screen();
         game.keys("Space");
-        ASSERT_TRUE(game.wait_exit(5000)) << c.what << ": a second prompt\n" << game.screen();
+        // The game ends, or waits for another key.
+        ASSERT_TRUE(game.wait_until("the end", [&] { return game.ended() || game.waiting_for_key(); }));
+        ASSERT_TRUE(game.ended()) << c.what << ": a second prompt\n" << game.screen();
         EXPECT_EQ(game.exit_status(), 10);
     }
 }

@@ -37,13 +37,6 @@ std::vector<Square> others(GameSession &game, Square me)
     return found;
 }
 
-int moves_shown(GameSession &game)
-{
-    const std::string r = game.row(4);
-    const std::size_t at = r.find("Moves: ");
-    return at == std::string::npos ? -1 : std::atoi(r.c_str() + at + 7);
-}
-
 // Where the town's special characters start depends on the seed: a game on the first seed
 // of a few that shows one of them on the first screen.
 std::unique_ptr<GameSession> game_with_townsperson()
@@ -70,7 +63,6 @@ TEST(Talk, WalkUpToATownspersonAndTalk)
     ASSERT_TRUE(found) << "no seed shows a townsperson at the start";
     GameSession &game = *found;
     bool talked = false;
-    int turn = moves_shown(game);
     for (int tries = 0; tries < 80 && !talked; tries++) {
         Square me;
         ASSERT_TRUE(game.cursor(me.first, me.second));
@@ -91,11 +83,9 @@ TEST(Talk, WalkUpToATownspersonAndTalk)
             }
             game.type(std::string(1, step_key(sgn(dx), sgn(dy))));
         }
-        for (int waited = 0; waited < 3000 && moves_shown(game) == turn; waited += 50)
-            GameSession::pause(50);
-        turn = moves_shown(game);
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        // A step can be refused without a turn: what it did shows once the game waits again.
+        ASSERT_TRUE(game.wait_reading());
+        e2e::answer_more(game);
     }
     ASSERT_TRUE(talked) << game.screen();
     ASSERT_TRUE(game.wait_for("you are now talking with")) << game.screen();
@@ -141,7 +131,7 @@ TEST(Talk, ThrowAtATownspersonInSight)
     game.type("g");
     ASSERT_TRUE(game.wait_for("What do you want to equip?")) << game.screen();
     game.type("a");
-    GameSession::pause(300);
+    ASSERT_TRUE(game.wait_gone("What do you want to equip?"));
     game.type(" ");
     ASSERT_TRUE(game.wait_for("Moves:")) << game.screen();
     const size_t from = game.output_log().size();
@@ -150,17 +140,14 @@ TEST(Talk, ThrowAtATownspersonInSight)
     ASSERT_TRUE(e2e::wait_output(game, "Target = ", from)) << game.screen();
     game.type("t");
     ASSERT_TRUE(e2e::wait_output(game, "Skill value is", from)) << game.screen();
-    for (int k = 0; k < 20; k++) {
+    EXPECT_TRUE(game.wait_until("a hit or a miss", [&] {
         const std::string log = game.output_log().substr(from);
         if (log.find(" hits ") != std::string::npos || log.find("You missed everything.") != std::string::npos)
-            break;
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
-        GameSession::pause(150);
-    }
+            return true;
+        e2e::answer_more(game);
+        return false;
+    }));
     const std::string log = game.output_log().substr(from);
-    EXPECT_TRUE(log.find(" hits ") != std::string::npos || log.find("You missed everything.") != std::string::npos)
-        << game.screen();
     EXPECT_EQ(log.find("is not available yet"), std::string::npos) << game.screen();
     game.skip_more();
     EXPECT_TRUE(e2e::quit_game(game)) << game.screen();

@@ -67,6 +67,5 @@ TEST(Terminal, ALongAnswerStaysOnTheMessageRows)
     game.keys("Enter");
     ASSERT_TRUE(e2e::wait_output(game, "not found!", from)) << game.screen();
     EXPECT_EQ(rows_from(game, 3), below);
-    game.pause(300);
     QUIT_WITHOUT_SAVING(game);
 }

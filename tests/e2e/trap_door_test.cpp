@@ -130,8 +130,8 @@ bool step_on(GameSession &game, int dir)
             return false;
         if (game.row(1).find("Really attack") != std::string::npos || game.row(2).find("Really attack") != std::string::npos) {
             game.type("n");
-            GameSession::pause(100);
-            e2e::step(game, 5);
+            if (!game.wait_gone("Really attack") || !e2e::step(game, 5))
+                return false;
             continue;
         }
         if (c != col || r != row)
@@ -187,15 +187,15 @@ TEST(Traps, ATrappedDoorIsFoundBySearchingNamedByLookingAndGoesOffWhenOpened)
 
     // Looking at the door names the trap found in it.
     const int into = walk.back();
+    const std::size_t look = game.output_log().size();
     game.type("l");
-    GameSession::pause(200);
+    ASSERT_TRUE(e2e::wait_output(game, "Use movement keys for location", look));
     game.type(std::to_string(into));
     ASSERT_TRUE(e2e::wait_message(game, " trap.")) << game.screen();
     const std::string named = e2e::message_rows(game);
     EXPECT_TRUE(named.find("A boulder trap.") != std::string::npos || named.find("A bomb trap.") != std::string::npos)
         << named;
     game.keys("Escape");
-    GameSession::pause(200);
 
     // Opening it sets the trap off: a boulder drops or the door goes up in flames.
     const std::size_t opened = game.output_log().size();
@@ -203,9 +203,14 @@ TEST(Traps, ATrappedDoorIsFoundBySearchingNamedByLookingAndGoesOffWhenOpened)
     ASSERT_TRUE(e2e::wait_message(game, "There's a door, open it (Y/n)?")) << game.screen();
     game.type("y");
     ASSERT_TRUE(e2e::wait_output(game, "You trigger a trap...", opened)) << game.screen();
-    const bool boulder = e2e::wait_output(game, "A large boulder drops as the door opens!", opened, 2000);
-    const bool bomb = !boulder && e2e::wait_output(game, "You're burned by the soaring flames..", opened, 2000);
-    EXPECT_TRUE(boulder || bomb) << game.screen();
+    const std::string boulder = "A large boulder drops as the door opens!", bomb = "You're burned by the soaring flames..";
+    EXPECT_TRUE(game.wait_until("the boulder or the flames", [&] {
+        const std::string log = game.output_log().substr(opened);
+        if (log.find(boulder) != std::string::npos || log.find(bomb) != std::string::npos)
+            return true;
+        e2e::answer_more(game);
+        return false;
+    }));
     ASSERT_TRUE(game.skip_more()) << game.screen();
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_NO_SANITIZER_REPORT(game);

@@ -39,18 +39,16 @@ inline int moves_shown(GameSession &game)
 }
 
 // One step in a keypad direction; true when the move counter went on.
-inline bool step(GameSession &game, int dir)
+inline testing::AssertionResult step(GameSession &game, int dir)
 {
     const int before = moves_shown(game);
     game.type(std::to_string(dir));
-    for (int waited = 0; waited < 5000; waited += 50) {
+    return game.wait_until("a step to " + std::to_string(dir), [&] {
         if (moves_shown(game) > before)
             return true;
-        if (message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
-        GameSession::pause(50);
-    }
-    return false;
+        answer_more(game);
+        return false;
+    });
 }
 
 // Keypad directions of a shortest walk over roads and open ground of the shipped
@@ -105,56 +103,63 @@ inline std::vector<int> wilderness_walk(const std::string &map, int fx, int fy, 
 }
 
 // From the town's first screen into the first level of the primitive dungeon.
-inline bool enter_first_dungeon(GameSession &game)
+inline testing::AssertionResult enter_first_dungeon(GameSession &game)
 {
     // North in walk mode where it goes (the walk that crosses the edge leaves the level
-    // under its feet), else step by step.
+    // under its feet), else step by step. Each key is looked at once the game has done
+    // with it and waits for the next.
     bool asked = false;
     // After a long message the question can begin before a "(more)" and end after it.
-    auto prompted = [&] { return message_rows(game).find("leave Town (y/N)?") != std::string::npos; };
+    auto prompted = [&] {
+        if (auto read = game.wait_reading(); !read)
+            ADD_FAILURE() << read.message();
+        return message_rows(game).find("leave Town (y/N)?") != std::string::npos;
+    };
     for (int k = 0; k < 60 && !asked; k++) {
         const int before = moves_shown(game);
         game.type("w8");
-        GameSession::pause(300);
         asked = prompted();
         if (!asked && moves_shown(game) == before) {
             game.type("8");
-            GameSession::pause(150);
             asked = prompted();
         }
-        if (!asked && message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
+        if (!asked)
+            answer_more(game);
     }
     if (!asked)
-        return false;
+        return testing::AssertionFailure() << "the town's edge did not ask; the screen:\n" << game.screen();
     game.type("y");
-    if (!game.wait_for("Salmorrian mountains"))
-        return false;
-    if (!game.skip_more())
-        return false;
+    if (auto out = game.wait_for("Salmorrian mountains"); !out)
+        return out;
+    if (auto skipped = game.skip_more(); !skipped)
+        return skipped;
     // The town's entrance square, then the primitive dungeon's.
     const std::vector<int> walk = wilderness_walk(game.file("outworld.map"), 8, 33, 2, 12);
     if (walk.empty())
-        return false;
+        return testing::AssertionFailure() << "no road to the primitive dungeon";
     for (int dir : walk)
-        if (!step(game, dir))
-            return false;
+        if (auto stepped = step(game, dir); !stepped)
+            return stepped;
     const std::size_t from = game.output_log().size();
     game.type(">");
-    return wait_output(game, "Entering Very primitive dungeon!", from) && game.skip_more();
+    if (auto entered = wait_output(game, "Entering Very primitive dungeon!", from); !entered)
+        return entered;
+    return game.skip_more();
 }
 
 // Cheat mode on, then the map editor makes the whole level known, so that all of it is drawn.
-inline bool make_level_known(GameSession &game)
+inline testing::AssertionResult make_level_known(GameSession &game)
 {
-    if (!choose_option(game, "CHEAT") || !game.wait_for("Are you sure (y/N)?"))
-        return false;
+    if (!choose_option(game, "CHEAT"))
+        return testing::AssertionFailure() << "no options prompt; the screen:\n" << game.screen();
+    if (auto asked = game.wait_for("Are you sure (y/N)?"); !asked)
+        return asked;
     game.type("y");
-    if (!game.wait_gone("Are you sure"))
-        return false;
+    if (auto gone = game.wait_gone("Are you sure"); !gone)
+        return gone;
     game.keys("F10");
-    if (!wait_message(game, "(SPC) Place terrain"))
-        return false;
+    if (auto editing = wait_message(game, "(SPC) Place terrain"); !editing)
+        return editing;
     game.keys("F7");
     game.keys("F10");
     return settle(game);

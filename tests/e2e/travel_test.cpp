@@ -57,7 +57,8 @@ struct Snapshot {
         // The pack's items without their letters, in a fixed order: lists come back from a
         // file in reverse order.
         game.type("i");
-        GameSession::pause(500);
+        if (auto listed = game.wait_for("Items in your backpack"); !listed)
+            ADD_FAILURE() << listed.message();
         std::istringstream list(game.screen());
         std::vector<std::string> items;
         while (std::getline(list, row))
@@ -67,8 +68,10 @@ struct Snapshot {
         for (const std::string &item : items)
             pack += item + "\n";
         game.keys("Escape");
-        GameSession::pause(300);
-        e2e::settle(game);
+        if (auto closed = game.wait_gone("Items in your backpack"); !closed)
+            ADD_FAILURE() << closed.message();
+        if (auto settled = e2e::settle(game); !settled)
+            ADD_FAILURE() << settled.message();
     }
 };
 

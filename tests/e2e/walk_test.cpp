@@ -1,6 +1,6 @@
 // A walk through the generated town: the map in daylight, steps, a door opened by walking
 // into it, walk mode, and the calendar running with the moves.
-#include "e2e/storage_session.h"
+#include "e2e/play_helpers.h"
 
 #include <queue>
 #include <regex>
@@ -97,23 +97,14 @@ int moves_shown(GameSession &game)
     return std::regex_search(r, m, std::regex("Moves: ([0-9]+)")) ? std::stoi(m[1]) : -1;
 }
 
-// Sends one command and waits until the move counter has gone past `before`.
-// Also waits for a walk to end: a key typed while it goes on would stop it.
-bool command_and_wait(GameSession &game, const std::string &keys, int before)
+// Sends one command and waits until the move counter has gone past `before` and, for a
+// walk, until the walk has ended and the game waits for the next key.
+testing::AssertionResult command_and_wait(GameSession &game, const std::string &keys, int before)
 {
     game.type(keys);
-    int last = before, still = 0;
-    for (int waited = 0; waited < 8000; waited += 50) {
-        const int now = moves_shown(game);
-        still = now == last ? still + 1 : 0;
-        last = now;
-        if (now > before && still >= 8)
-            return true;
-        if (e2e::message_rows(game).find("(more)") != std::string::npos)
-            game.keys("Space");
-        GameSession::pause(50);
-    }
-    return false;
+    if (auto moved = e2e::wait_moves_past(game, before); !moved)
+        return moved;
+    return game.skip_more();
 }
 
 int minutes_of_day(GameSession &game)
@@ -175,13 +166,13 @@ TEST(Walk, ThroughTheTown)
         game.type(std::to_string(dir));
         ASSERT_TRUE(e2e::wait_message(game, "There's a door, open it (Y/n)?")) << game.screen();
         game.type("y");
-        GameSession::pause(300);
-        if (e2e::message_rows(game).find("do you want to force it") != std::string::npos)
-            game.type("y");
-        for (int waited = 0; waited < 3000 && !opened; waited += 100) {
+        // A stuck door asks once more.
+        ASSERT_TRUE(game.wait_until("the door open", [&] {
             opened = Screen(game).at(dc, dr) == '/';
-            GameSession::pause(100);
-        }
+            if (!opened && e2e::message_rows(game).find("do you want to force it") != std::string::npos)
+                game.type("y");
+            return opened;
+        }));
     }
     ASSERT_TRUE(opened) << game.screen();
     const int after_door = moves_shown(game);
@@ -201,7 +192,6 @@ TEST(Walk, ThroughTheTown)
     }
     ASSERT_NE(walkdir, 0) << game.screen();
     ASSERT_TRUE(command_and_wait(game, "w" + std::to_string(walkdir), after_door)) << game.screen();
-    GameSession::pause(500);
     EXPECT_GT(moves_shown(game), after_door + 1) << game.screen();
 
     // The calendar runs with the moves.

@@ -30,14 +30,10 @@ int minutes_between(int from, int to)
 }
 
 // The status line below the map: dungeon, level number and level name at its right end.
-bool location_shows(GameSession &game, const std::string &where)
+testing::AssertionResult location_shows(GameSession &game, const std::string &where)
 {
-    for (int waited = 0; waited < 5000; waited += 50) {
-        if (game.row(22).find(where) != std::string::npos)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
+    return game.wait_until("\"" + where + "\" on the status line",
+                           [&] { return game.row(22).find(where) != std::string::npos; });
 }
 
 // The map window's rows 3..21 (row 2 is shared with the messages) as (column, row, char)
@@ -101,7 +97,7 @@ TEST(Wilderness, OutOfTheTownIntoTheAbyssAndBack)
     bool asked = false;
     for (int k = 0; k < 60 && !asked; k++) {
         game.type("8");
-        GameSession::pause(120);
+        ASSERT_TRUE(game.wait_reading());
         asked = game.row(1).find("Do you want to leave Town (y/N)?") != std::string::npos;
     }
     ASSERT_TRUE(asked) << game.screen();
