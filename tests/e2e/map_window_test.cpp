@@ -15,12 +15,9 @@ bool step_to(GameSession &game, char dir, int &col, int &row)
     game.type(std::string(1, dir));
     if (!e2e::wait_moves_past(game, before))
         return false;
-    for (int waited = 0; waited < 5000; waited += 50) {
-        if (e2e::find_player(game, col, row) && (col != fromcol || row != fromrow))
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
+    return game.wait_until("the player to move", [&] {
+        return e2e::find_player(game, col, row) && (col != fromcol || row != fromrow);
+    }, 5000);
 }
 
 } // namespace
@@ -36,11 +33,10 @@ TEST(Scrolling, TheStepBackAfterTheWindowMovedLeavesItWhereItIs)
     for (int k = 0; k < 10 && e2e::message_rows(game).find("leave Town (y/N)?") == std::string::npos; k++) {
         const int before = e2e::moves_on_screen(game);
         game.type("8");
-        for (int waited = 0; waited < 5000; waited += 50) {
-            if (e2e::moves_on_screen(game) > before || e2e::message_rows(game).find("leave Town") != std::string::npos)
-                break;
-            GameSession::pause(50);
-        }
+        ASSERT_TRUE(game.wait_until("the step north", [&] {
+            return e2e::moves_on_screen(game) > before ||
+                   e2e::message_rows(game).find("leave Town") != std::string::npos;
+        }, 5000));
     }
     ASSERT_TRUE(e2e::wait_message(game, "leave Town (y/N)?")) << game.screen();
     game.type("y");

@@ -31,12 +31,8 @@ bool play(GameSession &game, const key_step &s)
     game.keys(s.key);
     if (s.count < 0)
         return game.wait_for(s.shows);
-    for (int waited = 0; waited <= 15000; waited += 50) {
-        if (moves(game) == s.count)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
+    return game.wait_until("the moves to reach " + std::to_string(s.count), [&] { return moves(game) == s.count; },
+                           15000);
 }
 
 // The entries of the item list on the screen, letter by letter.

@@ -84,8 +84,7 @@ TEST(SaveKilled, AKillAtTheFlushOfTheFirstSaveAfterARestoreLosesNothing)
         killed = kill_at_syscall(pid, SYS_fsync, 1, attached, std::chrono::seconds(60));
         done = true;
     });
-    for (int waited = 0; !attached && !done && waited < 10000; waited += 50)
-        GameSession::pause(50);
+    (void)game.wait_until("the tracer to attach", [&] { return attached || done; }, 10000);
     if (attached)
         game.type(":S");
     // A save that never flushes would leave the tracer waiting for good.

@@ -15,12 +15,7 @@ char cell(GameSession &game, int col, int row)
 
 bool wait_cell(GameSession &game, int col, int row, char c)
 {
-    for (int waited = 0; waited < 5000; waited += 50) {
-        if (cell(game, col, row) == c)
-            return true;
-        GameSession::pause(50);
-    }
-    return false;
+    return game.wait_until(std::string("'") + c + "' on the screen", [&] { return cell(game, col, row) == c; }, 5000);
 }
 
 // The letter of the first item list line that names `what`, or 0.
