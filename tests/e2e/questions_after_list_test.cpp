@@ -1,5 +1,5 @@
 // What a command asks after its item list is asked over the map: the list is gone by then.
-// Seed 4242 puts a shop beside the start with scrolls among its wares; the one labelled
+// The shop beside the start of seed 4242 has scrolls among its wares; the one labelled
 // "kotisa" is a scroll of teleporting, which asks the kind of target, then a direction,
 // and then, being still unknown, a name. Whatever draws random numbers before the town is made
 // changes the labels, and the test then says that the seed needs a new look.
@@ -12,6 +12,7 @@
 
 #include "e2e/dungeon_room.h"
 #include "e2e/itemlist_screen.h"
+#include "e2e/town_shop.h"
 #include "e2e/travel_session.h"
 
 using e2e::GameSession;
@@ -19,22 +20,6 @@ using e2e::GameSession;
 namespace {
 
 const std::string LABEL = "\"kotisa\"";
-
-// Down to the shop's door, open it, and two steps in.
-bool into_the_shop(GameSession &game)
-{
-    for (int k = 0; k < 3; k++)
-        if (!e2e::step(game, 2))
-            return false;
-    game.type("4");
-    if (!e2e::wait_message(game, "There's a door, open it (Y/n)?"))
-        return false;
-    const int before = e2e::moves_shown(game);
-    game.type("y");
-    if (!e2e::wait_moves_past(game, before))
-        return false;
-    return e2e::step(game, 4) && e2e::step(game, 4);
-}
 
 // Walks onto the scrolls in sight until one with the label lies underfoot, and takes it.
 bool take_scroll(GameSession &game, const std::string &label)
@@ -126,7 +111,7 @@ TEST(QuestionsAfterAList, ReadingAnUnknownScrollAsksOverTheMap)
     GameSession game;
     game.seed = "4242";
     ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
-    ASSERT_TRUE(into_the_shop(game)) << game.screen();
+    ASSERT_TRUE(e2e::into_the_shop(game)) << game.screen();
     ASSERT_TRUE(take_scroll(game, LABEL)) << "no scroll labeled " << LABEL << ": the seed needs a new look\n"
                                           << game.screen();
     ASSERT_TRUE(pay(game)) << game.screen();
