@@ -217,6 +217,9 @@ void read_cmd()
         // that is still being matched may arrive together with it.
         int key = alias_key(n == 0 ? my_getch() : my_getch_next(), n);
         msg.update();
+        // Enter is pressed out of habit after a message: unless a row takes it, it is no command.
+        if (n == 0 && is_enter_key(key) && !key_has_row(key, 0))
+            return;
         my_strcat(txt_cmdline, my_keyname(key), sizeof txt_cmdline);
         cmdline[n] = table_code(key);
 

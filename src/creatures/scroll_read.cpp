@@ -21,6 +21,7 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 #include "world/state/level.h"
+#include "world/turn.h"
 
 const char *const txt_rumours[RUMOUR_COUNT + 1] = {
     "Wanted: a brave adventurer to put right the chaos in a world beyond this one. Ask for Oskarin, "
@@ -75,6 +76,8 @@ void name_kind(invnode *node)
     if (!kind || !kind->name)
         return;
     kind->flags |= SCROLL_TRIED;
+    // The spell may have moved the player or covered the map with a list of its own.
+    game_noticeevents(c_level);
     msg.add("What do you want to call it?", C_WHITE);
     char name[NAME_LENGTH + 1] = {};
     if (my_gets(name, NAME_LENGTH) < 0)
@@ -165,7 +168,8 @@ void player_readscroll()
 {
     level_type *level = c_level;
     invnode *node = inv_listitems(&player.inv, "Read which scroll", CAT_SCROLL, -1, -1);
-    GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+    // What the scroll says and asks is seen over the map, not over the list.
+    game_noticeevents(level);
     if (!node) {
         msg.newmsg("Nothing read.", C_WHITE);
         return;

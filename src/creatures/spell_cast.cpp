@@ -225,7 +225,8 @@ bool spell_zap(level_type *level, int spell, int strength, bool free)
                           static_cast<int16_t>(player.y + move_dy[d]), static_cast<uint8_t>(d)};
         } else if (choice == 'i') {
             target.item = inv_listitems(&player.inv, "Target to which item?", -1, -1, -1);
-            GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
+            // What the spell does to it, and what is asked next, is seen over the map.
+            game_noticeevents(level);
         } else if (offered(s.selftarget, strength) && (s.monstertarget < 0 || s.monstertarget > strength) &&
                    (s.itemtarget < 0 || s.itemtarget > strength)) {
             target = {nullptr, player.x, player.y, 0};

@@ -140,6 +140,8 @@ void player_getitem()
     }
     _playerptrlistdef *list =
         inv_listitems_multi(&level->items, "Select items to get!", -1, true, player.x, player.y);
+    // What is taken is told over the map, not over the list that still shows it.
+    game_noticeevents(level);
     if (!list)
         return;
     // The list holds the chosen nodes only.
@@ -221,6 +223,8 @@ bool player_autopickup(level_type *level)
 void player_dropitem()
 {
     _playerptrlistdef *list = inv_listitems_multi(&player.inv, "Select items to drop!", -1, true, -1, -1);
+    // What is dropped is told over the map, not over the list that still shows it.
+    game_noticeevents(c_level);
     if (!list)
         return;
     for (_playerptrlistdef *p = list; p->node; p++)

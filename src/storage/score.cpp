@@ -27,6 +27,7 @@ namespace {
 const char *const SCOREFILE = "score.dat";
 // Any change here makes every stored record invalid.
 constexpr uint32_t CHECK_SEED = 0x4D52560Bu;
+const char *const NO_SCORES_TEXT = "There are no scores yet.";
 
 bool same_header(const uint8_t *p)
 {
@@ -342,8 +343,13 @@ void score_showone(const Tscore &rec, int rank)
 
 void score_showbest(int best, int mine, uint32_t when)
 {
-    if (!chdir_todatadir() || !score_checkintegrity())
+    if (!chdir_todatadir())
         return;
+    // An empty page would leave the player waiting at a blank screen, not knowing why.
+    if (!score_checkintegrity()) {
+        my_printw("%s\n", NO_SCORES_TEXT);
+        return;
+    }
     best = std::max(best, 0);
     mine = std::max(mine, 0);
     const int fd = open_regularfile(SCOREFILE);
@@ -405,6 +411,11 @@ void score_showbest(int best, int mine, uint32_t when)
         my_printw("All time worst score\n");
         my_setcolor(C_WHITE);
         score_showone(board.worst, board.worst.rank);
+    }
+    if (board.games == 0) {
+        page_room(1);
+        my_setcolor(C_WHITE);
+        my_printw("%s\n", NO_SCORES_TEXT);
     }
     page_room(2);
     my_setcolor(C_WHITE);

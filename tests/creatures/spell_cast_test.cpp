@@ -428,3 +428,44 @@ TEST_F(SpellScreenTest, AScrollOfIdentifyAimedAtItselfIsUsedUpAndNothingElseIsLo
     EXPECT_EQ(d->next, nullptr);
     (void)s;
 }
+
+TEST_F(SpellScreenTest, AfterReadingTheMapIsBackNotTheLists)
+{
+    // Each kind's keys: the scroll in its list, then what its spell asks; the name comes last.
+    const struct {
+        int kind;
+        std::initializer_list<int> keys;
+        const char *said; // the beginning of a message on the way
+    } cases[] = {
+        {SCR_BLANK, {'a'}, "What do you want to call it?"},
+        {SCR_HEALING, {'a'}, "Spell failed!"},
+        {SCR_CONFUZION, {'a', 't', '\n'}, "Which type of target, [T]arget [D]ir? "},
+        // On the own square: the player stands somewhere else when he is asked for the name.
+        {SCR_TELEPORTING, {'a', 'd', '5'}, "You're displaced by strange forces."},
+        // Its own list of the whole pack, the dagger first.
+        {SCR_BLESSING, {'a', 'a'}, "Your "},
+    };
+    for (const auto &c : cases) {
+        TestMap map(ROOM);
+        map.town();
+        inititems();
+        init_exptable();
+        dagger(player.inv);
+        ASSERT_NE(give_scroll(player.inv, c.kind), nullptr);
+        printmaze(map.level, 0, 0);
+        showplayer(map.level);
+        keys(c.keys);
+        type("x\n");
+        player_readscroll();
+        flushinp();
+        EXPECT_TRUE(said_prefix(c.said)) << c.kind;
+        EXPECT_TRUE(said("What do you want to call it?")) << c.kind;
+        for (int r = 3; r <= 25; r++) {
+            EXPECT_EQ(row(r).find("scroll"), std::string::npos) << c.kind << " row " << r << ": " << row(r);
+            EXPECT_EQ(row(r).find("To get help with this screen"), std::string::npos) << c.kind << " row " << r;
+        }
+        EXPECT_EQ(text_at(20, 4, 9), "#.......#") << c.kind;
+        EXPECT_EQ(text_at(1, 4, 6), "Moves:") << c.kind;
+        EXPECT_EQ(text_at(20 + player.x, 2 + player.y, 1), "@") << c.kind;
+    }
+}

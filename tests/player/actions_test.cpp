@@ -22,6 +22,7 @@
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
 #include "ui/message.h"
+#include "world/display.h"
 #include "world/doors.h"
 
 namespace {
@@ -666,4 +667,29 @@ TEST_F(PlayerActions, PuttingOnASecondLightLeavesTheBrightestBurning)
         EXPECT_EQ(player.light, 10);
         inv_removeall(&player.inv, player.equip);
     }
+}
+
+TEST_F(PlayerActions, WhatTakingAndDroppingSayIsShownOverTheMap)
+{
+    TestMap map(room());
+    map.town();
+    CONFIGVARS.DROPPILES = 1;
+    carry(thing("club", CAT_ONEHANDED, WPN_BLUNT, 1000), 1);
+    carry(thing("plank", CAT_ROCK, 0, 2000), 1);
+    carry(thing("stick", CAT_ROCK, 0, 3000), 1);
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    // Both lists close on Enter; spare keys answer any (more) on the way.
+    for (void (*command)() : {player_dropitem, player_getitem}) {
+        msg.update();
+        keys({'A', 'B', 'C', '\n', ' ', ' ', ' '});
+        command();
+        flushinp();
+        for (int r = 3; r <= 25; r++)
+            EXPECT_EQ(row(r).find("Select item group"), std::string::npos) << "row " << r << ": " << row(r);
+        EXPECT_EQ(text_at(20, 3, 7), "#.....#");
+        EXPECT_EQ(text_at(1, 4, 6), "Moves:");
+    }
+    EXPECT_EQ(count_pack(), 3);
+    inv_removeall(&player.inv, player.equip);
 }

@@ -151,14 +151,26 @@ TEST_F(ScoreTableTest, EditedAndTornRecordsAreCountedAndLeftOut)
     EXPECT_NE(row_of("played a total of 1 time."), 0);
 }
 
-TEST_F(ScoreTableTest, NoFileOrAnEmptyOneShowsNothing)
+TEST_F(ScoreTableTest, NoFileOrAnEmptyOneSaysThereAreNoScores)
 {
     score_showbest(4, 4, 0);
-    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(1), "There are no scores yet.");
+    EXPECT_EQ(row(2), "");
+    my_clrscr();
     std::ofstream(dir / "score.dat").close();
     score_showbest(4, 4, 0);
-    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(1), "There are no scores yet.");
     EXPECT_TRUE(std::filesystem::exists(dir / "score.dat"));
+    // A table of its header alone, and one of edited records only, hold no score either.
+    for (const std::string &tail : {std::string(), std::string(SCORE_RECORD_SIZE, 'x')}) {
+        my_clrscr();
+        scores({}, tail);
+        keys({' '}); // for the page that tells of the edited record
+        score_showbest(4, 4, 0);
+        EXPECT_NE(row_of("There are no scores yet."), 0) << tail.size();
+        EXPECT_NE(row_of("played a total of 0 times."), 0) << tail.size();
+        EXPECT_EQ(row_of("All time"), 0) << tail.size();
+    }
 }
 
 TEST_F(ScoreTableTest, LongEntriesWrapAndKeepTheirDatesOnTheSamePage)
