@@ -11,8 +11,8 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/table.h"
+#include "creatures/state/conditions.h"
 #include "creatures/state/creature.h"
-#include "player/body.h"
 #include "player/state/player.h"
 #include "time/gametime.h"
 #include "ui/message.h"
@@ -62,6 +62,15 @@ const char *const idle_remarks[] = {
     "The snowing is slowing down.",
     "The rain is slowing down.",
 };
+
+// The hunger condition the player has, as the status shows it; -1 for none.
+int hunger_level()
+{
+    for (int type : {COND_FAINTING, COND_STARVING, COND_HUNGRY, COND_SATIATED, COND_BLOATED})
+        if (cond_check(player.conditions, type))
+            return type;
+    return -1;
+}
 
 void note_hp(watch &w)
 {
@@ -122,7 +131,7 @@ void watch_start(watch &w, level_type *level)
 {
     w.level = level;
     note_hp(w);
-    w.hunger = nutrition_condition(player.nutrition);
+    w.hunger = hunger_level();
     note_messages(w);
     note_view(w);
 }
@@ -139,7 +148,7 @@ stop_reason watch_turn(watch &w)
         const std::vector<const _levmonster *> before = w.in_view;
         note_view(w);
         const bool newcomer = !std::includes(before.begin(), before.end(), w.in_view.begin(), w.in_view.end());
-        const int hunger = nutrition_condition(player.nutrition);
+        const int hunger = hunger_level();
         if (hurt)
             why = STOP_HURT;
         else if (newcomer)
