@@ -1,5 +1,5 @@
 // A long action looks after every turn at what the turn brought: a hurt, a creature come into
-// view, a change of hunger, a message worth reading. Messages that come by themselves while
+// view, a hungrier level of hunger, a message worth reading. Messages that come by themselves while
 // walking or waiting (the ground, the hour, the weather) do not count, or a walk over the
 // hills and a rest in the town would stop at every other turn.
 #include "player/disturb.h"
@@ -26,7 +26,7 @@ constexpr keyed_row<const char *> stop_rows[] = {
     {STOP_SILENT, nullptr},
     {STOP_HURT, "you are hurt"},
     {STOP_CREATURE, "a creature comes into view"},
-    {STOP_HUNGER, "your hunger changes"},
+    {STOP_HUNGER, "you are getting hungrier"},
     {STOP_HEARD, "you hear something"},
     {STOP_MESSAGE, ""}, // the message shown before says what
     {STOP_HEALED, "you are healed"},
@@ -70,6 +70,13 @@ int hunger_level()
         if (cond_check(player.conditions, type))
             return type;
     return -1;
+}
+
+// Hungry, starving or fainting: the levels a long action stops at. Growing less full does
+// not stop it (a new character becomes satiated on his first turn).
+bool hungry(int level)
+{
+    return level == COND_HUNGRY || level == COND_STARVING || level == COND_FAINTING;
 }
 
 void note_hp(watch &w)
@@ -130,6 +137,8 @@ stop_reason messages_since(const watch &w)
 void watch_start(watch &w, level_type *level)
 {
     w.level = level;
+    w.where = player.dlevdef;
+    w.dungeon = player.dungeon;
     note_hp(w);
     w.hunger = hunger_level();
     note_messages(w);
@@ -139,7 +148,7 @@ void watch_start(watch &w, level_type *level)
 stop_reason watch_turn(watch &w)
 {
     stop_reason why = STOP_NONE;
-    if (!player.alive || c_level != w.level) {
+    if (!player.alive || !watch_samelevel(w)) {
         why = STOP_SILENT;
     } else {
         bool hurt = false;
@@ -153,7 +162,7 @@ stop_reason watch_turn(watch &w)
             why = STOP_HURT;
         else if (newcomer)
             why = STOP_CREATURE;
-        else if (hunger != w.hunger)
+        else if (hunger != w.hunger && hungry(hunger))
             why = STOP_HUNGER;
         else
             why = messages_since(w);
@@ -162,6 +171,11 @@ stop_reason watch_turn(watch &w)
     note_hp(w);
     note_messages(w);
     return why;
+}
+
+bool watch_samelevel(const watch &w)
+{
+    return c_level == w.level && player.dlevdef == w.where && player.dungeon == w.dungeon;
 }
 
 void say_stop(stop_reason why, bool resting, int turns)

@@ -9,6 +9,7 @@
 struct level_type;
 struct _levmonster;
 struct _msgnode;
+struct _dungeonleveldef;
 
 enum stop_reason : int {
     STOP_NONE,
@@ -31,6 +32,9 @@ enum stop_reason : int {
 // What the player had after the last turn, to see what the next one changes.
 struct watch {
     level_type *level;
+    // The level's description and dungeon: a level read in may take over the old record.
+    const _dungeonleveldef *where;
+    int16_t dungeon;
     int16_t hp[BP_LIVING];
     int hunger;
     const _msgnode *newest; // the newest message then, and how often it had been said
@@ -42,6 +46,8 @@ void watch_start(watch &w, level_type *level);
 // What interrupts after a turn, STOP_NONE when nothing does; the watch then holds what the
 // turn left, for the next.
 stop_reason watch_turn(watch &w);
+// Whether the player is still on the level the watch began on.
+bool watch_samelevel(const watch &w);
 
 // "You stop resting: ..." or "You stop: ..." on the message line; nothing for STOP_NONE,
 // STOP_SILENT and STOP_ARRIVED. `turns` is the count STOP_TURNS tells.

@@ -93,6 +93,11 @@ bool explore_frontier(const level_type *level, int x, int y)
     return false;
 }
 
+bool explore_route(level_type *level, _pathnode **path)
+{
+    return route_to_nearest(level, wanted, avoided, &memory_here(), path);
+}
+
 void player_explore(level_type *level)
 {
     if (!level || refuse_when_starving())

@@ -59,7 +59,7 @@ bool shop_door(const level_type *level, int x, int y)
 // The margin where a step asks whether to leave the town, as a step does.
 bool town_edge(const level_type *level, int x, int y)
 {
-    if (!player.dlevdef || player.dlevdef->type != LEVEL_TOWN)
+    if (!player.dlevdef || player.dlevdef->type != LEVEL_TOWN || !level_square(level, x, y))
         return false;
     return x < 3 || x > level->sizex - 3 || y < 3 || y > level->sizey - 3;
 }
@@ -98,7 +98,19 @@ bool wanted_by_caller(const level_type *level, int x, int y, const void *context
 bool route_knows(const level_type *level, int x, int y)
 {
     const levelsquare *sq = level_square(level, x, y);
-    return sq && (sq->flags & (SQ_KNOWN | SQ_UNMAPPED));
+    if (!sq)
+        return false;
+    if (sq->flags & (SQ_KNOWN | SQ_UNMAPPED))
+        return true;
+    if (player.dungeon != DUNGEON_WILDERNESS || !route_entrance(x, y))
+        return false;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+            const levelsquare *n = level_square(level, x + dx, y + dy);
+            if (n && (n->flags & SQ_KNOWN))
+                return true;
+        }
+    return false;
 }
 
 bool route_closed_door(const level_type *level, int x, int y)
@@ -107,10 +119,20 @@ bool route_closed_door(const level_type *level, int x, int y)
     return sq && (sq->flags & SQ_DOOR) && !(sq->flags & SQ_OPEN);
 }
 
+bool route_entrance(int x, int y)
+{
+    for (std::size_t k = ENTRANCE_OUTWORLD + 1; k < ENTRANCE_END; k++) {
+        const _dungeondef &d = dungeonlist[k];
+        if (d.x && d.y && d.symbol && d.x == x && d.y == y)
+            return true;
+    }
+    return false;
+}
+
 int route_step_cost(const level_type *level, int x, int y, unsigned allow, int tx, int ty)
 {
     const levelsquare *sq = level_square(level, x, y);
-    if (!sq || !(sq->flags & (SQ_KNOWN | SQ_UNMAPPED)))
+    if (!sq || !route_knows(level, x, y))
         return 0;
     // Water and mountains refuse a step; a closed door is walked up to.
     if ((sq->flags & (SQ_WATER | SQ_MOUNTAIN)) || !(sq->flags & (SQ_OPEN | SQ_DOOR)))
@@ -119,7 +141,8 @@ int route_step_cost(const level_type *level, int x, int y, unsigned allow, int t
         return 0;
     if (!(allow & ROUTE_OUT_OF_SHOP) && player.debt > 0 && shop_door(level, x, y))
         return 0;
-    if (town_edge(level, x, y) && !(x == tx && y == ty))
+    // The first step into the edge asks; a walk that is going there may be asked.
+    if (town_edge(level, x, y) && !town_edge(level, tx, ty))
         return 0;
     const int c = terrain_cost(sq->type);
     return c == 0 ? 100 : c;

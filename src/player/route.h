@@ -1,7 +1,7 @@
 #pragma once
 // Where the player's own walks (travelling and exploring) may lead: over ground he knows,
 // never onto a trap he knows, never out through a shop's door with unpaid goods, and into the
-// town's edge only where he is going (a step there asks whether to leave). A route is the
+// town's edge only when he is going there (a step there asks whether to leave). A route is the
 // quickest by what each step takes on its ground, so outside it keeps to the roads.
 
 #include <vector>
@@ -21,8 +21,12 @@ enum : unsigned {
     ROUTE_THROUGH_CREATURES = 0x4, // else it goes round those in sight, as far as they let it
 };
 
-// Whether the player knows (x, y): seen, or the floor of a dark room, which is never mapped.
+// Whether the player knows (x, y): seen, or the floor of a dark room, which is never mapped,
+// or on the wilderness map an entrance beside ground he has seen (going outside stamps every
+// entrance anew, which forgets that it was seen).
 bool route_knows(const level_type *level, int x, int y);
+// Whether (x, y) is the entrance of a dungeon (or of the town) on the wilderness map.
+bool route_entrance(int x, int y);
 // A closed door, which a walk stops in front of.
 bool route_closed_door(const level_type *level, int x, int y);
 // What a step of the player's own walk onto (x, y) costs, in percent of a normal step, with

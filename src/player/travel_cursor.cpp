@@ -13,6 +13,7 @@
 #include "creatures/state/monster.h"
 #include "items/state/inventory.h"
 #include "items/state/item.h"
+#include "player/route.h"
 #include "player/state/player.h"
 #include "player/travel_to.h"
 #include "ui/message.h"
@@ -96,7 +97,7 @@ bool cursor_may_stand(const level_type *level, int x, int y)
 {
     const levelsquare *sq = level_square(level, x, y);
     // As the look cursor: what is known, and what the light shows of a dark room.
-    return sq && (sq->flags & (SQ_KNOWN | SQ_INVIEW));
+    return sq && ((sq->flags & SQ_INVIEW) || route_knows(level, x, y));
 }
 
 bool outdoors_map()
@@ -104,12 +105,12 @@ bool outdoors_map()
     return player.dungeon == DUNGEON_WILDERNESS;
 }
 
-bool jump_kind(const levelsquare &sq, int key)
+bool jump_kind(const levelsquare &sq, int x, int y, int key)
 {
     if (key == '<')
         return sq.type == TER_STAIRSUP;
     if (outdoors_map())
-        return sq.type >= TER_DUNGEON && sq.type <= TER_TOWER2;
+        return route_entrance(x, y);
     return sq.type == TER_STAIRSDOWN;
 }
 
@@ -124,7 +125,7 @@ bool next_jump(const level_type *level, int key, int &x, int &y)
     for (int j = 0; j < level_rows(level); j++) {
         const levelsquare *row = level->loc[j];
         for (int i = 0; row && i < level_cols(level); i++)
-            if ((row[i].flags & SQ_KNOWN) && jump_kind(row[i], key))
+            if (jump_kind(row[i], i, j, key) && route_knows(level, i, j))
                 spots.push_back({std::max(std::abs(i - player.x), std::abs(j - player.y)), i, j});
     }
     if (spots.empty())

@@ -101,11 +101,10 @@ stop_reason journey_step(level_type *level, journey &j, int x, int y)
     msg.update();
     if (door)
         return open_door(level, j.w, x, y);
-    level_type *const here = c_level;
     player.running = 1;
     const bool moved = moveplayer(dir, level, true);
     // Over the town's edge: the level the walk was on is gone.
-    if (c_level != here)
+    if (!watch_samelevel(j.w))
         return STOP_SILENT;
     game_passturn(level, true, true);
     stop_reason why = watch_turn(j.w);
@@ -154,7 +153,7 @@ void player_travelto(level_type *level, int x, int y)
         path_clear(&route);
         why = journey_step(level, j, next.x, next.y);
         // What the target square says on arrival is the end of the journey, not a stop.
-        if (why != STOP_SILENT && c_level == level && player.x == x && player.y == y &&
+        if (why != STOP_SILENT && player.x == x && player.y == y &&
             (why == STOP_NONE || why == STOP_MESSAGE))
             why = STOP_ARRIVED;
     }

@@ -38,8 +38,15 @@ TEST(Disturb, WhatATurnBringsStopsItInThisOrder)
          [](TestMap &m) { m.at(5, 1).flags |= SQ_INVIEW; }, STOP_CREATURE},
         {"one in view goes away", [](TestMap &m) { m.at(3, 1).flags &= static_cast<uint16_t>(~SQ_INVIEW); },
          STOP_NONE},
-        {"hunger changes its level", [](TestMap &) { cond_add(&player.conditions, COND_HUNGRY, 1); }, STOP_HUNGER},
-        {"hunger goes", [](TestMap &) { cond_delete_group(&player.conditions, CGROUP_NUTRITION); }, STOP_HUNGER},
+        {"hunger grows to its next level", [](TestMap &) { cond_add(&player.conditions, COND_HUNGRY, 1); },
+         STOP_HUNGER},
+        {"less full", [](TestMap &) { cond_delete_group(&player.conditions, CGROUP_NUTRITION); }, STOP_NONE},
+        {"straight to starving",
+         [](TestMap &) {
+             cond_delete_group(&player.conditions, CGROUP_NUTRITION);
+             cond_add(&player.conditions, COND_STARVING, 1);
+         },
+         STOP_HUNGER},
         {"hunger within its level", [](TestMap &) { player.nutrition = 12000; }, STOP_NONE},
         {"something heard", [](TestMap &) { msg.newmsg("You hear a distant creak...", C_YELLOW); }, STOP_HEARD},
         {"a message", [](TestMap &) { msg.newmsg("You see here a dagger.", C_WHITE); }, STOP_MESSAGE},
@@ -141,7 +148,7 @@ TEST(Disturb, EveryStopSaysWhy)
     } cases[] = {
         {STOP_HURT, true, 0, "You stop resting: you are hurt."},
         {STOP_CREATURE, true, 0, "You stop resting: a creature comes into view."},
-        {STOP_HUNGER, true, 0, "You stop resting: your hunger changes."},
+        {STOP_HUNGER, true, 0, "You stop resting: you are getting hungrier."},
         {STOP_HEARD, true, 0, "You stop resting: you hear something."},
         {STOP_MESSAGE, true, 0, "You stop resting."},
         {STOP_HEALED, true, 0, "You stop resting: you are healed."},

@@ -155,3 +155,27 @@ TEST(Explore, OpensADoorWhenAskedToGoOnAndGivesUpOneThatStaysShut)
     EXPECT_EQ(newest(), "Explored, but for what lies behind closed doors.");
     EXPECT_GT(player.x, 4);
 }
+
+TEST(Explore, NeverIntoTheTownsEdge)
+{
+    // Where a step would ask to leave the town (the outer three rows and columns), exploring
+    // does not go, even where the only way on to unknown ground runs there: round the end of a
+    // wall, behind which the east stays unknown.
+    std::vector<std::string> rows(20, std::string(50, '.'));
+    for (int y = 3; y <= 17; y++)
+        rows[y][45] = '#';
+    rows[10][8] = '@';
+    TestMap map(rows);
+    map.town();
+    player.nutrition = 14000;
+    const std::vector<std::string> stops = explore_all(map);
+    EXPECT_EQ(newest(), "Explored.");
+    EXPECT_TRUE(stops.empty()) << stops.front();
+    EXPECT_FALSE(said_prefix("Do you want to leave"));
+    EXPECT_FALSE(map.known(47, 10));
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 50; x++)
+            if (!map.known(x, y)) {
+                EXPECT_TRUE(x > 45 || x < 3 || y < 3 || y > 17) << x << "," << y;
+            }
+}

@@ -118,14 +118,14 @@ TEST(Rest, NeverLongerThanFiveThousandTurns)
     EXPECT_EQ(player.moves, 10000u);
 }
 
-TEST(Rest, StopsWhenHungerChanges)
+TEST(Rest, StopsWhenHungerGrows)
 {
     TestMap map(hall);
     wounded();
     player.nutrition = 9600 + 3 * 8; // eight slices a turn: hungry in the fourth
     player_rest(map.level, 0);
     EXPECT_EQ(player.moves, 4u);
-    EXPECT_EQ(newest(), "You stop resting: your hunger changes.");
+    EXPECT_EQ(newest(), "You stop resting: you are getting hungrier.");
     EXPECT_FALSE(player_healed());
 }
 

@@ -140,20 +140,26 @@ TEST(Route, IntoTheTownsEdgeOnlyWhereItLeads)
 {
     std::vector<std::string> rows(9, std::string(12, '.'));
     rows[4][4] = '@';
+    // A wall of the edge's own, so that the way round through the edge is the shorter one.
+    for (int y = 3; y <= 5; y++)
+        rows[y][6] = '#';
     TestMap map(rows);
     map.town();
     know_all(map);
     // The edge is the outer three rows and columns, where a step asks to leave: a route
-    // ends there, never crosses it.
+    // goes into it only when it leads there.
     EXPECT_NE(route_drawn(map, 2, 4), "none");
-    EXPECT_NE(route_drawn(map, 2, 2), "none");
-    EXPECT_EQ(route_drawn(map, 1, 4), "none");
-    EXPECT_EQ(route_drawn(map, 1, 1), "none");
+    EXPECT_NE(route_drawn(map, 0, 0), "none");
     _pathnode *p = nullptr;
-    ASSERT_TRUE(route_to(map.level, 9, 6, 0, &p));
+    ASSERT_TRUE(route_to(map.level, 8, 4, 0, &p));
     for (const _pathnode *n = p; n; n = n->next)
         EXPECT_TRUE(n->pos.x >= 3 && n->pos.x <= 9 && n->pos.y >= 3 && n->pos.y <= 6) << n->pos.x << "," << n->pos.y;
     path_clear(&p);
+    // Walled off from the inside, the only way runs through the edge: none.
+    for (int y = 3; y <= 6; y++)
+        set_terrain(map.level, 6, y, TER_WALL);
+    know_all(map);
+    EXPECT_EQ(route_drawn(map, 8, 4), "none");
 }
 
 TEST(Route, OutsideTheRoadIsTheQuickerWay)
@@ -217,4 +223,25 @@ TEST(Route, StepDirections)
                  {2, 2, 0}, {4, 2, 0}, {0, 0, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(route_direction(c.x, c.y), c.dir) << c.x << "," << c.y;
+}
+
+TEST(Route, AnEntranceBesideGroundSeenIsKnown)
+{
+    // Going outside stamps the entrances again, which clears what the player knew of them.
+    std::vector<std::string> rows(40, std::string(20, '.'));
+    TestMap map(rows);
+    map.wilderness();
+    const _dungeondef &town = dungeonlist[ENTRANCE_SANTHEL];
+    set_terrain(map.level, town.x, town.y, TER_TOWN);
+    set_terrain(map.level, 3, 3, TER_TOWN); // looks like one, leads nowhere
+    EXPECT_TRUE(route_entrance(town.x, town.y));
+    EXPECT_FALSE(route_entrance(3, 3));
+    EXPECT_FALSE(route_knows(map.level, town.x, town.y));
+    map.at(town.x - 1, town.y + 1).flags |= SQ_KNOWN;
+    map.at(4, 4).flags |= SQ_KNOWN;
+    EXPECT_TRUE(route_knows(map.level, town.x, town.y));
+    // Any other ground is known only when seen, and nowhere but outside.
+    EXPECT_FALSE(route_knows(map.level, 3, 3));
+    map.dungeon();
+    EXPECT_FALSE(route_knows(map.level, town.x, town.y));
 }
