@@ -1,7 +1,7 @@
 // A long action looks after every turn at what the turn brought: a hurt, a creature come into
-// view, a hungrier level of hunger, a message worth reading. Messages that come by themselves while
-// walking or waiting (the ground, the hour, the weather) do not count, or a walk over the
-// hills and a rest in the town would stop at every other turn.
+// view, hunger grown by a level, a message worth reading. Messages that come by themselves
+// while walking or waiting (the ground, the hour, the weather) do not count, or a walk over
+// the hills and a rest in the town would stop at every other turn.
 #include "player/disturb.h"
 
 #include <algorithm>
