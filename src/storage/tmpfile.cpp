@@ -48,28 +48,6 @@ bool write_whole(const char *name, const std::vector<uint8_t> &bytes)
     return ok;
 }
 
-bool read_whole(const char *name, std::vector<uint8_t> &bytes)
-{
-    const int fd = open_regularfile(name);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    uint8_t buf[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = rec_readall(fd, buf, sizeof buf);
-        if (bytes.size() + got > TMPFILE_MAXSIZE) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buf, buf + got);
-        if (got < sizeof buf)
-            break;
-    }
-    ::close(fd);
-    return ok;
-}
-
 enum record_owner { OWNER_LEVEL, OWNER_PLAYER, OWNER_CREATURE };
 
 struct reader_state {
@@ -443,7 +421,7 @@ bool load_tmpfile(level_type *level, const char *name, bool compressed)
     if (!level || !name || !testfile(name))
         return false;
     std::vector<uint8_t> stored, bytes;
-    if (!read_whole(name, stored))
+    if (!read_regularfile(name, stored, TMPFILE_MAXSIZE))
         return false;
     if (compressed) {
         if (!levelfile_expand(stored, bytes))
