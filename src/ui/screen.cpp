@@ -136,11 +136,12 @@ void my_setupscr()
     cbreak();
     noecho();
     keys_setup();
+    // The screen starts blank, on the terminal as in the game's cells.
+    werase(stdscr);
     wrefresh(stdscr);
     if (has_colors())
         init_colors();
-    // The terminal shows the window now; the game's cells start from it.
-    output_reset(true);
+    output_start();
     if (has_colors() && CONFIGVARS.DEBUGMODE)
         show_colour_test();
 }

@@ -49,9 +49,15 @@ void colours_of(const screen_diff &d, screen_cell look, short &fg, short &bg)
 const std::string &switch_bytes(screen_diff &d, screen_cell from, screen_cell to, bool known)
 {
     const uint64_t key = (static_cast<uint64_t>(from | (known ? 1u : 0u)) << 32) | to;
+    const uint32_t hash = (from * 0x9E3779B1u) ^ (to * 0x85EBCA77u) ^ (known ? 0x27D4EB2Fu : 0u);
+    screen_diff::recent_switch &slot = d.recent[hash >> 26];
+    if (slot.key == key)
+        return *slot.bytes;
     auto it = d.switches.find(key);
-    if (it != d.switches.end())
+    if (it != d.switches.end()) {
+        slot = {key, &it->second};
         return it->second;
+    }
     const terminal_caps &c = d.caps;
     const screen_cell attrs = c.bits.bold | c.bits.blink | c.bits.reverse;
     std::string s;
@@ -76,7 +82,9 @@ const std::string &switch_bytes(screen_diff &d, screen_cell from, screen_cell to
         if (!colours || fb != tb)
             s += c.format(c.setab, tb, 0);
     }
-    return d.switches.emplace(key, std::move(s)).first->second;
+    const std::string &bytes = d.switches.emplace(key, std::move(s)).first->second;
+    slot = {key, &bytes};
+    return bytes;
 }
 
 void switch_to(screen_diff &d, terminal_state &term, screen_cell look, std::string &out)
@@ -211,7 +219,10 @@ void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell n
     const terminal_caps &cp = d.caps;
     if (!cp.msgr)
         switch_to(d, term, 0, out);
-    const std::string &cup = formatted(d, d.cup, r * d.cols + c, cp.cup, r, c);
+    std::vector<std::string> &row_cups = d.cup[static_cast<std::size_t>(r)];
+    if (row_cups.empty())
+        row_cups.resize(static_cast<std::size_t>(d.cols));
+    const std::string &cup = formatted(d, row_cups, c, cp.cup, r, c);
     int best = static_cast<int>(cup.size());
     enum { BY_CUP, BY_HOME, BY_PARTS, BY_RETURN } how = BY_CUP;
     if (r == 0 && c == 0 && cp.home && length(cp.home) < best) {
@@ -275,7 +286,7 @@ void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
     d.rows = rows;
     d.cols = cols;
     const std::size_t r = static_cast<std::size_t>(rows > 0 ? rows : 0), c = static_cast<std::size_t>(cols > 0 ? cols : 0);
-    d.cup.assign(r * c, std::string());
+    d.cup.assign(r, std::vector<std::string>());
     d.hpa.assign(c + 1, std::string());
     d.cuf.assign(c + 1, std::string());
     d.cub.assign(c + 1, std::string());
@@ -283,24 +294,29 @@ void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
     d.cuu.assign(r + 1, std::string());
     d.cud.assign(r + 1, std::string());
     d.switches.clear();
+    for (screen_diff::recent_switch &r : d.recent)
+        r = {};
 }
 
-void diff_screen(screen_diff &d, const cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
+void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
                  std::string &out)
 {
     const terminal_caps &cp = d.caps;
     const int rows = d.rows, cols = d.cols;
-    const std::size_t row_bytes = static_cast<std::size_t>(cols) * sizeof(screen_cell);
     // The last cell on a terminal that wraps at once would scroll the screen, unless the
     // wrap can be switched off meanwhile; without that it stays as it is.
     const bool corner_wraps = cp.am && !cp.xenl;
     const bool corner_ok = !corner_wraps || (cp.smam && cp.rmam);
     for (int r = 0; r < rows; r++) {
+        const std::size_t k = static_cast<std::size_t>(r);
+        const int from = want.first[k], to = want.last[k] < cols ? want.last[k] : cols - 1;
+        if (from > to)
+            continue;
+        want.first[k] = cols;
+        want.last[k] = -1;
         const screen_cell *w = want.row(r);
         screen_cell *s = sent.row(r);
-        if (std::memcmp(w, s, row_bytes) == 0)
-            continue;
-        for (int c = 0; c < cols; c++) {
+        for (int c = from < 0 ? 0 : from; c <= to; c++) {
             if (w[c] == s[c])
                 continue;
             const bool corner = r == rows - 1 && c == cols - 1;

@@ -10,19 +10,41 @@
 
 #include "ui/screen.h"
 
-// A screen's worth of cells, row by row.
+// A screen's worth of cells, row by row, with the columns of each row that may have changed
+// since the last commit (from first to last; none where first is past last).
 struct cell_grid {
     int rows = 0, cols = 0;
     std::vector<screen_cell> cells;
+    std::vector<int> first, last;
 
     void resize(int r, int c, screen_cell blank)
     {
         rows = r > 0 ? r : 0;
         cols = c > 0 ? c : 0;
-        cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), blank);
+        // One cell more: curses ends a row it copies out with a mark, which lands there.
+        cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1, blank);
+        touch_all();
     }
     screen_cell *row(int r) { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
     const screen_cell *row(int r) const { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
+    void touch(int r, int from, int to)
+    {
+        const std::size_t k = static_cast<std::size_t>(r);
+        if (from < first[k])
+            first[k] = from;
+        if (to > last[k])
+            last[k] = to;
+    }
+    void touch_all()
+    {
+        first.assign(static_cast<std::size_t>(rows), 0);
+        last.assign(static_cast<std::size_t>(rows), cols - 1);
+    }
+    void untouch()
+    {
+        first.assign(static_cast<std::size_t>(rows), cols);
+        last.assign(static_cast<std::size_t>(rows), -1);
+    }
 };
 
 // Where a cell keeps its character and the attributes the game draws with.
@@ -59,14 +81,22 @@ struct terminal_state {
 struct screen_diff {
     terminal_caps caps;
     int rows = 0, cols = 0;
-    std::vector<std::string> cup, hpa, vpa, cuf, cub, cuu, cud;
+    std::vector<std::vector<std::string>> cup; // by row, each row's once it is needed
+    std::vector<std::string> hpa, vpa, cuf, cub, cuu, cud;
     std::unordered_map<uint64_t, std::string> switches; // (from, to, colours known) -> bytes
+    // The switches used last, looked up before the map: a turn uses a handful of them.
+    struct recent_switch {
+        uint64_t key = ~uint64_t{0};
+        const std::string *bytes = nullptr;
+    };
+    recent_switch recent[64];
 };
 
 void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols);
 screen_cell look_of(const screen_diff &d, screen_cell cell);
 // Appends the bytes that show `want` where the terminal shows `sent`, leaving the cursor at
-// (wy, wx) and the plain look; `sent` and `term` then say what the terminal shows. Both grids
+// (wy, wx) and the plain look; `sent` and `term` then say what the terminal shows. Only the
+// columns of `want` touched since are looked at, and none is touched afterwards. Both grids
 // have the size given to diff_setup.
-void diff_screen(screen_diff &d, const cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
+void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
                  std::string &out);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ui/screen_parts.h"
 
@@ -43,6 +44,37 @@ void take_to_cursor(int first)
     take_rows(first < now ? first : now, first > now ? first : now);
 }
 
+// n ready cells at row y, column x (from 0), cut to the screen. Only the cells that differ
+// from what is there go into the game's cells and curses' window; the cursor is left at
+// (y, x).
+void put_cells(int y, int x, const screen_cell *cells, int n)
+{
+    cell_grid &w = wanted_cells();
+    if (y < w.rows && x < w.cols) {
+        if (n > w.cols - x)
+            n = w.cols - x;
+        screen_cell *row = w.row(y) + x;
+        // Most runs of the map are drawn again as they are.
+        if (n > 0 && std::memcmp(row, cells, static_cast<std::size_t>(n) * sizeof *cells) != 0) {
+            int from = 0;
+            while (row[from] == cells[from])
+                from++;
+            int to = n - 1;
+            while (row[to] == cells[to])
+                to--;
+            const int len = to - from + 1;
+            mvwaddchnstr(stdscr, y, x + from, reinterpret_cast<const chtype *>(cells + from), len);
+            std::memcpy(row + from, cells + from, static_cast<std::size_t>(len) * sizeof *cells);
+            w.touch(y, x + from, x + to);
+        }
+    } else {
+        // Curses' window has grown and the game has not heard of it yet: the resize takes
+        // the cells from the window.
+        mvwaddchnstr(stdscr, y, x, reinterpret_cast<const chtype *>(cells), n);
+    }
+    wmove(stdscr, y, x);
+}
+
 // Text at the cursor in the drawing attributes. Printable text that ends within its row is
 // laid out here; anything else (line ends, tabs, wrapping, scrolling) curses lays out and the
 // rows it touched are taken from its window. As a string, text stops where curses cannot go
@@ -51,42 +83,34 @@ void put_text(const char *s, std::size_t n, bool as_string = true)
 {
     int y, x;
     getyx(stdscr, y, x);
-    cell_grid &w = wanted_cells();
-    bool plain = y < w.rows && static_cast<std::size_t>(x) + n < static_cast<std::size_t>(w.cols);
+    const cell_grid &w = wanted_cells();
+    screen_cell line[512];
+    bool plain = y < w.rows && static_cast<std::size_t>(x) + n < static_cast<std::size_t>(w.cols) &&
+                 n <= sizeof line / sizeof *line;
     for (std::size_t k = 0; plain && k < n; k++)
         plain = static_cast<unsigned char>(s[k]) >= 32 && static_cast<unsigned char>(s[k]) < 127;
-    if (as_string || plain) {
+    if (plain) {
+        // What curses makes of a printable character in a window of the plain background.
+        const screen_cell attrs = static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT);
+        for (std::size_t k = 0; k < n; k++)
+            line[k] = static_cast<unsigned char>(s[k]) | attrs;
+        put_cells(y, x, line, static_cast<int>(n));
+        wmove(stdscr, y, x + static_cast<int>(n));
+        return;
+    }
+    if (as_string) {
         waddnstr(stdscr, s, static_cast<int>(n));
     } else {
         for (std::size_t k = 0; k < n; k++)
             waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(s[k])));
     }
-    if (!plain) {
-        take_to_cursor(y);
-        return;
-    }
-    const screen_cell attrs = static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT);
-    screen_cell *row = w.row(y) + x;
-    for (std::size_t k = 0; k < n; k++)
-        row[k] = static_cast<unsigned char>(s[k]) | attrs;
+    take_to_cursor(y);
 }
 
 void put_char(int ch)
 {
     const char c = static_cast<char>(ch);
     put_text(&c, 1);
-}
-
-// n ready cells at row y, column x (from 0), already cut to the screen.
-void put_cells(int y, int x, const screen_cell *cells, int n)
-{
-    mvwaddchnstr(stdscr, y, x, reinterpret_cast<const chtype *>(cells), n);
-    cell_grid &w = wanted_cells();
-    if (y >= w.rows || x >= w.cols)
-        return;
-    if (n > w.cols - x)
-        n = w.cols - x;
-    std::memcpy(w.row(y) + x, cells, static_cast<std::size_t>(n) * sizeof *cells);
 }
 
 } // namespace
@@ -121,6 +145,7 @@ void my_clrscr()
     wclrtobot(stdscr);
     cell_grid &w = wanted_cells();
     w.cells.assign(w.cells.size(), blank_cell());
+    w.touch_all();
     clears++;
     repaint_all();
     commit();
@@ -131,6 +156,7 @@ void erase_window()
     werase(stdscr);
     cell_grid &w = wanted_cells();
     w.cells.assign(w.cells.size(), blank_cell());
+    w.touch_all();
 }
 
 unsigned screen_clears()
@@ -323,9 +349,17 @@ void clearline(int row)
 {
     if (!screen_isopen())
         return;
-    wmove(stdscr, row - 1, 0);
-    wclrtoeol(stdscr);
-    take_rows(row - 1, row - 1);
+    if (row < 1 || row > LINES) {
+        // No such row: the cursor stays, and the clear goes from there.
+        wclrtoeol(stdscr);
+        take_rows(getcury(stdscr), getcury(stdscr));
+        return;
+    }
+    // As a clear to the end of the row from its start would leave it.
+    static std::vector<screen_cell> blanks;
+    if (blanks.size() != static_cast<std::size_t>(COLS))
+        blanks.assign(static_cast<std::size_t>(COLS), blank_cell());
+    put_cells(row - 1, 0, blanks.data(), COLS);
 }
 
 void makeborder(int x, int y, int width, int height)

@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "ui/screen_parts.h"
 
@@ -24,7 +24,6 @@ struct output {
     bool curses_lost = false;
     std::string out;
     unsigned writes = 0;
-    std::vector<chtype> line; // a row read from curses' window, with room for its end mark
 };
 output o;
 
@@ -83,8 +82,10 @@ terminal_caps read_caps()
     if (has_colors()) {
         c.setaf = cap("setaf");
         c.setab = cap("setab");
-        // The game's pairs; pair 0 is what curses draws plain cells in.
-        const int pairs = COLOR_PAIRS < 256 ? COLOR_PAIRS : 256;
+        // The pairs of the game's colour table; pair 0 is what curses draws plain cells in.
+        int pairs = 1;
+        for (unsigned long attrs : colortable)
+            pairs = std::max(pairs, static_cast<int>(PAIR_NUMBER(attrs)) + 1);
         for (int p = 0; p < pairs; p++) {
             short fg = COLOR_WHITE, bg = COLOR_BLACK;
             pair_content(static_cast<short>(p), &fg, &bg);
@@ -133,27 +134,42 @@ void window_size(int &rows, int &cols)
     getmaxyx(stdscr, rows, cols);
 }
 
-void output_reset(bool shown)
+namespace {
+
+// Cells of the window's size and what the terminal offers.
+void output_size()
 {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
     o.wanted.resize(rows, cols, blank_cell());
-    take_rows(0, rows - 1);
     const terminal_caps caps = read_caps();
     o.ours = o.fd >= 0 && caps.cup && caps.sgr0 && (!has_colors() || (caps.setaf && caps.setab));
     diff_setup(o.diff, caps, rows, cols);
+}
+
+} // namespace
+
+void output_start()
+{
+    output_size();
     o.sent = o.wanted;
-    o.repaint = !shown;
-    if (shown) {
-        int y, x;
-        getyx(stdscr, y, x);
-        o.term = {y, x, 0, false};
-        o.curses_lost = false;
-    } else {
-        // A resize may have moved the cursor, as curses knows it and as the game does.
-        o.term = {-1, -1, 0, false};
-        o.curses_lost = o.ours;
-    }
+    o.wanted.untouch();
+    o.repaint = false;
+    int y, x;
+    getyx(stdscr, y, x);
+    o.term = {y, x, 0, false};
+    o.curses_lost = false;
+}
+
+void output_resized()
+{
+    output_size();
+    take_rows(0, o.wanted.rows - 1);
+    o.sent = o.wanted;
+    o.repaint = true;
+    // A resize may have moved the cursor, as curses knows it and as the game does.
+    o.term = {-1, -1, 0, false};
+    o.curses_lost = o.ours;
 }
 
 void take_rows(int first, int last)
@@ -167,13 +183,14 @@ void take_rows(int first, int last)
         return;
     int y, x;
     getyx(stdscr, y, x);
-    o.line.resize(static_cast<std::size_t>(w.cols) + 1);
+    // The end mark curses puts after a row falls on the first cell of the next, or on the
+    // spare cell after the last row.
+    const screen_cell after = w.row(last)[w.cols];
     for (int r = first; r <= last; r++) {
-        mvwinchnstr(stdscr, r, 0, o.line.data(), w.cols);
-        screen_cell *row = w.row(r);
-        for (int c = 0; c < w.cols; c++)
-            row[c] = static_cast<screen_cell>(o.line[static_cast<std::size_t>(c)]);
+        mvwinchnstr(stdscr, r, 0, reinterpret_cast<chtype *>(w.row(r)), w.cols);
+        w.touch(r, 0, w.cols - 1);
     }
+    w.row(last)[w.cols] = after;
     wmove(stdscr, y, x);
 }
 
@@ -195,6 +212,7 @@ void commit()
         doupdate();
         o.repaint = false;
         o.sent.cells = o.wanted.cells;
+        o.wanted.untouch();
         int y, x;
         getyx(stdscr, y, x);
         o.term = {y, x, 0, false};

@@ -13,10 +13,11 @@ screen_cell blank_cell();
 void window_size(int &rows, int &cols);
 // Blanks the whole screen in the plain look without counting as a clear of it.
 void erase_window();
-// Sizes the cells from curses' window after it was opened or resized and takes its cells;
-// what the terminal shows is unknown until curses has painted it all (repaint_all) or, with
-// `shown`, known to be the window as it is.
-void output_reset(bool shown);
+// Cells of the size of curses' window, blank as the window and the terminal are at the
+// set-up.
+void output_start();
+// Cells of the window's new size, taken from it; curses paints them all at the next commit.
+void output_resized();
 // Takes rows first..last of curses' window into the wanted cells, after curses drew there
 // itself (text it lays out, scrolling, line input).
 void take_rows(int first, int last);

@@ -88,11 +88,11 @@ void handle_resize()
         if (!too_small)
             covered = wanted_cells();
         too_small = true;
-        output_reset(false);
+        output_resized();
         show_too_small();
         return;
     }
-    output_reset(false);
+    output_resized();
     if (too_small)
         uncover_screen();
     too_small = false;

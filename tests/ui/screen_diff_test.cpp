@@ -79,6 +79,7 @@ struct DiffTest : ::testing::Test {
     {
         for (std::size_t k = 0; k < text.size(); k++)
             want.row(r)[c + static_cast<int>(k)] = static_cast<unsigned char>(text[k]) | look;
+        want.touch(r, c, c + static_cast<int>(text.size()) - 1);
     }
 
     // The bytes of one commit, the cursor left at (wy, wx).
