@@ -1,3 +1,4 @@
+// The bytes of a commit: cells that differ, cheap cursor moves, attributes as they change.
 #include "ui/screen_diff.h"
 
 #include <climits>

@@ -1,5 +1,4 @@
-// The screen the game wants and the screen it last sent, and the commit that sends the
-// difference in one write.
+// The cells the game wants and the cells it sent, and the commit that sends the difference.
 #include <curses.h>
 
 #include <unistd.h>
@@ -23,7 +22,6 @@ struct output {
     // Curses does not know where the cursor is: the game wrote since curses last did.
     bool curses_lost = false;
     std::string out;
-    unsigned writes = 0;
 };
 output o;
 
@@ -100,7 +98,6 @@ void send(const std::string &bytes)
 {
     if (bytes.empty())
         return;
-    o.writes++;
     o.curses_lost = true;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = write(o.fd, bytes.data() + done, bytes.size() - done);
@@ -258,9 +255,4 @@ void output_close()
 {
     o.fd = -1;
     o.ours = false;
-}
-
-unsigned output_writes()
-{
-    return o.writes;
 }

@@ -31,8 +31,6 @@ void curses_takes_over();
 // The terminal's output for the game's own writes: -1 leaves all output to curses.
 int output_fd();
 void output_close();
-// Counts the commits that wrote; for tests of what is sent.
-unsigned output_writes();
 // The colour table changed: cells made before are stale.
 void colours_changed();
 

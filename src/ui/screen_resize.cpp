@@ -1,5 +1,4 @@
-// Resizes: the sizes the layout is drawn in, the page drawn again, and the wait while the
-// window is too small.
+// Resizes: the sizes the layout uses, the page drawn again, the wait while too small.
 #include <algorithm>
 #include <cstdio>
 

@@ -1,5 +1,4 @@
-// The key wait and the signals that end it: a hang-up, an interrupt or a resize is dealt
-// with at once, however long the player takes.
+// The key wait and the signals that end it (a hang-up, an interrupt, a resize).
 #include <poll.h>
 #include <signal.h>
 

@@ -1,7 +1,6 @@
 // The game's own cells of the screen and the commit that sends them, on a real curses screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,6 @@
 namespace {
 
 using UiOutput = CursesTest;
-
-long writes_so_far()
-{
-    long n = -1;
-    if (FILE *f = std::fopen("/proc/self/io", "r")) {
-        char key[32];
-        long v;
-        while (std::fscanf(f, "%31s %ld", key, &v) == 2)
-            if (std::string(key) == "syscw:")
-                n = v;
-        std::fclose(f);
-    }
-    return n;
-}
 
 // Where the game's cells and curses' window first differ, or "" where they agree.
 std::string cells_against_window()
@@ -130,10 +115,10 @@ TEST_F(UiOutput, ACommitSendsTheChangedCellsAndNothingElse)
     EXPECT_EQ(sent.find("ab"), std::string::npos) << "the cells around it were shown already";
     EXPECT_EQ(sent.find("ef"), std::string::npos);
 
+    const std::size_t again = output().size();
     my_puts(13, 5, "X");
-    const long writes = writes_so_far();
     my_refresh();
-    EXPECT_EQ(writes_so_far(), writes) << "drawn again as it was: nothing to send";
+    EXPECT_EQ(sent_since(output(), again), "") << "drawn again as it was: nothing to send";
 }
 
 // Curses paints the whole screen itself after a clear or a resize; what it leaves is what the
