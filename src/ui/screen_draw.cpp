@@ -45,72 +45,135 @@ void take_to_cursor(int first)
 }
 
 // n ready cells at row y, column x (from 0), cut to the screen. Only the cells that differ
-// from what is there go into the game's cells and curses' window; the cursor is left at
-// (y, x).
-void put_cells(int y, int x, const screen_cell *cells, int n)
+// from what is there go into the game's cells and curses' window; the cursor is left in
+// no certain place.
+void store_cells(int y, int x, const screen_cell *cells, int n)
 {
     cell_grid &w = wanted_cells();
-    if (y < w.rows && x < w.cols) {
-        if (n > w.cols - x)
-            n = w.cols - x;
-        screen_cell *row = w.row(y) + x;
-        // Most runs of the map are drawn again as they are.
-        if (n > 0 && std::memcmp(row, cells, static_cast<std::size_t>(n) * sizeof *cells) != 0) {
-            int from = 0;
-            while (row[from] == cells[from])
-                from++;
-            int to = n - 1;
-            while (row[to] == cells[to])
-                to--;
-            const int len = to - from + 1;
-            mvwaddchnstr(stdscr, y, x + from, reinterpret_cast<const chtype *>(cells + from), len);
-            std::memcpy(row + from, cells + from, static_cast<std::size_t>(len) * sizeof *cells);
-            w.touch(y, x + from, x + to);
-        }
-    } else {
+    if (y >= w.rows || x >= w.cols) {
         // Curses' window has grown and the game has not heard of it yet: the resize takes
         // the cells from the window.
         mvwaddchnstr(stdscr, y, x, reinterpret_cast<const chtype *>(cells), n);
+        return;
     }
+    if (n > w.cols - x)
+        n = w.cols - x;
+    screen_cell *row = w.row(y) + x;
+    int from = 0;
+    // Most runs of the map are drawn again as they are.
+    if (n > 8) {
+        if (std::memcmp(row, cells, static_cast<std::size_t>(n) * sizeof *cells) == 0)
+            return;
+    }
+    while (from < n && row[from] == cells[from])
+        from++;
+    if (from == n)
+        return;
+    int to = n - 1;
+    while (row[to] == cells[to])
+        to--;
+    const int len = to - from + 1;
+    mvwaddchnstr(stdscr, y, x + from, reinterpret_cast<const chtype *>(cells + from), len);
+    std::memcpy(row + from, cells + from, static_cast<std::size_t>(len) * sizeof *cells);
+    w.touch(y, x + from, x + to);
+}
+
+void put_cells(int y, int x, const screen_cell *cells, int n)
+{
+    store_cells(y, x, cells, n);
     wmove(stdscr, y, x);
 }
 
-// Text at the cursor in the drawing attributes. Printable text that ends within its row is
-// laid out here; anything else (line ends, tabs, wrapping, scrolling) curses lays out and the
-// rows it touched are taken from its window. As a string, text stops where curses cannot go
-// on; character by character, every character is tried.
+bool printable(char c)
+{
+    return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127;
+}
+
+// Text at the cursor in the drawing attributes. Runs of printable characters and line ends
+// above the last rows are laid out here, as curses would; from anything else on (a tab, a
+// control character, the last rows, scrolling) curses lays out the rest and the rows it
+// touched are taken from its window. As a string, text stops where
+// curses cannot go on; character by character, every character is tried.
 void put_text(const char *s, std::size_t n, bool as_string = true)
 {
     int y, x;
     getyx(stdscr, y, x);
     const cell_grid &w = wanted_cells();
+    // What curses makes of a printable character in a window of the plain background.
+    const screen_cell attrs = static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT);
     screen_cell line[512];
-    bool plain = y < w.rows && static_cast<std::size_t>(x) + n < static_cast<std::size_t>(w.cols) &&
-                 n <= sizeof line / sizeof *line;
-    for (std::size_t k = 0; plain && k < n; k++)
-        plain = static_cast<unsigned char>(s[k]) >= 32 && static_cast<unsigned char>(s[k]) < 127;
-    if (plain) {
-        // What curses makes of a printable character in a window of the plain background.
-        const screen_cell attrs = static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT);
-        for (std::size_t k = 0; k < n; k++)
-            line[k] = static_cast<unsigned char>(s[k]) | attrs;
-        put_cells(y, x, line, static_cast<int>(n));
-        wmove(stdscr, y, x + static_cast<int>(n));
-        return;
+    std::size_t k = 0;
+    // The last column too, where the cursor then goes on to the start of a row above the
+    // last: curses marks it as wrapped, which only matters on the last row.
+    const int wrap_rows = w.rows - 2;
+    while (k < n && y < w.rows) {
+        const int end = y < wrap_rows ? w.cols : w.cols - 1;
+        int run = 0;
+        while (k + static_cast<std::size_t>(run) < n && printable(s[k + static_cast<std::size_t>(run)]) &&
+               x + run < end && run < static_cast<int>(sizeof line / sizeof *line)) {
+            line[run] = static_cast<unsigned char>(s[k + static_cast<std::size_t>(run)]) | attrs;
+            run++;
+        }
+        if (run > 0) {
+            store_cells(y, x, line, run);
+            x += run;
+            k += static_cast<std::size_t>(run);
+            if (x == w.cols) {
+                y++;
+                x = 0;
+            }
+            continue;
+        }
+        if (s[k] != '\n' || y >= w.rows - 1 || w.cols - x > static_cast<int>(sizeof line / sizeof *line))
+            break;
+        // The rest of the row cleared, and on at the start of the next.
+        for (int c = 0; c < w.cols - x; c++)
+            line[c] = blank_cell();
+        store_cells(y, x, line, w.cols - x);
+        y++;
+        x = 0;
+        k++;
     }
+    // Where nothing was laid out here the cursor stays untouched: curses may have marked it
+    // as wrapped.
+    if (k > 0)
+        wmove(stdscr, y, x);
+    if (k == n)
+        return;
     if (as_string) {
-        waddnstr(stdscr, s, static_cast<int>(n));
+        waddnstr(stdscr, s + k, static_cast<int>(n - k));
     } else {
-        for (std::size_t k = 0; k < n; k++)
+        for (; k < n; k++)
             waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(s[k])));
     }
     take_to_cursor(y);
 }
 
+// One character, as put_text would lay it out: the word wrapper draws character by character.
 void put_char(int ch)
 {
-    const char c = static_cast<char>(ch);
-    put_text(&c, 1);
+    int y, x;
+    getyx(stdscr, y, x);
+    cell_grid &w = wanted_cells();
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 32 || c >= 127 || y >= w.rows || x >= (y < w.rows - 2 ? w.cols : w.cols - 1)) {
+        const char text = static_cast<char>(c);
+        put_text(&text, 1);
+        return;
+    }
+    const screen_cell cell = c | (static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT));
+    screen_cell &at = w.row(y)[x];
+    if (at != cell) {
+        at = cell;
+        const chtype shown_cell = cell;
+        waddchnstr(stdscr, &shown_cell, 1);
+        w.touch(y, x, x);
+    }
+    if (++x == w.cols) {
+        y++;
+        x = 0;
+    }
+    wmove(stdscr, y, x);
 }
 
 } // namespace

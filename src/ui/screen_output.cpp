@@ -22,6 +22,9 @@ struct output {
     // Curses does not know where the cursor is: the game wrote since curses last did.
     bool curses_lost = false;
     std::string out;
+    // Curses' window as a window of its own on the same cells: reading it moves only its own
+    // cursor, so the window's cursor keeps what curses knows of it (that it wrapped).
+    WINDOW *reader = nullptr;
 };
 output o;
 
@@ -138,6 +141,9 @@ void output_size()
 {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
+    if (o.reader)
+        delwin(o.reader);
+    o.reader = derwin(stdscr, rows, cols, 0, 0);
     o.wanted.resize(rows, cols, blank_cell());
     const terminal_caps caps = read_caps();
     o.ours = o.fd >= 0 && caps.cup && caps.sgr0 && (!has_colors() || (caps.setaf && caps.setab));
@@ -180,15 +186,17 @@ void take_rows(int first, int last)
         return;
     int y, x;
     getyx(stdscr, y, x);
+    WINDOW *from = o.reader ? o.reader : stdscr;
     // The end mark curses puts after a row falls on the first cell of the next, or on the
     // spare cell after the last row.
     const screen_cell after = w.row(last)[w.cols];
     for (int r = first; r <= last; r++) {
-        mvwinchnstr(stdscr, r, 0, reinterpret_cast<chtype *>(w.row(r)), w.cols);
+        mvwinchnstr(from, r, 0, reinterpret_cast<chtype *>(w.row(r)), w.cols);
         w.touch(r, 0, w.cols - 1);
     }
     w.row(last)[w.cols] = after;
-    wmove(stdscr, y, x);
+    if (from == stdscr)
+        wmove(stdscr, y, x);
 }
 
 void repaint_all()
@@ -255,4 +263,7 @@ void output_close()
 {
     o.fd = -1;
     o.ours = false;
+    if (o.reader)
+        delwin(o.reader);
+    o.reader = nullptr;
 }

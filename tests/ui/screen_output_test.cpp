@@ -58,6 +58,14 @@ TEST_F(UiOutput, EveryDrawingKeepsTheCellsAsCursesWindow)
              my_gotoxy(5, 6);
              my_addstr("one\ntwo\tthree\n");
          }},
+        {"line ends after text up to the last column and into it", [] {
+             my_gotoxy(1, 18);
+             my_addstr((std::string(79, 'q') + "\nnext\n" + std::string(80, 'r') + "\nafter").c_str());
+         }},
+        {"a line end on the last row", [] {
+             my_gotoxy(70, 25);
+             my_addstr("end\n");
+         }},
         {"a control character", [] { my_puts(1, 7, "a\x01z"); }},
         {"wrapping at the right edge", [] { my_puts(75, 8, "wrapped round"); }},
         {"the last cell", [] { my_puts(79, 25, "xyz"); }},
@@ -101,6 +109,64 @@ TEST_F(UiOutput, EveryDrawingKeepsTheCellsAsCursesWindow)
         c.draw();
         EXPECT_EQ(cells_against_window(), "");
     }
+}
+
+// What the game lays out itself it lays out as curses would: the same text on a copy of the
+// window, through curses alone, leaves the same cells and the cursor in the same place.
+TEST_F(UiOutput, TextIsLaidOutAsCursesLaysItOut)
+{
+    struct Case {
+        int x, y; // from 1
+        bool scrolling;
+        std::string text;
+    } cases[] = {
+        {3, 4, false, "plain"},
+        {5, 6, false, "one\ntwo\tthree\n"},
+        {1, 18, false, std::string(79, 'q') + "\nnext\n" + std::string(80, 'r') + "\nafter"},
+        {70, 24, false, "end\nlast\n"},
+        {70, 25, false, "end\n"},
+        {70, 25, true, "end\nscrolled"},
+        {75, 8, false, "wrapped round"},
+        {75, 23, false, "wrapped onto the last row\n"},
+        {75, 24, false, "wrapped round the last row"},
+        {76, 24, false, "wraps\nthen"},
+        {1, 23, false, std::string(80, 'w') + "\n" + std::string(80, 'v')},
+        {1, 7, false, "a\x01z\x7f!"},
+    };
+    for (const Case &c : cases)
+        for (bool by_char : {false, true}) {
+            SCOPED_TRACE(c.text + (by_char ? " by character" : " as a string"));
+            for (int r = 1; r <= 25; r++)
+                my_puts(1, r, std::string(80, static_cast<char>('a' + r % 26)).c_str());
+            my_setcolor(C_LCYAN);
+            WINDOW *ref = dupwin(stdscr);
+            ASSERT_NE(ref, nullptr);
+            scrollok(ref, c.scrolling);
+            wmove(ref, c.y - 1, c.x - 1);
+            if (c.scrolling)
+                my_enablescroll();
+            my_gotoxy(c.x, c.y);
+            if (by_char) {
+                for (char ch : c.text) {
+                    waddch(ref, static_cast<unsigned char>(ch));
+                    my_addch(ch);
+                }
+            } else {
+                waddstr(ref, c.text.c_str());
+                my_addstr(c.text.c_str());
+            }
+            my_disablescroll();
+            EXPECT_EQ(getcury(stdscr), getcury(ref));
+            EXPECT_EQ(getcurx(stdscr), getcurx(ref));
+            std::string differs;
+            for (int r = 0; r < 25 && differs.empty(); r++)
+                for (int x = 0; x < 80 && differs.empty(); x++)
+                    if (mvwinch(stdscr, r, x) != mvwinch(ref, r, x))
+                        differs = "row " + std::to_string(r + 1) + " column " + std::to_string(x + 1);
+            EXPECT_EQ(differs, "");
+            EXPECT_EQ(cells_against_window(), "");
+            delwin(ref);
+        }
 }
 
 TEST_F(UiOutput, ACommitSendsTheChangedCellsAndNothingElse)
