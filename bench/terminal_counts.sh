@@ -1,6 +1,7 @@
 #!/bin/bash
 # What the game costs the terminal and the process, played for real in tmux at 80x25:
 #   writes/step   write calls per step over STEPS steps in the town (/proc/PID/io syscw)
+#   bytes/step    bytes written per step over the same steps (/proc/PID/io wchar)
 #   wakeups/3s    times the process ran while waiting 3 s for a key (/proc/PID/schedstat)
 #   hwm-kB        peak resident memory at the first screen ("[continue]") and on the map
 #                 after character creation
@@ -131,11 +132,14 @@ plain_run() {
     sleep 3
     ran1=$(awk '{print $3}' "/proc/$pid/schedstat")
     wakeups=$((ran1 - ran0))
-    local w0 w1
+    local w0 w1 b0 b1
     w0=$(field "$pid" syscw io)
+    b0=$(field "$pid" wchar io)
     walk "$pid" || return 1
     w1=$(field "$pid" syscw io)
+    b1=$(field "$pid" wchar io)
     writes=$(awk -v a="$w0" -v b="$w1" -v n="$steps" 'BEGIN {printf "%.2f", (b - a) / n}')
+    bytes=$(awk -v a="$b0" -v b="$b1" -v n="$steps" 'BEGIN {printf "%.1f", (b - a) / n}')
 }
 
 callgrind_total() { # pid: dumps the counters now and prints the instructions counted so far
@@ -164,14 +168,14 @@ callgrind_run() {
 have_valgrind=0
 command -v valgrind >/dev/null && command -v callgrind_control >/dev/null && have_valgrind=1
 
-printf '%-4s %12s %11s %12s %10s %12s %10s\n' run writes/step wakeups/3s hwm-first-kB hwm-map-kB start-Ir step-Ir
+printf '%-4s %12s %11s %11s %12s %10s %12s %10s\n' run writes/step bytes/step wakeups/3s hwm-first-kB hwm-map-kB start-Ir step-Ir
 : >"$work/all"
 for ((r = 1; r <= runs; r++)); do
     plain_run || exit 1
     start_ir=- step_ir=-
     if ((have_valgrind)); then callgrind_run || exit 1; fi
-    printf '%-4s %12s %11s %12s %10s %12s %10s\n' "$r" "$writes" "$wakeups" "$hwm_first" "$hwm_map" "$start_ir" "$step_ir"
-    echo "$writes $wakeups $hwm_first $hwm_map $start_ir $step_ir" >>"$work/all"
+    printf '%-4s %12s %11s %11s %12s %10s %12s %10s\n' "$r" "$writes" "$bytes" "$wakeups" "$hwm_first" "$hwm_map" "$start_ir" "$step_ir"
+    echo "$writes $bytes $wakeups $hwm_first $hwm_map $start_ir $step_ir" >>"$work/all"
 done
 med() { awk -v c="$1" '{print $c}' "$work/all" | grep -v '^-$' | median; }
-printf '%-4s %12s %11s %12s %10s %12s %10s\n' median "$(med 1)" "$(med 2)" "$(med 3)" "$(med 4)" "$(med 5)" "$(med 6)"
+printf '%-4s %12s %11s %11s %12s %10s %12s %10s\n' median "$(med 1)" "$(med 2)" "$(med 3)" "$(med 4)" "$(med 5)" "$(med 6)" "$(med 7)"

@@ -42,6 +42,10 @@ void my_setupscr();
 // while the screen is open and comes back with my_endwin. my_initscr does it for the game.
 void screen_noflowcontrol(int fd);
 bool screen_isopen();
+// Where the game writes what changed on the screen itself: my_initscr gives it standard
+// output; a screen opened with newterm on another terminal passes that one's descriptor, or
+// none, and curses sends everything.
+void screen_output_to(int fd);
 void my_endwin();
 // The reason the game is about to stop for: my_endwin writes it to standard error once the
 // screen is closed, where it can still be read.

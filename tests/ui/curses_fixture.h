@@ -9,7 +9,7 @@
 //       EXPECT_EQ(row(1), "Hello");    // screen row 1 (rows and columns from 1), trailing blanks cut
 //       EXPECT_EQ(text_at(5, 2, 3), "abc");
 //       EXPECT_EQ(colour_at(5, 2), 2); // colortable index of the cell's attribute, -1 if none
-//       output()                       // everything curses sent to the terminal so far
+//       output()                       // everything sent to the terminal so far
 //   }
 //
 // The game state is the clean one of every unit test (support/game_state.h). SetUp runs
@@ -64,6 +64,8 @@ protected:
         set_term(screen);
         resizeterm(25, 80);
         flushinp(); // resizeterm queues a resize key of its own
+        // The game writes what changed itself, as it does on its own terminal.
+        screen_output_to(fileno(term));
         my_setupscr();
         screen_keep_typeahead(true);
         game_hooks.redraw = nullptr;
