@@ -157,6 +157,7 @@ TEST_F(ShopPromptTest, SellingPricesByShopAndItem)
         {SHOP_GENERAL, CAT_FOOD, FOOD_PREPARED, MATERIAL_GOLDEN, 33, 3, 49, 33},    // food ignores its material
         {SHOP_GENERAL, CAT_RING, 0, MATERIAL_GOLDEN, 120, 1, 132, 264},
         {SHOP_FOOD, CAT_FOOD, FOOD_FRUIT, MATERIAL_ORCISH, 10, 1, 3, 10},
+        {SHOP_ARMOUR, CAT_ARMOR, EQ_UPPERBODY, MATERIAL_ORCISH, 250, 1, 244, 385}, // 175 x 1.4 is a hair below 245
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.category));
@@ -320,6 +321,28 @@ TEST_F(ShopTest, StockByShopType)
         EXPECT_GE(empty, c.empty_min);
         EXPECT_LE(empty, c.empty_max);
     }
+}
+
+TEST_F(ShopTest, PricesAreTheProductTruncated)
+{
+    // price x material factor x sellfactor / 100 in that order; what falls a hair short of a
+    // whole copper is not rounded up.
+    const struct {
+        uint32_t price;
+        int16_t material;
+        int sellfactor;
+        uint32_t asked;
+    } cases[] = {
+        {350, MATERIAL_ORCISH, 110, 538}, // 538.99999999999989
+        {250, MATERIAL_ORCISH, 110, 385},
+        {100, MATERIAL_LEATHER, 110, 44},
+        {300, MATERIAL_MITHRIL, 100, 450},
+        {4000000000u, MATERIAL_DIAMOND, 110, 4294967295u}, // beyond what a price holds
+        {0, MATERIAL_GOLDEN, 110, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shop_sellprice(c.price, item_material(c.material)->pfactor, c.sellfactor), c.asked)
+            << c.price << " " << item_material(c.material)->name;
 }
 
 TEST_F(ShopTest, StockIsPricedByMaterialAndShop)
