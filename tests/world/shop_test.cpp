@@ -17,6 +17,7 @@
 #include "items/state/scrolls.h"
 #include "player/experience.h"
 #include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
@@ -523,6 +524,48 @@ TEST_F(ShopTest, TheKeeperTidiesTheDoorwayAndPutsGoodsBackOnSale)
     EXPECT_EQ(level.items.first->y, 1);
     EXPECT_TRUE(level.items.first->item.flags & ITEM_UNPAID);
     EXPECT_EQ(all_items(&level), items);
+}
+
+TEST_F(ShopTest, WhateverAHostileKeeperDoesItPaysAStep)
+{
+    const struct {
+        const char *what;
+        int kx, ky, px, py;
+        int nx, ny;     // where the keeper is afterwards
+        uint16_t door;  // the door's terrain afterwards
+        bool hit;
+    } cases[] = {
+        {"a blow at the player beside it", 4, 2, 5, 2, 4, 2, TER_DOOR, true},
+        {"opening the shop's door", 4, 3, 4, 6, 4, 3, TER_OPENDOOR, false},
+        {"a step towards the player", 2, 2, 7, 2, 3, 2, TER_DOOR, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_terrain(&level, 4, 4, TER_DOOR);
+        level.loc[4][4].state = DOOR_CLOSED;
+        add_keeper();
+        keeper->info.status |= ST_HOSTILE;
+        keeper->target = nullptr;
+        keeper->tactic = TACTIC_AGGRESSIVE;
+        keeper->x = static_cast<int16_t>(c.kx);
+        keeper->y = static_cast<int16_t>(c.ky);
+        put_player(c.px, c.py);
+        auto at_you = [] {
+            int n = 0;
+            for (const _msgnode *m = msg.oldest(); m; m = m->next)
+                n += m->text && std::string(m->text).find(" you") != std::string::npos;
+            return n;
+        };
+        const int before = at_you();
+        const int speed = get_stat(&keeper->stat[STAT_SPD]);
+        ASSERT_NE(calc_time(speed, 800, TACTIC_AGGRESSIVE), calc_time(speed, 600, TACTIC_AGGRESSIVE));
+        EXPECT_EQ(shopkeeper_move(&level, keeper), calc_time(speed, 800, TACTIC_AGGRESSIVE));
+        EXPECT_EQ(keeper->x, c.nx);
+        EXPECT_EQ(keeper->y, c.ny);
+        EXPECT_EQ(level.loc[4][4].type, c.door);
+        EXPECT_EQ(at_you() > before, c.hit) << "the blow's text";
+        level_removemonster(&level, keeper);
+    }
 }
 
 TEST_F(ShopTest, AKeeperFarFromItsDoorWalksBackAlongAPath)
