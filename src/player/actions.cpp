@@ -584,7 +584,8 @@ void player_locationselect(level_type *level)
         described = nullptr;
         const levelsquare *sq = level_square(level, x, y);
         _levmonster *m = (x == player.x && y == player.y) ? nullptr : istheremonster(level, x, y);
-        if (m && monster_seen(level, m)) {
+        // Out of view a creature is still described, as "something".
+        if (m) {
             char name[MONSTER_NAMESIZE];
             monster_sprintf(name, sizeof name, m, true, false);
             msg.vnewmsg(C_RED, "%s. (More info with SPACE)", name);
