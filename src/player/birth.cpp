@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 #include "core/base/colour.h"
@@ -239,7 +238,7 @@ bool offer_savedgame()
         return true;
     }
     my_setcolor(C_WHITE);
-    my_printw("\nERROR: Failed to restore the save file!\n");
+    my_printw("ERROR: Failed to restore the save file!\n");
     my_refresh();
     // A restore that failed half way took the new character's record and the town with it.
     char name[sizeof player.name];
@@ -318,13 +317,6 @@ void birth_cleanname(char *text)
             text[out++] = static_cast<char>(c);
     }
     text[out] = '\0';
-    while (out > 0 && text[out - 1] == ' ')
-        text[--out] = '\0';
-    std::size_t lead = 0;
-    while (text[lead] == ' ')
-        lead++;
-    if (lead)
-        std::memmove(text, text + lead, out - lead + 1);
 }
 
 int select_textlist(const char *prompt, const char *const *list, bool allowquit)
@@ -338,7 +330,7 @@ int select_textlist(const char *prompt, const char *const *list, bool allowquit)
         my_setcolor(C_LYELLOW);
         my_printw("] %s\n", list[count]);
     }
-    const int x = my_getx(), y = my_gety() + 1;
+    const int x = my_getx(), y = my_gety();
     for (;;) {
         my_gotoxy(x, y);
         my_setcolor(C_CYAN);
@@ -493,7 +485,7 @@ int birth_study(bool automatic)
             teacher = select_textlist("Choose a teacher (Q to end studies)", list_teachers.data(), true);
             if (teacher < 0) {
                 my_setcolor(C_WHITE);
-                my_printw("\nYou decide to end your studies.\n");
+                my_printw("You decide to end your studies.\n");
                 my_disablescroll();
                 return age;
             }

@@ -111,9 +111,17 @@ bool save(bool unattended)
         my_printw("Unable to save the current level!\n");
         errors++;
     }
-    if (!save_player(PLAYER_FILE)) {
+    switch (save_player(PLAYER_FILE)) {
+    case FILEW_SAVED:
+        break;
+    case FILEW_CANTCREATE:
+        my_printw("Unable to open savefile for writing!\n");
+        errors++;
+        break;
+    case FILEW_FAILED:
         my_printw("Unable to save player and global game data!\n");
         errors++;
+        break;
     }
     if (errors) {
         my_printw("There were %d errors.\n", errors);

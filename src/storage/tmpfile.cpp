@@ -33,19 +33,19 @@ namespace {
 constexpr std::size_t TMPFILE_MAXSIZE = 64u << 20;
 
 // Replaces `name` whole: a crash leaves the old file or the new one.
-bool write_whole(const char *name, const std::vector<uint8_t> &bytes)
+file_write write_whole(const char *name, const std::vector<uint8_t> &bytes)
 {
     // Ends in ".tmp": the cleaning at the next start removes what a crash left.
     const std::string temp = std::string(name) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return FILEW_CANTCREATE;
     bool ok = rec_writeall(fd, bytes.data(), bytes.size());
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), name) == 0;
     if (!ok)
         ::unlink(temp.c_str());
-    return ok;
+    return ok ? FILEW_SAVED : FILEW_FAILED;
 }
 
 enum record_owner { OWNER_LEVEL, OWNER_PLAYER, OWNER_CREATURE };
@@ -360,17 +360,19 @@ bool save_tmpfile(const level_type *level, int dungeon, int levelno)
     std::vector<uint8_t> packed;
     char name[LEVELFILE_NAMESIZE];
     levelfile_name(name, dungeon, levelno);
-    return levelfile_compress(stream.bytes, packed) && write_whole(name, packed);
+    return levelfile_compress(stream.bytes, packed) && write_whole(name, packed) == FILEW_SAVED;
 }
 
-bool save_player(const char *name)
+file_write save_player(const char *name)
 {
     rec_stream stream;
-    if (!write_playerstream(stream) || !write_whole(name, stream.bytes))
-        return false;
+    if (!write_playerstream(stream))
+        return FILEW_FAILED;
+    if (const file_write written = write_whole(name, stream.bytes); written != FILEW_SAVED)
+        return written;
     my_printw(".");
     my_refresh();
-    return true;
+    return FILEW_SAVED;
 }
 
 bool read_recordstream(level_type *level, const uint8_t *buf, std::size_t size, bool levelonly)

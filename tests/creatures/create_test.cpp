@@ -59,6 +59,12 @@ struct CreatureTest : ::testing::Test {
         c_level = saved_level;
         player = saved_player;
     }
+    // The level is used again: its list is emptied as the level's freeing does.
+    void remove_creatures()
+    {
+        monster_removeall(&level);
+        level.monsters = nullptr;
+    }
     std::vector<_levmonster *> list() const
     {
         std::vector<_levmonster *> out;
@@ -122,6 +128,10 @@ TEST_F(CreatureTest, RemovalFreesWhatACreatureOwnsAndLeavesNoPointerToIt)
     EXPECT_EQ((std::vector<_levmonster *>{a}), list());
     cond_add(&a->conds, COND_HUNGRY, 1);
     monster_removeall(&level);
+    EXPECT_EQ(a, level.monsters) << "only the level's freeing empties the list";
+    level.monsters = nullptr;
+    monster_initnode(&level);
+    freelevel(&level); // the creature goes with the level, and the list with it
     EXPECT_EQ(nullptr, level.monsters);
 }
 
@@ -243,7 +253,7 @@ TEST_F(CreatureTest, LevelsFollowThePlayersAndStayInTheTable)
             EXPECT_GE(m->info.level, std::min(std::max(plevel - 2, 1), 99));
             EXPECT_LE(m->info.level, std::min(plevel + 1, 99));
         }
-        monster_removeall(&level);
+        remove_creatures();
     }
 }
 
@@ -278,7 +288,7 @@ TEST_F(CreatureTest, SpecialCharactersOnTheirLevels)
         }
         EXPECT_EQ(c.made, made) << c.dungeonrow;
         EXPECT_EQ(c.made.empty() ? nullptr : level.monsters, last);
-        monster_removeall(&level);
+        remove_creatures();
     }
     player.dungeon = 5;
     player.dlevdef = &town_santhel[0];

@@ -55,13 +55,14 @@ struct BirthTest : ::testing::Test {
 
 TEST(BirthNames, TypedLinesKeepOnlyWhatCanBePrinted)
 {
+    // Blanks are printable: a name or title keeps them where they were typed.
     const struct {
         const char *typed;
         const char *kept;
     } cases[] = {
-        {"Melthor", "Melthor"},          {"  Bob the 2nd  ", "Bob the 2nd"}, {"a\x01" "b\x1b[A" "c", "ab[Ac"},
-        {"\t\x7f\x02", ""},              {"   ", ""},                        {"\xc3\xa4x", "x"},
-        {"", ""},
+        {"Melthor", "Melthor"},          {"  Bob the 2nd  ", "  Bob the 2nd  "}, {"a\x01" "b\x1b[A" "c", "ab[Ac"},
+        {"\t\x7f\x02", ""},              {"   ", "   "},                         {"\xc3\xa4x", "x"},
+        {" \x01 ", "  "},                {"", ""},
     };
     for (auto c : cases) {
         char buf[64];
@@ -159,6 +160,36 @@ TEST_F(BirthTest, WeaponForTheBestWeaponSkill)
         EXPECT_EQ(inv.first->item.type, static_cast<uint32_t>(SKW_DAGGERS)) << inv.first->item.name;
         const int16_t m = inv.first->item.material;
         EXPECT_TRUE(m == MATERIAL_STEEL || m == MATERIAL_IRON || m == MATERIAL_COPPER) << m;
+    }
+}
+
+TEST_F(BirthTest, TheWeaponFollowsTheLevelsAsLearnt)
+{
+    // Below the least level a check reports (5), levels still differ; a level of 0 never wins.
+    const struct {
+        const char *what;
+        std::vector<std::pair<int, int>> levels; // weapon skill, level
+        bool given;
+        int type; // of the weapon added, -1 for none
+    } cases[] = {
+        {"staffs 4 beat daggers 3", {{SKW_DAGGERS, 3}, {SKW_STAFFS, 4}}, true, WPN_STAFF},
+        {"swords 2 beat weaponless 1", {{SKW_WEAPONLESS, 1}, {SKW_SWORDS, 2}}, true, WPN_SWORD},
+        {"weaponless 2 beats swords 1", {{SKW_SWORDS, 1}, {SKW_WEAPONLESS, 2}}, true, -1},
+        {"a dagger skill of level 0", {{SKW_DAGGERS, 0}}, false, -1},
+    };
+    for (const auto &c : cases) {
+        skill_removeall(&skills);
+        inv_removeall(&inv, nullptr);
+        for (auto [skill, level] : c.levels)
+            skill_addnew(&skills, SKILLGROUP_WEAPON, skill, level);
+        RC4RandomSetSeed(3);
+        EXPECT_EQ(birth_giveskillweapon(&inv, skills), c.given) << c.what;
+        if (c.type < 0) {
+            EXPECT_EQ(inv.first, nullptr) << c.what;
+        } else {
+            ASSERT_NE(inv.first, nullptr) << c.what;
+            EXPECT_EQ(inv.first->item.type, static_cast<uint32_t>(c.type)) << c.what << ": " << inv.first->item.name;
+        }
     }
 }
 
@@ -479,6 +510,39 @@ TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
         EXPECT_TRUE(screen_has("studying")) << row(2) << "\n" << row(3);
     }
     EXPECT_EQ(told, 2);
+}
+
+TEST_F(BirthScreenTest, PromptsStandRightBelowTheirLists)
+{
+    // The list's last entry, then its question on the very next row; ending the studies is
+    // told right after the question.
+    const struct {
+        const char *what;
+        std::vector<int> keys;
+        bool studies; // the whole studies screen, or the list alone
+        const char *last_entry;
+        const char *next_row;
+    } cases[] = {
+        {"teachers", {'q'}, true, "6] Eriol, the Ranger.",
+         "Choose a teacher (Q to end studies)? You decide to end your studies."},
+        {"schools", {'x', '2'}, false, "4] School of Observation", "Pick?"},
+    };
+    for (const auto &c : cases) {
+        my_clrscr();
+        my_gotoxy(1, 3);
+        for (auto it = c.keys.rbegin(); it != c.keys.rend(); ++it)
+            ungetch(*it);
+        if (c.studies)
+            birth_study(false);
+        else
+            EXPECT_EQ(select_textlist("Pick", list_magicschools.data(), false), 1);
+        int at = 0;
+        for (int r = 1; r <= 25 && !at; r++)
+            if (row(r) == c.last_entry)
+                at = r;
+        ASSERT_GT(at, 0) << c.what;
+        EXPECT_EQ(row(at + 1), c.next_row) << c.what;
+    }
 }
 
 TEST_F(BirthScreenTest, TextListKeys)

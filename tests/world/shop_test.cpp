@@ -89,7 +89,6 @@ struct ShopLevel {
         init_exptable();
         RC4RandomSetSeed(5);
     }
-    ~ShopLevel() { monster_removeall(&level); }
     _roomdef &shop() { return level.room[0]; }
     // A keeper with its gold and nothing else, so the test knows what it carries.
     void add_keeper()
@@ -281,7 +280,10 @@ TEST_F(ShopTest, AKeeperIsMadeForItsShop)
         const uint32_t gold = inv_moneyamount(&k->inv);
         EXPECT_GE(gold, 40000u);
         EXPECT_LT(gold, 80000u);
+        // The shop is used again: emptied as the level's freeing empties it.
         monster_removeall(&level);
+        level.monsters = nullptr;
+        shop().keeper = nullptr;
     }
     EXPECT_FALSE(shop_addshopkeeper(&level, 5)) << "no such room";
 }
