@@ -150,23 +150,6 @@ bool in_window(int wc, int wr)
     return wc >= 1 && wc <= MAPWIN_SIZEX && wr >= 1 && wr <= MAPWIN_SIZEY;
 }
 
-// The next creature in view after list index `after` whose square lies in the map window.
-int nearest_in_window(level_type *level, int *x, int *y, int after)
-{
-    for (;;) {
-        int cx = *x, cy = *y;
-        const int i = target_nearest(level, &cx, &cy, after);
-        if (i < 0)
-            return -1;
-        if (in_window(window_col(cx), window_row(cy))) {
-            *x = cx;
-            *y = cy;
-            return i;
-        }
-        after = i;
-    }
-}
-
 void describe_target(level_type *level, int x, int y)
 {
     if (_levmonster *m = istheremonster(level, x, y)) {
@@ -305,7 +288,7 @@ bool ranged_gettarget(level_type *level, int *sx, int *sy, int *tx, int *ty)
     if (!level)
         return false;
     int x = player.x, y = player.y;
-    int current = nearest_in_window(level, &x, &y, -1);
+    int current = target_nearest(level, &x, &y, -1);
     msg.newmsg(text_targetting, C_WHITE);
     int key = '5';
     for (;;) {
@@ -317,9 +300,9 @@ bool ranged_gettarget(level_type *level, int *sx, int *sy, int *tx, int *ty)
             return true;
         if (key == 'n' || key == 'N') {
             int nx = x, ny = y;
-            int next = nearest_in_window(level, &nx, &ny, current);
+            int next = target_nearest(level, &nx, &ny, current);
             if (next < 0)
-                next = nearest_in_window(level, &nx, &ny, -1);
+                next = target_nearest(level, &nx, &ny, -1);
             if (next >= 0) {
                 current = next;
                 x = nx;

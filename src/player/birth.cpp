@@ -441,7 +441,7 @@ void birth_randomeffect(int age)
         return;
     used_effects[event] = true;
     char format[300];
-    std::snprintf(format, sizeof format, "%s %s", txt_ageprefix[phrase], txt_events[event]);
+    std::snprintf(format, sizeof format, "\n%s %s\n", txt_ageprefix[phrase], txt_events[event]);
     char text[400];
     if (event == EVENT_INHERITANCE) {
         const int gold = 50 + RANDU(200);
@@ -456,15 +456,8 @@ void birth_randomeffect(int age)
         const int lost = before - player.stats[stat].initial;
         std::snprintf(text, sizeof text, format, age, 1 + RANDU(5), lost, txt_stats[stat].short_name);
     }
-    // The ways of telling the age differ in length: the sentence is wrapped at words, not
-    // at the event's own line break.
-    for (char *c = text; *c; c++)
-        if (*c == '\n')
-            *c = ' ';
     my_setcolor(C_LYELLOW);
-    my_addstr("\n");
-    ww_print(text);
-    my_addstr("\n");
+    my_addstr(text);
 }
 
 int birth_study(bool automatic)

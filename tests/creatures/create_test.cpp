@@ -300,6 +300,47 @@ TEST_F(CreatureTest, SpecialCharactersOnTheirLevels)
     freelevel(&tiny);
 }
 
+// Where only two squares are free, a special character takes the one nobody stands on:
+// beside a creature already there, and beside the other special of the same level.
+TEST_F(CreatureTest, ASpecialCharacterNeverStandsOnAnotherCreature)
+{
+    const struct {
+        const char *what;
+        int dungeonrow;
+        _dungeonleveldef *where;
+        bool occupied; // a creature stands on the first free square
+    } cases[] = {
+        {"Vornick beside a creature", 1, &Testhole[0], true},
+        {"Kestrand beside Merilda", 5, &town_santhel[0], false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t seed = 1; seed <= 20; seed++) {
+            level_type two;
+            mem_clear(&two, sizeof two);
+            initlevel(&two, TER_ROCK, 12, 12);
+            set_terrain(&two, 6, 6, TER_FLOOR);
+            set_terrain(&two, 8, 8, TER_FLOOR);
+            if (c.occupied) {
+                _levmonster *there = monster_initnode(&two);
+                there->x = 6;
+                there->y = 6;
+            }
+            player.dungeon = static_cast<int16_t>(c.dungeonrow);
+            player.dlevdef = c.where;
+            RC4RandomSetSeed(seed);
+            ASSERT_NE(monster_addspecial(&two), nullptr);
+            std::set<std::pair<int, int>> squares;
+            int creatures = 0;
+            for (const _levmonster *m = two.monsters; m; m = m->next, creatures++)
+                squares.insert({m->x, m->y});
+            EXPECT_EQ(creatures, 2);
+            EXPECT_EQ(squares.size(), 2u) << "seed " << seed;
+            freelevel(&two);
+        }
+    }
+}
+
 TEST_F(CreatureTest, NamesInAllTheirForms)
 {
     _levmonster m{};

@@ -489,27 +489,42 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
     EXPECT_EQ(sick, 3);
 }
 
-TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
+// An event is told on a line of its own and breaks where its text does, whatever way of
+// telling the age comes before it.
+TEST_F(BirthScreenTest, AChildhoodEventBreaksWhereItsTextDoes)
 {
-    // The longest way of telling the age leaves the sickness too long for one row.
-    int told = 0;
-    for (uint32_t seed = 1; seed <= 2000 && told < 2; seed++) {
-        RC4RandomSetSeed(seed);
-        freeall_player();
-        player_init();
-        used_effects[EVENT_INHERITANCE] = used_effects[EVENT_PLAGUE] = false;
-        my_clrscr();
-        my_gotoxy(1, 1);
-        for (int age = 9; age < 60 && !used_effects[EVENT_PLAGUE]; age += 3)
-            birth_randomeffect(age);
-        if (!used_effects[EVENT_PLAGUE] || !screen_has("During your studies at the age of"))
-            continue;
-        told++;
-        for (int r = 1; r <= 25; r++)
-            EXPECT_LT(row(r).size(), 80u) << "a word runs over the edge of row " << r << ": " << row(r);
-        EXPECT_TRUE(screen_has("studying")) << row(2) << "\n" << row(3);
+    const struct {
+        int event, other;
+        const char *second; // what the event's second line starts with
+    } cases[] = {
+        {EVENT_INHERITANCE, EVENT_PLAGUE, "you received his fortune of "},
+        {EVENT_PLAGUE, EVENT_INHERITANCE, "at, evetually you got sick and were sick for "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.second);
+        int told = 0;
+        for (uint32_t seed = 1; seed <= 400; seed++) {
+            RC4RandomSetSeed(seed);
+            freeall_player();
+            player_init();
+            used_effects[c.event] = false;
+            used_effects[c.other] = true; // only this event can come
+            my_clrscr();
+            my_gotoxy(1, 1);
+            birth_randomeffect(12);
+            if (!used_effects[c.event])
+                continue;
+            told++;
+            EXPECT_EQ(row(1), "") << "the event starts on a line of its own";
+            int at = 0;
+            for (int r = 2; r <= 25 && !at; r++)
+                if (row(r).rfind(c.second, 0) == 0)
+                    at = r;
+            ASSERT_GT(at, 2) << row(2) << "\n" << row(3) << "\n" << row(4);
+            EXPECT_EQ(row(at + 1), "");
+        }
+        EXPECT_GT(told, 0);
     }
-    EXPECT_EQ(told, 2);
 }
 
 TEST_F(BirthScreenTest, PromptsStandRightBelowTheirLists)

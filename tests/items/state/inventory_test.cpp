@@ -460,6 +460,16 @@ TEST_F(Inventory, MovingBetweenInventoriesAndToTheFloor)
     freelevel(&level);
 }
 
+TEST_F(Inventory, MovingMoreThanAPileHoldsMovesThePileAndNoMore)
+{
+    invnode *arrows = inv_additem(&inv, CAT_MISSILEWEAPON, WEAPON_ARROW, 10, MATERIAL_IRON);
+    invnode *moved = inv_transfer2inv(nullptr, &inv, slots, &other, arrows, 25, 0, 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->count, 10u) << "no arrow is made out of nothing";
+    EXPECT_EQ(inv.first, nullptr);
+    EXPECT_EQ(other.weight, 10u * 20);
+}
+
 TEST_F(Inventory, FloorItemsAndTheirSquares)
 {
     level_type level{};
