@@ -319,8 +319,15 @@ public:
 
     std::string stderr_text() { return read_file(root_ / "stderr.log"); }
 
-    // Everything the game wrote to the terminal so far, escape sequences included.
+    // Everything the game wrote to the terminal so far, escape sequences included. The log
+    // is written by tmux behind the screen, so a text just seen on the screen may not be in
+    // it yet: `logged` waits for it.
     std::string output_log() { return read_file(root_ / "pane.log"); }
+    testing::AssertionResult logged(const std::string &text, std::size_t from = 0, int timeout_ms = WAIT_MS)
+    {
+        return wait_until("\"" + text + "\" in the terminal's output",
+                          [&] { return output_log().find(text, from) != std::string::npos; }, timeout_ms);
+    }
 
     bool exists(const std::string &rel) const { return fs::exists(dir_ / rel); }
     std::string file(const std::string &rel) const { return read_file(dir_ / rel); }
