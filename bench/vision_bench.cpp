@@ -1,5 +1,5 @@
 // The sight pass from many floor squares of generated rooms-and-corridors levels, drawn into
-// curses opened on /dev/null, and one step of the player in the town with its turn and redraw.
+// curses opened on /dev/null.
 // With libtcod installed its shadow-casting field of view runs on the same squares and radii.
 #include "bench_curses.h"
 
@@ -186,51 +186,5 @@ void BM_TcodShadowFov(benchmark::State &state)
 }
 BENCHMARK(BM_TcodShadowFov)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 #endif
-
-// One step on the town level with everything the turn asks for afterwards; back and forth
-// between two open squares so that the window never scrolls.
-void BM_TownStep(benchmark::State &state)
-{
-    config_init();
-    player_defaults();
-    player.dungeon = 5;
-    player.dlevdef = &town_santhel[0];
-    player.dlevel = 1;
-    player.sight = 15;
-    RC4RandomSetSeed(7);
-    auto *town = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    createlevel(town);
-    c_level = town;
-    worldtime.set(1250, 5, 10, 8, 0);
-    worldtime.set_events(true);
-
-    int sx = -1, sy = -1;
-    for (int y = town->sizey / 2; y < town->sizey - 4 && sx < 0; y++)
-        for (int x = town->sizex / 3; x < town->sizex - 5 && sx < 0; x++)
-            if (town->loc[y][x].type == TER_GRASS && town->loc[y][x + 1].type == TER_GRASS)
-                sx = x, sy = y;
-    BenchCurses curses;
-    if (sx < 0 || !curses.open()) {
-        state.SkipWithError(sx < 0 ? "no open ground in the town" : "curses cannot open on /dev/null");
-        c_level = nullptr;
-        freelevel(town);
-        std::free(town);
-        return;
-    }
-    centre_window(town, sx, sy);
-    do_redraw(town);
-    int dir = 6;
-    for (auto _ : state) {
-        moveplayer(dir, town, false);
-        game_passturn(town, true, true);
-        msg.update(); // what the command reader does before the next key
-        dir = dir == 6 ? 4 : 6;
-    }
-    worldtime.set_events(false);
-    c_level = nullptr;
-    freelevel(town);
-    std::free(town);
-}
-BENCHMARK(BM_TownStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
