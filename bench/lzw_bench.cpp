@@ -236,5 +236,7 @@ const bool ncompress_registered = [] {
 
 } // namespace
 
+// About 25 ms to compress the level files and 70 ms the text, 12 ms and 16 ms to expand them,
+// on the development machine.
 BENCHMARK(BM_lzw_compress)->Apply(data_kinds);
 BENCHMARK(BM_lzw_expand)->Apply(data_kinds);
