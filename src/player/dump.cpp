@@ -375,11 +375,16 @@ void places(dump_out &d)
         for (std::size_t j = k; j < ENTRANCE_END && dungeonlist[j].name; j++)
             visited = visited || (dungeonlist[j].dungeon == e.dungeon && (dungeonlist[j].flags & DLEV_VISITED));
         std::string levels;
-        // Where the character is now counts, also the level a new game starts on.
+        // Where the character is now counts, and so does the town every game starts in.
         for (const _dungeonleveldef *l = dungeon_chaintop(e.entry); l && l->name; l++) {
-            if (e.dungeon == DUNGEON_WILDERNESS && l == player.dlevdef)
-                visited = true;
-            if (e.dungeon == DUNGEON_WILDERNESS || (!(l->flags & DLEV_VISITED) && l != player.dlevdef))
+            const bool been = (l->flags & DLEV_VISITED) || l == player.dlevdef ||
+                              l == dungeonlist[ENTRANCE_SANTHEL].entry;
+            // The wilderness is one level: its name says it all.
+            if (e.dungeon == DUNGEON_WILDERNESS) {
+                visited = visited || been;
+                continue;
+            }
+            if (!been)
                 continue;
             visited = true;
             char name[60];

@@ -263,9 +263,13 @@ TEST_F(DumpTest, TellsQuestsPlacesMessagesAndTheMap)
               "Solved:\n"
               "   1. You have ruthlessly killed Vornick.\n"
               "      It was given by Vornick at Santhel level 1.\n");
-    // The level the character stands on counts as visited.
+    // The level the character stands on counts as visited, and so does the town of the start.
     EXPECT_EQ(part(dump, "Places visited"), "Dungeons entered: 1, levels entered: 2.\n"
-                                            "Very primitive dungeon: Top, level 2\n");
+                                            "Very primitive dungeon: Top, level 2\n"
+                                            "Santhel: Town\n");
+    map.wilderness();
+    EXPECT_NE(part(dump_text(map.level, DUMP_DEATH, WHEN), "Places visited").find("\nSalmorrian mountains\n"),
+              std::string::npos);
 
     // The last 30 of the 36 messages, repeats counted, colour bytes left out.
     const std::vector<std::string> said = lines_of(part(dump, "Last messages"));
