@@ -57,6 +57,7 @@ int rank_of(const levelsquare &sq)
     case TER_STAIRSDOWN:
         return RANK_STAIRS;
     case TER_PATH:
+    case TER_SLOWPATH:
     case TER_ROAD:
     case TER_BRIDGE_NS:
     case TER_BRIDGE_EW:
@@ -170,6 +171,8 @@ void level_map_make(const level_type *level, int width, int height, level_map &o
     if (!level || width < 1 || height < 1)
         return;
     const int sizex = level_cols(level), sizey = level_rows(level);
+    if (sizex < 1 || sizey < 1)
+        return;
     out.blockx = block_size(sizex, std::min(width, LEVEL_MAXX));
     out.blocky = block_size(sizey, std::min(height, LEVEL_MAXY));
     out.cols = block_size(sizex, out.blockx);

@@ -111,6 +111,17 @@ TEST(LevelMap, ABlockShowsItsMostTellingKnownSquare)
     }
 }
 
+TEST(LevelMap, NoLevelOrAnEmptyOneGivesAnEmptyMap)
+{
+    level_map m;
+    level_map_make(nullptr, 80, 23, m);
+    EXPECT_EQ(m.cols * m.rows, 0);
+    level_type empty{};
+    level_map_make(&empty, 80, 23, m);
+    EXPECT_EQ(m.cols * m.rows, 0);
+    EXPECT_EQ(m.player_col, -1);
+}
+
 TEST(LevelMap, OnlyWhatThePlayerKnowsOrSeesCounts)
 {
     TestMap map({"...", ".<.", ",,,"});
