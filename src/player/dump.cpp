@@ -360,33 +360,26 @@ void quests(dump_out &d)
         d.line("  None.");
 }
 
-void places(dump_out &d)
+// A level counts as visited when it is marked so, when the character is there, and for the
+// town every game starts in.
+bool level_visited(const _dungeonleveldef *l)
 {
-    d.heading("Places visited");
-    d.line("Dungeons entered: %u, levels entered: %u.", player.dungeons, player.levels);
-    bool any = false;
+    return (l->flags & DLEV_VISITED) || l == player.dlevdef || l == dungeonlist[ENTRANCE_SANTHEL].entry;
+}
+
+// The levels of dungeon number `dungeon` visited, ": Top, level 2", and whether any was.
+bool dungeon_visited(int16_t dungeon, std::string &levels)
+{
+    bool visited = false;
     for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++) {
-        const _dungeondef &e = dungeonlist[k];
-        bool first = true, visited = false;
-        for (std::size_t j = 0; j < k; j++)
-            first = first && dungeonlist[j].dungeon != e.dungeon;
-        if (!first)
+        if (dungeonlist[k].dungeon != dungeon)
             continue;
-        for (std::size_t j = k; j < ENTRANCE_END && dungeonlist[j].name; j++)
-            visited = visited || (dungeonlist[j].dungeon == e.dungeon && (dungeonlist[j].flags & DLEV_VISITED));
-        std::string levels;
-        // Where the character is now counts, and so does the town every game starts in.
-        for (const _dungeonleveldef *l = dungeon_chaintop(e.entry); l && l->name; l++) {
-            const bool been = (l->flags & DLEV_VISITED) || l == player.dlevdef ||
-                              l == dungeonlist[ENTRANCE_SANTHEL].entry;
-            // The wilderness is one level: its name says it all.
-            if (e.dungeon == DUNGEON_WILDERNESS) {
-                visited = visited || been;
+        visited = visited || (dungeonlist[k].flags & DLEV_VISITED);
+        if (!levels.empty())
+            continue;
+        for (const _dungeonleveldef *l = dungeon_chaintop(dungeonlist[k].entry); l && l->name; l++) {
+            if (!level_visited(l))
                 continue;
-            }
-            if (!been)
-                continue;
-            visited = true;
             char name[60];
             if (l->name[0])
                 std::snprintf(name, sizeof name, "%s", l->name);
@@ -395,13 +388,38 @@ void places(dump_out &d)
             levels += levels.empty() ? ": " : ", ";
             levels += name;
         }
-        if (!visited)
-            continue;
-        d.line("%s%s", e.name, levels.c_str());
-        any = true;
     }
-    if (!any)
-        d.line("None.");
+    return visited || !levels.empty();
+}
+
+void places(dump_out &d)
+{
+    d.heading("Places visited");
+    d.line("Dungeons entered: %u, levels entered: %u.", player.dungeons, player.levels);
+    // The game marks no visit of the wilderness, but every dungeon beyond the town's lies
+    // through it; it is one level, its name says it all.
+    bool beyond_town = false;
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++) {
+        std::string levels;
+        const int16_t n = dungeonlist[k].dungeon;
+        beyond_town = beyond_town || (n != DUNGEON_WILDERNESS && n != DUNGEON_SANTHEL && dungeon_visited(n, levels));
+    }
+    for (std::size_t k = 0; k < ENTRANCE_END && dungeonlist[k].name; k++) {
+        const _dungeondef &e = dungeonlist[k];
+        bool first = true;
+        for (std::size_t j = 0; j < k; j++)
+            first = first && dungeonlist[j].dungeon != e.dungeon;
+        if (!first)
+            continue;
+        if (e.dungeon == DUNGEON_WILDERNESS) {
+            if (beyond_town || player.dungeon == int{ENTRANCE_OUTWORLD})
+                d.line("%s", e.name);
+            continue;
+        }
+        std::string levels;
+        if (dungeon_visited(e.dungeon, levels))
+            d.line("%s%s", e.name, levels.c_str());
+    }
 }
 
 void kills(dump_out &d)

@@ -74,7 +74,7 @@ TEST(CharacterDump, AfterADeathHoldsEveryPart)
           std::string("\nGender:      male\n"), "\nCause of death: " + fight.killer + "\n",
           std::string("\nDied in Very primitive dungeon Lvl:1 Top, on square ("), std::string("\nScore: "),
           std::string("\nYou've been adventuring "), std::string("H) tool       : a new wooden lantern\n"),
-          std::string("\nTactic:      Berzerk\n"), std::string("\nVery primitive dungeon: Top\n"),
+          std::string("\nTactic:      Berzerk\n"), std::string("\nSalmorrian mountains\nVery primitive dungeon: Top\n"),
           "You die... (" + fight.killer + ").", std::string("\nCreatures killed: 0\n")})
         EXPECT_NE(dump.find(said), std::string::npos) << said << "\n" << dump;
     // The map window as it was, the player on it.

@@ -264,12 +264,11 @@ TEST_F(DumpTest, TellsQuestsPlacesMessagesAndTheMap)
               "   1. You have ruthlessly killed Vornick.\n"
               "      It was given by Vornick at Santhel level 1.\n");
     // The level the character stands on counts as visited, and so does the town of the start.
+    // The first dungeon lies beyond the wilderness, which keeps no mark of its own.
     EXPECT_EQ(part(dump, "Places visited"), "Dungeons entered: 1, levels entered: 2.\n"
+                                            "Salmorrian mountains\n"
                                             "Very primitive dungeon: Top, level 2\n"
                                             "Santhel: Town\n");
-    map.wilderness();
-    EXPECT_NE(part(dump_text(map.level, DUMP_DEATH, WHEN), "Places visited").find("\nSalmorrian mountains\n"),
-              std::string::npos);
 
     // The last 30 of the 36 messages, repeats counted, colour bytes left out.
     const std::vector<std::string> said = lines_of(part(dump, "Last messages"));
@@ -282,6 +281,18 @@ TEST_F(DumpTest, TellsQuestsPlacesMessagesAndTheMap)
     EXPECT_EQ(part(dump, "The map around you"), "\n"
                                                 "#.@..o#\n"
                                                 "#.....#\n");
+}
+
+TEST_F(DumpTest, ThePlacesOfAGameThatNeverLeftTheTown)
+{
+    dungeon_forgetvisits();
+    map.town();
+    EXPECT_EQ(part(dump_text(map.level, DUMP_DEATH, WHEN), "Places visited"),
+              "Dungeons entered: 1, levels entered: 2.\nSanthel: Town\n");
+    // Outside, the wilderness counts as soon as the character stands in it.
+    map.wilderness();
+    EXPECT_EQ(part(dump_text(map.level, DUMP_DEATH, WHEN), "Places visited"),
+              "Dungeons entered: 1, levels entered: 2.\nSalmorrian mountains\nSanthel: Town\n");
 }
 
 TEST_F(DumpTest, AskingForADumpLeavesTheGameAsItWas)
