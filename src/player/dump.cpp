@@ -121,7 +121,7 @@ void the_end(dump_out &d, dump_occasion occasion, std::time_t when)
     const std::string place = level_place();
     if (occasion == DUMP_DEATH) {
         char killer[sizeof player_killer];
-        std::snprintf(killer, sizeof killer, "%s", player_killer);
+        std::snprintf(killer, sizeof killer, "%.*s", static_cast<int>(sizeof killer - 1), player_killer);
         std::size_t len = std::strlen(killer);
         while (len > 0 && (killer[len - 1] == '.' || killer[len - 1] == ' '))
             killer[--len] = 0;

@@ -183,7 +183,8 @@ TEST_F(DumpTest, TheEndOfEachOccasion)
         const char *written;
         const char *end;
     } cases[] = {
-        {DUMP_ASKED, false, " during play.", "Still adventuring in Very primitive dungeon Lvl:1 Top, on square (2, 1).\n"},
+        {DUMP_ASKED, false, " during play.",
+         "Still adventuring in Very primitive dungeon Lvl:1 Top, on square (2, 1).\n"},
         {DUMP_QUIT, false, " when the game was quit.",
          "Quit in Very primitive dungeon Lvl:1 Top, on square (2, 1).\nThe game was not saved.\n"
          "Quitting gives no score.\n"},

@@ -181,7 +181,8 @@ TEST_F(LevelMapPage, ShowsThePlaceTheMapAndTheLegendUntilAKey)
     const std::string title = row(1);
     EXPECT_EQ(title.size(), 80u);
     EXPECT_EQ(title.front(), '-');
-    EXPECT_NE(title.find("-=[ Very primitive dungeon Lvl:1 Top, every mark 2x3 squares ]=-"), std::string::npos) << title;
+    EXPECT_NE(title.find("-=[ Very primitive dungeon Lvl:1 Top, every mark 2x3 squares ]=-"), std::string::npos)
+        << title;
     // 80 x 20 cells from row 3 (a row spare above and below): the passage on row 3 + 30 / 3.
     EXPECT_EQ(text_at(1 + 5, 13, 1), "@");
     EXPECT_EQ(colour_at(1 + 5, 13), player.pcolor);
