@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/fight_session.h"
+#include "e2e/process.h"
 
 using e2e::GameSession;
 
@@ -167,6 +168,24 @@ TEST(CharacterDump, AFailureIsToldOnceAndTheGameGoesOn)
     EXPECT_EQ(game.exit_status(), 0);
     EXPECT_NO_SANITIZER_REPORT(game);
     EXPECT_EQ(game.file("morgue"), "a file of the player's own");
+}
+
+// Closing the terminal ends the game as a quit does: saved, and with its dump.
+TEST(CharacterDump, AHangUpEndsWithADumpAsAQuitDoes)
+{
+    GameSession game;
+    game.name = "Stopped";
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    ASSERT_EQ(kill(e2e::game_pid(game.dir()), SIGHUP), 0);
+    ASSERT_TRUE(game.wait_exit()) << game.screen();
+    EXPECT_EQ(game.exit_status(), 0);
+    EXPECT_NO_SANITIZER_REPORT(game);
+    const std::vector<std::string> files = morgue_files(game);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string dump = game.file("morgue/" + files[0]);
+    EXPECT_NE(dump.find(" when the game was saved and quit.\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\nQuit in Santhel Lvl:1 Town, on square ("), std::string::npos) << dump;
+    EXPECT_TRUE(game.exists("morvane/save/Stopped.sav"));
 }
 
 } // namespace
