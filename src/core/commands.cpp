@@ -131,6 +131,9 @@ const Tcmd command_rows[] = {
     {.text = "Editor: Save map", .keys = {fkey(5)}, .func = editor_save},
     {.text = "Editor: Load map", .keys = {fkey(6)}, .func = editor_load},
 
+    {.text = "Display level map", .keys = {'M'}, .func = cmd_levelmap},
+    {.text = "Dump character to file", .keys = {':', 'D'}, .func = cmd_dump},
+
     {.text = nullptr, .keys = {0}, .func = nullptr},
 };
 static_assert(std::size(command_rows) == CMD_ROWS + 1);

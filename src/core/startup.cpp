@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
@@ -15,6 +16,7 @@
 #include "items/itemlist.h"
 #include "items/state/create.h"
 #include "player/birth.h"
+#include "player/dump.h"
 #include "player/experience.h"
 #include "player/state/classes.h"
 #include "player/state/player.h"
@@ -234,8 +236,8 @@ const startup_stage startup_stages[] = {
     {"Creating a new level...", stage_newlevel},
 };
 
-bool saved_for_quitting();
-void end_of_game();
+bool saved_for_quitting(bool &saved);
+void end_of_game(bool saved);
 
 } // namespace
 
@@ -386,6 +388,7 @@ int morvane_main(int argc, char **argv)
 
     drawmode = false;
     editmode = false;
+    bool saved = false;
     for (;;) {
         while (!GAME_NOT_ALIVE) {
             if (player.alive == 0)
@@ -397,25 +400,26 @@ int morvane_main(int argc, char **argv)
             }
             game_passturn(c_level, true, true);
         }
-        if (saved_for_quitting())
+        if (saved_for_quitting(saved))
             break;
         GAME_NOT_ALIVE = false;
         do_redraw(c_level);
     }
-    end_of_game();
+    end_of_game(saved);
     return 0;
 }
 
 namespace {
 
 // The save question of a quit; false when the save failed and the player goes back to the
-// game rather than lose it.
-bool saved_for_quitting()
+// game rather than lose it. `saved` tells whether the game was saved.
+bool saved_for_quitting(bool &saved)
 {
+    saved = false;
     if (!GAME_NOT_ALIVE || !player.alive || GAME_CHEATER || !confirm_yn("Do you want to save", true, true))
         return true;
     my_clrscr();
-    const bool saved = save();
+    saved = save();
     if (!saved)
         my_printw("Save failed!\n");
     showmore(false, false);
@@ -423,9 +427,28 @@ bool saved_for_quitting()
     return saved || confirm_yn("Quit anyway", false, true);
 }
 
-void end_of_game()
+// Where the end names the character dump: below the score table, on a page of its own when
+// the table has filled this one.
+void tell_dump(bool written, const std::string &path, const std::string &why)
+{
+    if (my_gety() + 2 > SCREEN_LINES - 1) {
+        showmore(false, false);
+        my_clrscr();
+    }
+    my_setcolor(C_WHITE);
+    if (written)
+        my_printw("\nCharacter dump written to %s.\n", path.c_str());
+    else
+        my_printw("\nCan't write the character dump (%s).\n", why.c_str());
+}
+
+void end_of_game(bool saved)
 {
     GAME_SAVE_SETTLED = true;
+    // First, while everything is as it was when the game ended.
+    std::string dumped, failure;
+    const bool written = dump_write(c_level, !player.alive ? DUMP_DEATH : saved ? DUMP_QUIT_SAVED : DUMP_QUIT,
+                                    dumped, failure);
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
             inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
@@ -446,6 +469,7 @@ void end_of_game()
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
     score_showbest(4, 4, stamp);
+    tell_dump(written, dumped, failure);
     showmore(false, false);
 
     my_setcolor(C_WHITE);
