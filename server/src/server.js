@@ -1,5 +1,6 @@
 // The server put together: pages, websocket and games on one HTTP server.
 import fs from 'node:fs/promises';
+import path from 'node:path';
 
 import pty from 'node-pty';
 
@@ -24,8 +25,14 @@ async function checkGame(config) {
 }
 
 // Resolves once listening: { url, port, games, close() }.
-export async function startServer(config, { spawn = pty.spawn, log = console.log } = {}) {
-  check(config);
+export async function startServer(settings, { spawn = pty.spawn, log = console.log } = {}) {
+  // The game runs in its start directory: a relative path would be taken from there.
+  const config = check({
+    ...settings,
+    game: path.resolve(settings.game),
+    template: path.resolve(settings.template),
+    dataDir: path.resolve(settings.dataDir),
+  });
   await checkGame(config);
   await ensureSharedScores(config.dataDir);
   const accounts = new Accounts(config.dataDir, {
