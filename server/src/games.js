@@ -1,11 +1,12 @@
 // The games in progress: at most one per player and a configured number in all.
 import fs from 'node:fs/promises';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { Game } from './game.js';
 import { accountKey, pidFile } from './names.js';
+import { processesIn, processStart } from './processes.js';
 import { prepareStartDir } from './startdir.js';
-import { processStart, waitGone } from './processes.js';
 
 export class GameLimitError extends Error {}
 
@@ -62,7 +63,7 @@ export class Games {
         throw new GameLimitError(`All ${this.config.maxGames} places are taken: try again later.`);
       }
       const dir = await prepareStartDir(this.config, name, this.log);
-      await this.settleEarlierGame(name, dir);
+      await this.settleEarlierGame(dir);
       game = new Game({
         name,
         dir,
@@ -94,20 +95,11 @@ export class Games {
   // A game of an earlier server may still be saving after its hang-up: it is waited for.
   // A lock that no game holds any more was left by a crash; a player here cannot remove it
   // by hand as the game asks, so it goes before the next start.
-  async settleEarlierGame(name, dir) {
-    const file = pidFile(this.config.dataDir, name);
-    let text = null;
-    try {
-      text = await fs.readFile(file, 'utf8');
-    } catch (err) {
-      if (err.code !== 'ENOENT') throw err;
-    }
-    if (text) {
-      const [pid, start] = text.trim().split(' ').map(Number);
-      if (!(await waitGone(pid, start, this.config.hangupSeconds * 1000))) {
-        throw new GameLimitError('Your earlier game is still saving: try again in a moment.');
-      }
-      await fs.rm(file, { force: true });
+  async settleEarlierGame(dir) {
+    const until = Date.now() + this.config.hangupSeconds * 1000;
+    while ((await processesIn(dir)).length) {
+      if (Date.now() > until) throw new GameLimitError('Your earlier game is still saving: try again in a moment.');
+      await sleep(100);
     }
     const lock = path.join(dir, 'running.mrv');
     try {

@@ -34,3 +34,16 @@ export async function waitGone(pid, start, ms) {
   }
   return true;
 }
+
+// The processes working anywhere inside `dir` (a game moves between its start directory's
+// folders); those of other users, which /proc does not show, are not seen.
+export async function processesIn(dir) {
+  const root = await fs.realpath(dir).catch(() => dir);
+  const found = [];
+  for (const name of await fs.readdir('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const cwd = await fs.readlink(`/proc/${name}/cwd`).catch(() => null);
+    if (cwd && (cwd === root || cwd.startsWith(`${root}/`))) found.push(Number(name));
+  }
+  return found;
+}

@@ -182,3 +182,23 @@ test('a socket that neither logs in nor watches is closed; so is one from anothe
     });
     assert.equal(status, 403);
   }));
+
+test('a login while the last game still saves waits for it; a lock no game holds goes', () =>
+  withServer({}, async ({ url, games, config }) => {
+    const dir = path.join(config.dataDir, 'players', 'Ann');
+    const player = await play(url, 'Ann');
+    const pid = games.get('Ann').pid;
+    // The page reloaded: the old game is still saving when the new login comes.
+    await player.close();
+    const next = await play(url, 'Ann');
+    const other = games.get('Ann').pid;
+    assert.notEqual(other, pid);
+    assert.equal(read(path.join(dir, 'events.log')), `start ${pid}\nexit ${pid}\nstart ${other}\n`);
+    await next.close();
+    await waitUntil('the game to end', () => games.list().length === 0);
+
+    fs.writeFileSync(path.join(dir, 'running.mrv'), '');
+    const third = await play(url, 'Ann');
+    assert.equal(fs.existsSync(path.join(dir, 'running.mrv')), false);
+    await third.close();
+  }));

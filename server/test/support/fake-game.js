@@ -1,5 +1,6 @@
 // A stand-in for the game binary: it writes down how it was started, echoes every key it
-// gets (and keeps them in keys.log) and ends on a hang-up as the game does.
+// gets (and keeps them in keys.log) and ends a moment after a hang-up as the game does;
+// events.log tells when each copy started and ended.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,9 +18,14 @@ process.stdin.on('data', (d) => {
   process.stdout.write('[' + d.toString('hex') + ']');
 });
 process.stdout.on('resize', () => process.stdout.write('[size ' + process.stdout.columns + 'x' + process.stdout.rows + ']'));
+fs.appendFileSync('events.log', 'start ' + process.pid + '\\n');
+// As the game saves after its hang-up, this one takes a moment before it ends.
 for (const sig of ['SIGHUP', 'SIGTERM']) process.on(sig, () => {
   fs.writeFileSync('hangup', sig);
-  process.exit(0);
+  setTimeout(() => {
+    fs.appendFileSync('events.log', 'exit ' + process.pid + '\\n');
+    process.exit(0);
+  }, 200);
 });
 `;
 
