@@ -17,7 +17,14 @@ function fittingSize(term, element) {
 // { close() }; `show(text)` tells the person what happens, `ended()` comes once at the end.
 export function openSession({ element, mode, name, password, show, ended }) {
   const playing = mode === 'play';
-  const term = new window.Terminal({ ...FONT, cols: 80, rows: 25, scrollback: 0, disableStdin: !playing });
+  const term = new window.Terminal({
+    ...FONT,
+    cols: 80,
+    rows: 25,
+    scrollback: 0,
+    disableStdin: !playing,
+    theme: { background: '#000000' },
+  });
   term.open(element);
   let size = fittingSize(term, element);
   const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
@@ -67,6 +74,7 @@ export function openSession({ element, mode, name, password, show, ended }) {
         term.write(msg.data);
         break;
       case 'resize':
+        // The size the game has: a resize refused, or the largest one the server gives.
         term.resize(msg.cols, msg.rows);
         break;
       case 'playing':

@@ -16,10 +16,6 @@ import { validName } from './names.js';
 // Close codes of our own (4000-4999 are free for applications).
 export const CLOSE = Object.freeze({ refused: 4003, takenOver: 4001, idle: 4008, slow: 4013 });
 
-function whole(value, low, high) {
-  return Number.isInteger(value) && value >= low && value <= high;
-}
-
 class Connection {
   constructor(ws, { config, games, accounts, log }) {
     this.ws = ws;
@@ -87,19 +83,23 @@ class Connection {
     else if (this.role === 'new') this.refuse('Log in or choose a game to watch first.');
   }
 
+  // A terminal below the game's least size is refused; one above the limit gets the limit.
   sizeOf(msg) {
     const { minCols, minRows, maxCols, maxRows } = this.config;
     if (!Number.isInteger(msg.cols) || !Number.isInteger(msg.rows)) return null;
-    if (whole(msg.cols, minCols, maxCols) && whole(msg.rows, minRows, maxRows)) return [msg.cols, msg.rows];
-    return null;
+    if (msg.cols < minCols || msg.rows < minRows) return null;
+    return [Math.min(msg.cols, maxCols), Math.min(msg.rows, maxRows)];
   }
 
   sizeRefusal(msg) {
-    const { minCols, minRows, maxCols, maxRows } = this.config;
-    return (
-      `The game needs a terminal of ${minCols}x${minRows} to ${maxCols}x${maxRows}; ` +
-      `this one is ${msg.cols}x${msg.rows}.`
-    );
+    const { minCols, minRows } = this.config;
+    if (!Number.isInteger(msg.cols) || !Number.isInteger(msg.rows)) return 'A terminal size is two whole numbers.';
+    return `The game needs a terminal of at least ${minCols}x${minRows}; this one is ${msg.cols}x${msg.rows}.`;
+  }
+
+  // The page makes its terminal the size the game got.
+  tellSize(msg, [cols, rows]) {
+    if (cols !== msg.cols || rows !== msg.rows) this.send({ type: 'resize', cols, rows });
   }
 
   async login(msg) {
@@ -118,6 +118,7 @@ class Connection {
       }
       if (this.role === 'gone') return;
       this.send({ type: 'playing', name: account.name, registered: account.registered });
+      this.tellSize(msg, size);
       this.role = 'player';
       this.game = await this.games.play(account.name, this, ...size);
       if (this.role === 'gone') this.game.detach(this);
@@ -168,6 +169,7 @@ class Connection {
       this.send({ type: 'resize', cols: this.game.cols, rows: this.game.rows });
       return;
     }
+    this.tellSize(msg, size);
     this.game.resize(this, ...size);
   }
 

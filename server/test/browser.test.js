@@ -74,6 +74,14 @@ test('a player registers and plays in the page, and a watcher sees the same scre
       await waitUntil('the watcher to follow', async () => (await screen(watcher)) === (await screen(player)));
       assert.doesNotMatch(await screen(player), /Really quit/);
 
+      // A larger window is a larger terminal for the game, and the watcher's follows.
+      const { cols, rows } = games.get('Tess');
+      await player.setViewportSize({ width: 1200, height: 800 });
+      await waitUntil('the game to grow', () => games.get('Tess').cols > cols && games.get('Tess').rows > rows);
+      await waitUntil('the watcher to grow', async () =>
+        (await screen(watcher)).split('\n').length === games.get('Tess').rows,
+      );
+
       // Closing the page is a closed terminal: the game saves and ends.
       await player.close();
       await waitUntil('the game to end', () => games.list().length === 0);

@@ -50,14 +50,23 @@ test('keys reach the game; a resize is passed on and one below 80x25 is refused'
     await client.close();
   }));
 
-test('a terminal smaller than 80x25 or larger than the limit is refused before the game starts', () =>
+test('a terminal smaller than 80x25 is refused before the game starts', () =>
   withServer({}, async ({ url, config }) => {
-    for (const size of [{ cols: 79, rows: 25 }, { cols: 80, rows: 24 }, { cols: 1000, rows: 25 }, { cols: '80', rows: 25 }]) {
+    for (const size of [{ cols: 79, rows: 25 }, { cols: 80, rows: 24 }, { cols: '80', rows: 25 }, { cols: 80.5, rows: 25 }]) {
       const client = await new Client(url).login('Ann', 'pw', size);
       assert.equal(await client.closed, 4003);
-      assert.match(client.messages.find((m) => m.type === 'error').text, /80x25/);
+      assert.match(client.messages.find((m) => m.type === 'error').text, /80x25|whole numbers/);
     }
     assert.equal(fs.existsSync(path.join(config.dataDir, 'players', 'Ann')), false);
+  }));
+
+test('a terminal larger than the limit gets a game of the largest size', () =>
+  withServer({}, async ({ url, config }) => {
+    const client = await play(url, 'Ann', { cols: 1000, rows: 30 });
+    const started = JSON.parse(read(path.join(config.dataDir, 'players', 'Ann', 'started.json')));
+    assert.deepEqual([started.cols, started.rows], [255, 30]);
+    assert.deepEqual(client.messages.find((m) => m.type === 'resize'), { type: 'resize', cols: 255, rows: 30 });
+    await client.close();
   }));
 
 test('a second login attaches to the game under way and the first is let go', () =>
