@@ -22,7 +22,10 @@ async function play(url, name, size) {
 
 test('the game is started with no arguments, TERM and its start directory', () =>
   withServer({}, async ({ url, config }) => {
+    // What the server's own environment holds stays with the server.
+    process.env.MORVANE_SEED = '1';
     const client = await play(url, 'Ann', { cols: 100, rows: 30 });
+    delete process.env.MORVANE_SEED;
     const dir = path.join(config.dataDir, 'players', 'Ann');
     const started = JSON.parse(read(path.join(dir, 'started.json')));
     assert.deepEqual(started.argv, []);
