@@ -1,6 +1,7 @@
 // The cells the game wants and the cells it sent, and the commit that sends the difference.
 #include <curses.h>
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +80,9 @@ terminal_caps read_caps()
     c.am = flag("am");
     c.xenl = flag("xenl");
     c.msgr = flag("msgr");
+    // A line feed moves straight down unless the output translates it (curses' mode does not).
+    termios t;
+    c.lf_returns = !(o.fd >= 0 && tcgetattr(o.fd, &t) == 0 && !((t.c_oflag & OPOST) && (t.c_oflag & ONLCR)));
     c.bits = {A_CHARTEXT, A_BOLD, A_BLINK, A_REVERSE, A_COLOR, pair_shift()};
     if (has_colors()) {
         c.setaf = cap("setaf");
@@ -204,13 +208,28 @@ void repaint_all()
     o.repaint = true;
 }
 
+void screen_repaint()
+{
+    if (screen_isopen())
+        repaint_all();
+}
+
+void screen_cleared()
+{
+    if (o.ours)
+        return;
+    o.repaint = true;
+    commit();
+}
+
 void commit()
 {
-    wnoutrefresh(stdscr);
-    if (!o.ours || o.repaint) {
+    if (!o.ours || o.repaint || !diff_can_send(o.diff, o.wanted, o.sent)) {
         // Curses paints the whole screen (or, on a terminal the game does not write to
         // itself, everything): it must know where the cursor is, and afterwards the terminal
-        // shows the window as it is.
+        // shows the window as it is. Its window keeps the rows drawn on since it last took
+        // them, however many commits of the game's own came between.
+        wnoutrefresh(stdscr);
         curses_takes_over();
         if (o.repaint)
             clearok(curscr, TRUE);

@@ -21,8 +21,11 @@ void output_resized();
 // Takes rows first..last of curses' window into the wanted cells, after curses drew there
 // itself (text it lays out, scrolling, line input).
 void take_rows(int first, int last);
-// The next commit lets curses paint the whole screen afresh (a clear, a resize).
+// The next commit lets curses paint the whole screen afresh (a resize, the player's redraw).
 void repaint_all();
+// The wanted cells were blanked. Where the game knows what the terminal shows, the next
+// commit sends only what differs from it; else curses paints the blank screen now.
+void screen_cleared();
 // Sends what changed since the last commit, in one write.
 void commit();
 // Moves the terminal's cursor back to where curses believes it is, before curses itself

@@ -187,13 +187,61 @@ TEST_F(UiOutput, ACommitSendsTheChangedCellsAndNothingElse)
     EXPECT_EQ(sent_since(output(), again), "") << "drawn again as it was: nothing to send";
 }
 
-// Curses paints the whole screen itself after a clear or a resize; what it leaves is what the
-// game takes as shown. Were that wrong, the text drawn again here would not be sent.
+// A clear is a change of the cells like any other: what the terminal shows already is not sent
+// again, and closing a page over the map sends only the cells where the two differ.
+TEST_F(UiOutput, AClearSendsOnlyWhatDiffersFromTheTerminal)
+{
+    // A dark map: unknown squares are blanks in black, lit ones dots, a wall in bold.
+    const auto draw_map = [] {
+        for (int r = 3; r <= 21; r++) {
+            std::vector<uint16_t> cells(60, ' ' | C_BLACK << 8);
+            if (r >= 8 && r <= 12)
+                for (int c = 20; c < 40; c++)
+                    cells[static_cast<std::size_t>(c)] = static_cast<uint16_t>(c == 20 ? '#' | C_GRAY << 8 : '.' | C_WHITE << 8);
+            my_putcells(20, r, cells.data(), 60);
+        }
+        my_setcolor(C_WHITE);
+        my_puts(1, 4, "Moves: 12");
+        my_gotoxy(45, 10);
+    };
+    draw_map();
+    my_refresh();
+    std::size_t before = output().size();
+    my_clrscr();
+    draw_map();
+    my_refresh();
+    EXPECT_EQ(sent_since(output(), before), "") << "cleared and drawn again as it was";
+
+    // A page over the top rows: its text, and blanks where the map showed something.
+    my_clrscr();
+    my_setcolor(C_LWHITE);
+    my_puts(30, 2, "Page");
+    my_puts(1, 9, "A line over the lit room");
+    my_refresh();
+    before = output().size();
+    my_clrscr();
+    draw_map();
+    my_refresh();
+    const std::string closed = sent_since(output(), before);
+    EXPECT_NE(closed.find("Moves: 12"), std::string::npos) << "the page had covered it";
+    EXPECT_NE(closed.find("...."), std::string::npos) << "the room's row under the page's line";
+    // 137 cells differ: the page's 4 and 24 of text, the 9 of the moves and the room's 100,
+    // which the page had blanked. A screen sent whole would be some 2,000 bytes.
+    EXPECT_LT(closed.size(), 250u) << closed;
+    EXPECT_EQ(closed.find("                                        "), std::string::npos)
+        << "the blanks of the dark map look as the page's did";
+    EXPECT_EQ(cells_against_window(), "");
+}
+
+// Curses paints the whole screen itself after a forced repaint or a resize; what it leaves is
+// what the game takes as shown. Were that wrong, the text drawn again here would not be sent.
 TEST_F(UiOutput, WhatCursesPaintedIsWhatTheGameTakesAsShown)
 {
     my_puts(5, 3, "kept");
     my_refresh();
     my_clrscr();
+    screen_repaint();
+    my_refresh();
     std::size_t before = output().size();
     my_puts(5, 3, "kept");
     my_refresh();
