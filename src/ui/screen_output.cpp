@@ -161,7 +161,9 @@ void output_start()
     output_size();
     o.sent = o.wanted;
     o.wanted.untouch();
-    o.repaint = false;
+    // The terminal's blanks are in its own colours until curses has painted them in the
+    // game's: the first commit lets it.
+    o.repaint = true;
     int y, x;
     getyx(stdscr, y, x);
     o.term = {y, x, 0, false};

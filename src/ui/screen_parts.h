@@ -13,8 +13,8 @@ screen_cell blank_cell();
 void window_size(int &rows, int &cols);
 // Blanks the whole screen in the plain look without counting as a clear of it.
 void erase_window();
-// Cells of the size of curses' window, blank as the window and the terminal are at the
-// set-up.
+// Cells of the size of curses' window, blank as the window is at the set-up; the first
+// commit has curses paint them.
 void output_start();
 // Cells of the window's new size, taken from it; curses paints them all at the next commit.
 void output_resized();
