@@ -81,8 +81,17 @@ key() { # pid key: sends one key and waits until the game has done with it
     wait_idle "$1" "$before"
 }
 
-more() { # pid: answers every "(more)" shown
-    while screen | grep -qF "(more)"; do key "$1" Space || return 1; done
+more() { # pid: answers every "(more)" shown, and a question with no
+    local s
+    while s=$(screen); do
+        if grep -qF "(more)" <<<"$s"; then
+            key "$1" Space || return 1
+        elif grep -qF "(y/N)?" <<<"$s"; then
+            key "$1" n || return 1
+        else
+            return 0
+        fi
+    done
 }
 
 # Character creation the quickest way: a generated name, male, the random path with its
@@ -126,6 +135,7 @@ walk() { # pid direction direction: STEPS steps, alternating between the two
     taken=$(($(moves_shown) - moves))
     if ((taken < steps * 9 / 10)); then
         echo "the walk took $taken moves in $steps steps" >&2
+        screen >&2
         return 1
     fi
 }

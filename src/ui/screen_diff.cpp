@@ -326,6 +326,43 @@ void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell n
 } // namespace
 
 
+bool format_plain(const char *cap, int a, int b, std::string &out)
+{
+    out.clear();
+    if (!cap)
+        return false;
+    int params[2] = {a, b};
+    int stack[4], depth = 0;
+    for (const char *p = cap; *p; p++) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        switch (*++p) {
+        case '%':
+            out += '%';
+            break;
+        case 'i':
+            params[0]++;
+            params[1]++;
+            break;
+        case 'p':
+            if ((p[1] != '1' && p[1] != '2') || depth == 4)
+                return false;
+            stack[depth++] = params[*++p - '1'];
+            break;
+        case 'd':
+            if (depth == 0)
+                return false;
+            out += std::to_string(stack[--depth]);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
 {
     d.caps = caps;

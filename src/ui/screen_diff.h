@@ -104,6 +104,11 @@ struct screen_diff {
     std::vector<int> pending; // the cells of a commit that wait for their class of attributes
 };
 
+// Formats a capability made of literal bytes and decimal parameters (%p1, %p2, %d, %i, %%),
+// as most cursor moves are, into out without the terminfo interpreter; false for any other,
+// which the interpreter must format.
+bool format_plain(const char *cap, int a, int b, std::string &out);
+
 void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols);
 screen_cell look_of(const screen_diff &d, screen_cell cell);
 // False when the last cell is to change on a terminal that cannot write it without scrolling

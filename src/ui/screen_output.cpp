@@ -42,6 +42,10 @@ bool flag(const char *name)
 
 std::string format_cap(const char *capability, int a, int b)
 {
+    // The interpreter costs a hundred times more, and a commit may need tens of new moves.
+    std::string plain;
+    if (format_plain(capability, a, b, plain))
+        return plain;
     const char *s = tiparm(capability, a, b);
     return s ? s : "";
 }

@@ -233,6 +233,36 @@ TEST_F(UiOutput, AClearSendsOnlyWhatDiffersFromTheTerminal)
     EXPECT_EQ(cells_against_window(), "");
 }
 
+// The moves and colours of the terminal, and parameterised capabilities of other shapes,
+// come out of the game's own formatting as out of terminfo's, or are left to terminfo.
+TEST_F(UiOutput, PlainCapabilitiesAreFormattedAsTerminfoFormatsThem)
+{
+    std::vector<std::string> caps;
+    for (const char *name : {"cup", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "setaf", "setab"}) {
+        const char *cap = tigetstr(name);
+        if (cap && cap != reinterpret_cast<char *>(-1))
+            caps.push_back(cap);
+    }
+    ASSERT_GE(caps.size(), 4u) << "the terminal's moves";
+    for (const char *cap : {"\033[%i%p1%d;%p2%dH", "\033[%p2%d;%p1%dR", "%p1%d%%%p2%d", "x$<5>\033[%p1%dC"})
+        caps.push_back(cap);
+    for (const std::string &cap : caps) {
+        SCOPED_TRACE(cap);
+        for (int a = 0; a < 100; a += 7)
+            for (int b = 0; b < 100; b += 9) {
+                std::string plain;
+                ASSERT_TRUE(format_plain(cap.c_str(), a, b, plain));
+                EXPECT_EQ(plain, std::string(tiparm(cap.c_str(), a, b)));
+            }
+    }
+    for (const char *cap : {"\033[%p1%{8}%+%dm", "\033[%?%p1%{8}%<%t3%p1%d%e9%p1%d%;m", "\033[%p1%2dG",
+                            "%p1%c", "\033[%p3%dm", "\033[%dm", "\033[%"}) {
+        SCOPED_TRACE(cap);
+        std::string plain;
+        EXPECT_FALSE(format_plain(cap, 3, 4, plain));
+    }
+}
+
 // Curses paints the whole screen itself after a forced repaint or a resize; what it leaves is
 // what the game takes as shown. Were that wrong, the text drawn again here would not be sent.
 TEST_F(UiOutput, WhatCursesPaintedIsWhatTheGameTakesAsShown)
