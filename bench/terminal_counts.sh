@@ -6,10 +6,10 @@
 #                 town, lit by the start kit's lantern; its staircase is painted in the town
 #                 with the map editor (cheat mode)
 #   maze-B        the same on the first level of the Caverns of Tha'nthol, a maze, reached
-#                 over the wilderness roads
+#                 over the wilderness roads; its goal names the cells a step changes there
 #   pack-B        bytes sent when the pack (i), the manual (? m) and the key list (? k)
-#   manual-B      close over that dungeon level's map; their goal is the number of cells
-#   keys-B        of the page and the map that differ (as text), each of which must be sent
+#   manual-B      close over that dungeon level's map; their goal follows from the cells of
+#   keys-B        the page and the map that differ, each of which must be sent
 #   wakeups/3s    times the process ran while waiting 3 s for a key (/proc/PID/schedstat)
 #   hwm-kB        peak resident memory at the first screen ("[continue]") and on the map
 #                 after character creation
@@ -162,15 +162,15 @@ floor_dir() { # x y [ax ay]
         }'
 }
 
-# Off the staircase onto the floor, then back and forth between two squares of floor.
-walk_floor() { # pid
+# Off the staircase onto the floor; prints the direction to a second square of floor, where
+# the walk goes back and forth.
+off_the_stairs() { # pid
     local pid=$1 x y x1 y1 d
     read -r x y < <(cursor)
     d=$(floor_dir "$x" "$y") || { echo "no floor beside the player" >&2; return 1; }
     key "$pid" "$d" && more "$pid" || return 1
     read -r x1 y1 < <(cursor)
-    d=$(floor_dir "$x1" "$y1" "$x" "$y") || { echo "no second square of floor" >&2; return 1; }
-    walk "$pid" "$d" $((10 - d))
+    floor_dir "$x1" "$y1" "$x" "$y" || { echo "no second square of floor" >&2; return 1; }
 }
 
 # The start kit's lantern into the tool slot, back on the map.
@@ -259,32 +259,68 @@ into_maze() { # pid
     key "$pid" '>' && wait_text "Caverns of Tha'nthol" && more "$pid"
 }
 
-# The cells of two screens that differ, as text.
-cells_differing() { # screen screen
-    awk -v a="$1" -v b="$2" 'BEGIN {
-        n = split(a, ra, "\n"); m = split(b, rb, "\n")
-        for (r = 1; r <= (n > m ? n : m); r++)
-            for (c = 1; c <= 80; c++) {
-                x = substr(ra[r], c, 1); y = substr(rb[r], c, 1)
-                if ((x == "" ? " " : x) != (y == "" ? " " : y))
-                    d++
+# The screen with its attributes, one cell a line as it looks: a blank by its background (in
+# reverse by its foreground and bold) and blinking, anything else by all of it; "?" for the
+# blanks past a row's last written cell, which the capture leaves out with their looks.
+cells() {
+    t capture-pane -e -p -t g | awk '
+        BEGIN { fg = bg = "d"; bold = blink = rev = 0 }
+        {
+            n = length($0); col = 0
+            for (i = 1; i <= n; i++) {
+                ch = substr($0, i, 1)
+                if (ch == "\033") {
+                    j = i + 2; params = ""
+                    while (j <= n && substr($0, j, 1) !~ /[A-Za-z]/)
+                        params = params substr($0, j++, 1)
+                    if (substr($0, j, 1) == "m") {
+                        np = split(params, p, ";")
+                        if (np == 0)
+                            p[np = 1] = 0
+                        for (k = 1; k <= np; k++) {
+                            v = p[k] + 0
+                            if (v == 0) { fg = bg = "d"; bold = blink = rev = 0 }
+                            else if (v == 1) bold = 1
+                            else if (v == 5) blink = 1
+                            else if (v == 7) rev = 1
+                            else if (v == 22) bold = 0
+                            else if (v == 25) blink = 0
+                            else if (v == 27) rev = 0
+                            else if (v >= 30 && v <= 37 || v == 39) fg = v == 39 ? "d" : v - 30
+                            else if (v >= 40 && v <= 47 || v == 49) bg = v == 49 ? "d" : v - 40
+                        }
+                    }
+                    i = j
+                    continue
+                }
+                print ch == " " ? (rev ? "r" fg bold blink : "b" bg blink) : ch fg bg bold blink rev
+                col++
             }
-        print d + 0
-    }'
+            for (; col < 80; col++)
+                print "?"
+        }'
+}
+
+# The cells of two screens of cells() that differ; a blank left out matches any blank.
+cells_differing() { # file file
+    paste -d ' ' "$1" "$2" | awk '
+        $1 != $2 && !($1 == "?" && $2 ~ /^[b?]/) && !($2 == "?" && $1 ~ /^[b?]/) { d++ }
+        END { print d + 0 }'
 }
 
 # Opens a page with its keys, closes it and prints the bytes of the close and the cells that
 # differ.
 close_page() { # pid text-on-the-page closing-key opening-keys...
-    local pid=$1 text=$2 close=$3 k page b0 b1
+    local pid=$1 text=$2 close=$3 k b0 b1
     shift 3
     for k in "$@"; do key "$pid" "$k" || return 1; done
     wait_text "$text" || return 1
-    page=$(screen)
+    cells >"$work/page"
     b0=$(field "$pid" wchar io)
     key "$pid" "$close" && wait_text "Moves:" || return 1
     b1=$(field "$pid" wchar io)
-    echo "$((b1 - b0)) $(cells_differing "$page" "$(screen)")"
+    cells >"$work/map"
+    echo "$((b1 - b0)) $(cells_differing "$work/page" "$work/map")"
 }
 
 per_step() { awk -v a="$1" -v b="$2" -v n="$steps" 'BEGIN {printf "%.1f", (b - a) / n}'; }
@@ -317,12 +353,13 @@ plain_run() {
 dungeon_run() {
     start_game "$bin"
     wait_text "[continue]" || return 1
-    local pid b0 b1
+    local pid b0 b1 d
     pid=$(game_pid)
     t send-keys -t g Space
     create "$pid" && settle "$pid" && into_dungeon "$pid" && lantern "$pid" || return 1
+    d=$(off_the_stairs "$pid") || return 1
     b0=$(field "$pid" wchar io)
-    walk_floor "$pid" || return 1
+    walk "$pid" "$d" $((10 - d)) || return 1
     b1=$(field "$pid" wchar io)
     dungeon=$(per_step "$b0" "$b1")
     read -r pack pack_cells < <(close_page "$pid" "Total of" Escape i) || return 1
@@ -334,14 +371,20 @@ dungeon_run() {
 maze_run() {
     start_game "$bin"
     wait_text "[continue]" || return 1
-    local pid b0 b1
+    local pid b0 b1 d
     pid=$(game_pid)
     t send-keys -t g Space
     create "$pid" && settle "$pid" && into_maze "$pid" && lantern "$pid" || return 1
+    d=$(off_the_stairs "$pid") || return 1
     b0=$(field "$pid" wchar io)
-    walk_floor "$pid" || return 1
+    walk "$pid" "$d" $((10 - d)) || return 1
     b1=$(field "$pid" wchar io)
     maze=$(per_step "$b0" "$b1")
+    # Back and forth, every step changes the same cells as the next one.
+    cells >"$work/before"
+    key "$pid" $((steps % 2 ? 10 - d : d)) || return 1
+    cells >"$work/after"
+    maze_cells=$(cells_differing "$work/before" "$work/after")
 }
 
 callgrind_total() { # pid: dumps the counters now and prints the instructions counted so far
@@ -370,7 +413,7 @@ callgrind_run() {
 have_valgrind=0
 command -v valgrind >/dev/null && command -v callgrind_control >/dev/null && have_valgrind=1
 
-format='%-6s %11s %7s %9s %7s %7s %8s %7s %10s %12s %10s %10s %8s\n'
+format='%-6s %11s %7s %9s %11s %7s %8s %7s %10s %12s %10s %10s %8s\n'
 columns=(writes/step town-B dungeon-B maze-B pack-B manual-B keys-B wakeups/3s hwm-first-kB hwm-map-kB start-Ir step-Ir)
 # shellcheck disable=SC2059
 printf "$format" run "${columns[@]}"
@@ -384,7 +427,7 @@ for ((r = 1; r <= runs; r++)); do
     figures=("$writes" "$town" "$dungeon" "$maze" "$pack" "$manual" "$keylist" "$wakeups" "$hwm_first" "$hwm_map" "$start_ir" "$step_ir")
     # shellcheck disable=SC2059
     printf "$format" "$r" "${figures[@]}"
-    echo "${figures[*]} $pack_cells $manual_cells $keys_cells" >>"$work/all"
+    echo "${figures[*]} $maze_cells $pack_cells $manual_cells $keys_cells" >>"$work/all"
 done
 med() { awk -v c="$1" '{print $c}' "$work/all" | grep -v '^-$' | median; }
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
@@ -392,5 +435,11 @@ medians=()
 for ((c = 1; c <= ${#columns[@]}; c++)); do medians+=("$(med "$c")"); done
 # shellcheck disable=SC2059
 printf "$format" median "${medians[@]}"
+# A step at most NetHack's bytes of a dungeon step, the maze's too (the cells a step there
+# changes in brackets); a page's close only the cells that differ, each once, with the moves
+# and colours between them at half a byte a cell, no more: without an erase in the
+# background colour (no bce) every cell of text must be written over with a blank.
+goal() { awk -v n="$1" 'BEGIN {printf "<=%d", n * 1.5 + 0.5}'; }
 # shellcheck disable=SC2059
-printf "$format" goal 1 "<=101" "<=101" "<=101" "$(med 13)" "$(med 14)" "$(med 15)" 0 - - - -
+printf "$format" goal 1 "<=101" "<=101" "<=101 ($(med 13))" "$(goal "$(med 14)")" "$(goal "$(med 15)")" \
+    "$(goal "$(med 16)")" 0 - - - -

@@ -448,7 +448,9 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
                 continue;
             const screen_cell look = blank ? look_to_write(d, w[c], term.look) : look_of(d, w[c]);
             const int cls = class_of(d, look);
-            if (cls == first || look == term.look) {
+            // The cell under the cursor waits, to go last where it can: the cursor stays on
+            // it after the commit (the player on the map).
+            if ((cls == first || look == term.look) && !(r == wy && c == wx)) {
                 send(r, c, w[c], look);
                 continue;
             }
@@ -469,7 +471,11 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
                 (adds == best_adds && __builtin_popcount(k) < __builtin_popcount(next)))
                 next = k;
         }
+        int others = 0;
+        for (int k = 0; k < 8; k++)
+            others += k == next ? 0 : in_class[k];
         std::size_t kept = 0;
+        int held = -1;
         for (std::size_t i = 0; i < left; i++) {
             const int entry = waiting[i], cls = entry & 7, at = entry >> 4;
             const bool blank = (entry & 8) != 0;
@@ -478,6 +484,10 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
                 continue;
             }
             const int r = at / cols, c = at % cols;
+            if (r == wy && c == wx && others == 0 && cls == next) {
+                held = entry;
+                continue;
+            }
             const screen_cell cell = want.row(r)[c];
             const screen_cell look = blank ? look_to_write(d, cell, term.look) : look_of(d, cell);
             if (blank && look != term.look && class_of(d, look) != next) {
@@ -486,6 +496,12 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
             }
             in_class[cls]--;
             send(r, c, cell, look);
+        }
+        if (held >= 0) {
+            const int at = held >> 4, r = at / cols, c = at % cols;
+            const screen_cell cell = want.row(r)[c];
+            in_class[next]--;
+            send(r, c, cell, (held & 8) ? look_to_write(d, cell, term.look) : look_of(d, cell));
         }
         left = kept;
     }

@@ -264,6 +264,14 @@ TEST_F(DiffTest, OneClassOfAttributesAfterTheOther)
                             "\033[H\033[m\033[37m\033[40m");              // and taken off once
 }
 
+TEST_F(DiffTest, TheCellUnderTheCursorGoesLast)
+{
+    // The player, where the cursor stays, and a square below him that changed too.
+    put(2, 5, "@");
+    put(4, 5, ".");
+    EXPECT_EQ(commit(2, 5), "\033[5;6H.\033[3d\b@\b");
+}
+
 TEST_F(DiffTest, ALineFeedServesWhereItOnlyMovesDown)
 {
     for (bool returns : {true, false}) {
