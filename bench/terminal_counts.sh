@@ -424,7 +424,8 @@ for ((r = 1; r <= runs; r++)); do
     maze_run || exit 1
     start_ir=- step_ir=-
     if ((have_valgrind)); then callgrind_run || exit 1; fi
-    figures=("$writes" "$town" "$dungeon" "$maze" "$pack" "$manual" "$keylist" "$wakeups" "$hwm_first" "$hwm_map" "$start_ir" "$step_ir")
+    figures=("$writes" "$town" "$dungeon" "$maze" "$pack" "$manual" "$keylist" "$wakeups" "$hwm_first" "$hwm_map"
+        "$start_ir" "$step_ir")
     # shellcheck disable=SC2059
     printf "$format" "$r" "${figures[@]}"
     echo "${figures[*]} $maze_cells $pack_cells $manual_cells $keys_cells" >>"$work/all"

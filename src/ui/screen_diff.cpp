@@ -1,6 +1,7 @@
 // The bytes of a commit: cells that differ, cheap cursor moves, attributes as they change.
 #include "ui/screen_diff.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -140,7 +141,7 @@ const std::string &switch_bytes(screen_diff &d, screen_cell from, screen_cell to
 
 void switch_to(screen_diff &d, terminal_state &term, screen_cell look, std::string &out)
 {
-    if (look == term.look)
+    if (look == term.look && term.colours_known)
         return;
     out += switch_bytes(d, term.look, look, term.colours_known);
     term.look = look;
@@ -195,7 +196,7 @@ void consider_gap(screen_diff &d, const cell_grid &shown, const terminal_state &
     int len = 0;
     for (int k = from; k < c && len < best.len; k++) {
         const screen_cell l = look_to_write(d, line[k], look);
-        if (l != look) {
+        if (l != look || !known) {
             len += static_cast<int>(switch_bytes(d, look, l, known).size());
             look = l;
             known = true;
@@ -204,9 +205,10 @@ void consider_gap(screen_diff &d, const cell_grid &shown, const terminal_state &
     }
     if (len >= best.len)
         return;
-    const int after = look == next ? 0 : static_cast<int>(switch_bytes(d, look, next, known).size());
-    const int before =
-        term.look == next ? 0 : static_cast<int>(switch_bytes(d, term.look, next, term.colours_known).size());
+    const int after = look == next && known ? 0 : static_cast<int>(switch_bytes(d, look, next, known).size());
+    const int before = term.look == next && term.colours_known
+                           ? 0
+                           : static_cast<int>(switch_bytes(d, term.look, next, term.colours_known).size());
     len += after - before;
     if (len < best.len)
         best = {len, MOVE_GAP, nullptr, nullptr, c - from, look};
@@ -325,7 +327,6 @@ void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell n
 
 } // namespace
 
-
 bool format_plain(const char *cap, int a, int b, std::string &out)
 {
     out.clear();
@@ -399,8 +400,11 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
     const bool corner_wraps = cp.am && !cp.xenl;
     const bool corner_ok = !corner_wraps || (cp.smam && cp.rmam);
     const auto send = [&](int r, int c, screen_cell cell, screen_cell look) {
-        move_to(d, sent, r, c, look, term, out);
-        switch_to(d, term, look, out);
+        // Most cells follow the last in its look.
+        if (term.row != r || term.col != c)
+            move_to(d, sent, r, c, look, term, out);
+        if (look != term.look || !term.colours_known)
+            switch_to(d, term, look, out);
         const bool corner = r == rows - 1 && c == cols - 1;
         if (corner && corner_wraps)
             out += cp.rmam;
@@ -423,7 +427,7 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
     std::vector<int> &waiting = d.pending;
     waiting.clear();
     int in_class[8] = {};
-    const int first = class_of(d, term.look);
+    const int first_class = class_of(d, term.look);
     const int top = want.top < 0 ? 0 : want.top, bottom = want.bottom < rows ? want.bottom : rows - 1;
     want.top = rows;
     want.bottom = -1;
@@ -450,7 +454,7 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
             const int cls = class_of(d, look);
             // The cell under the cursor waits, to go last where it can: the cursor stays on
             // it after the commit (the player on the map).
-            if ((cls == first || look == term.look) && !(r == wy && c == wx)) {
+            if ((cls == first_class || look == term.look) && !(r == wy && c == wx)) {
                 send(r, c, w[c], look);
                 continue;
             }
@@ -467,8 +471,8 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
             if (!in_class[k])
                 continue;
             const bool adds = (now & ~k) == 0, best_adds = next >= 0 && (now & ~next) == 0;
-            if (next < 0 || (adds && !best_adds) ||
-                (adds == best_adds && __builtin_popcount(k) < __builtin_popcount(next)))
+            const bool fewer = next >= 0 && std::popcount(unsigned(k)) < std::popcount(unsigned(next));
+            if (next < 0 || (adds && !best_adds) || (adds == best_adds && fewer))
                 next = k;
         }
         int others = 0;

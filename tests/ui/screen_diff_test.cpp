@@ -135,11 +135,11 @@ TEST_F(DiffTest, EndsInThePlainLook)
 
 TEST_F(DiffTest, ColoursUnknownAreSetInFull)
 {
-    // As after curses painted: its plain look, in whatever colours that shows.
+    // As after curses painted: its plain look, in colours that may not be the game's.
     term = {0, 0, 0, false};
     put(0, 0, "a");
     put(0, 1, "b", pair(1));
-    EXPECT_EQ(commit(0, 2), "a\033[31m\033[40mb\033[37m");
+    EXPECT_EQ(commit(0, 2), "\033[37m\033[40ma\033[31mb\033[37m");
 }
 
 TEST_F(DiffTest, MovesTheCheapestWay)

@@ -197,7 +197,8 @@ TEST_F(UiOutput, AClearSendsOnlyWhatDiffersFromTheTerminal)
             std::vector<uint16_t> cells(60, ' ' | C_BLACK << 8);
             if (r >= 8 && r <= 12)
                 for (int c = 20; c < 40; c++)
-                    cells[static_cast<std::size_t>(c)] = static_cast<uint16_t>(c == 20 ? '#' | C_GRAY << 8 : '.' | C_WHITE << 8);
+                    cells[static_cast<std::size_t>(c)] =
+                        static_cast<uint16_t>(c == 20 ? '#' | C_GRAY << 8 : '.' | C_WHITE << 8);
             my_putcells(20, r, cells.data(), 60);
         }
         my_setcolor(C_WHITE);
