@@ -511,5 +511,7 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
     }
     if (wy >= 0 && wx >= 0 && wy < rows && wx < cols)
         move_to(d, sent, wy, wx, 0, term, out);
-    switch_to(d, term, 0, out);
+    // Colours not known yet stay so: nothing was drawn in them.
+    if (term.look != 0)
+        switch_to(d, term, 0, out);
 }
