@@ -329,19 +329,22 @@ void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell n
 
 bool format_plain(const char *cap, int a, int b, std::string &out)
 {
-    out.clear();
     if (!cap)
         return false;
+    char buf[64];
+    int n = 0;
     int params[2] = {a, b};
     int stack[4], depth = 0;
     for (const char *p = cap; *p; p++) {
+        if (n > static_cast<int>(sizeof buf) - 12)
+            return false;
         if (*p != '%') {
-            out += *p;
+            buf[n++] = *p;
             continue;
         }
         switch (*++p) {
         case '%':
-            out += '%';
+            buf[n++] = '%';
             break;
         case 'i':
             params[0]++;
@@ -352,15 +355,25 @@ bool format_plain(const char *cap, int a, int b, std::string &out)
                 return false;
             stack[depth++] = params[*++p - '1'];
             break;
-        case 'd':
-            if (depth == 0)
+        case 'd': {
+            if (depth == 0 || stack[depth - 1] < 0)
                 return false;
-            out += std::to_string(stack[--depth]);
+            unsigned v = static_cast<unsigned>(stack[--depth]);
+            char digits[10];
+            int k = 0;
+            do {
+                digits[k++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v);
+            while (k)
+                buf[n++] = digits[--k];
             break;
+        }
         default:
             return false;
         }
     }
+    out.assign(buf, static_cast<std::size_t>(n));
     return true;
 }
 

@@ -22,6 +22,8 @@ struct output {
     terminal_state term;
     // Curses does not know where the cursor is: the game wrote since curses last did.
     bool curses_lost = false;
+    // The cursor as curses' idea of the screen last took it.
+    int staged_y = -1, staged_x = -1;
     std::string out;
     // Curses' window as a window of its own on the same cells: reading it moves only its own
     // cursor, so the window's cursor keeps what curses knows of it (that it wrapped).
@@ -230,11 +232,12 @@ void screen_cleared()
 
 void commit()
 {
+    int y, x;
+    getyx(stdscr, y, x);
     if (!o.ours || o.repaint || !diff_can_send(o.diff, o.wanted, o.sent)) {
         // Curses paints the whole screen (or, on a terminal the game does not write to
         // itself, everything): it must know where the cursor is, and afterwards the terminal
-        // shows the window as it is. Its window keeps the rows drawn on since it last took
-        // them, however many commits of the game's own came between.
+        // shows the window as it is.
         wnoutrefresh(stdscr);
         curses_takes_over();
         if (o.repaint)
@@ -243,14 +246,21 @@ void commit()
         o.repaint = false;
         o.sent.cells = o.wanted.cells;
         o.wanted.untouch();
-        int y, x;
         getyx(stdscr, y, x);
         o.term = {y, x, 0, false};
         o.curses_lost = false;
+        o.staged_y = y;
+        o.staged_x = x;
         return;
     }
-    int y, x;
-    getyx(stdscr, y, x);
+    // Curses keeps its own idea of the screen up to date as well, which it paints by itself
+    // when the game comes back from a suspend; what was drawn is in the rows of the wanted
+    // cells touched since the last commit.
+    if (o.wanted.top <= o.wanted.bottom || y != o.staged_y || x != o.staged_x) {
+        wnoutrefresh(stdscr);
+        o.staged_y = y;
+        o.staged_x = x;
+    }
     o.out.clear();
     diff_screen(o.diff, o.wanted, o.sent, y, x, o.term, o.out);
     send(o.out);
