@@ -54,7 +54,12 @@ void my_refresh();
 // Stages what was drawn for the next refresh (my_refresh, a key wait or a pause) without
 // writing to the terminal: a turn draws in several places and goes out in one write.
 void my_refresh_later();
+// Blanks the screen for what is drawn next; the next refresh sends only what differs from
+// what the terminal shows.
 void my_clrscr();
+// The next refresh paints the whole screen afresh, whatever the terminal shows now (for the
+// player's redraw, when something else has written over it).
+void screen_repaint();
 // Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
 unsigned screen_clears();
 void my_clr2bot();

@@ -1,10 +1,24 @@
 // The bytes of a commit: cells that differ, cheap cursor moves, attributes as they change.
 #include "ui/screen_diff.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
+screen_cell look_of(const screen_diff &d, screen_cell cell)
+{
+    const cell_bits &b = d.caps.bits;
+    return cell & (b.bold | b.blink | b.reverse | b.pair);
+}
+
 namespace {
+
+// The attributes of a look as a class: bold 1, blink 2, reverse 4.
+int class_of(const screen_diff &d, screen_cell look)
+{
+    const cell_bits &b = d.caps.bits;
+    return ((look & b.bold) ? 1 : 0) | ((look & b.blink) ? 2 : 0) | ((look & b.reverse) ? 4 : 0);
+}
 
 enum move_kind { MOVE_NONE, MOVE_PARAM, MOVE_REPEAT, MOVE_GAP };
 
@@ -43,6 +57,43 @@ void colours_of(const screen_diff &d, screen_cell look, short &fg, short &bg)
     const std::size_t pair = (look & d.caps.bits.pair) >> d.caps.bits.pair_shift;
     fg = pair < d.caps.fg.size() ? d.caps.fg[pair] : 7;
     bg = pair < d.caps.bg.size() ? d.caps.bg[pair] : 0;
+}
+
+bool is_blank(const screen_diff &d, screen_cell cell)
+{
+    const unsigned ch = cell & d.caps.bits.text;
+    return ch <= ' ' || ch == 127;
+}
+
+// What a blank in a look shows: its background, or in reverse its foreground, which bold may
+// brighten; blinking may brighten either. Blanks of the same key look alike.
+uint32_t blank_key(const screen_diff &d, screen_cell look)
+{
+    const cell_bits &b = d.caps.bits;
+    short fg, bg;
+    colours_of(d, look, fg, bg);
+    const bool reverse = (look & b.reverse) != 0;
+    return static_cast<uint32_t>(static_cast<uint16_t>(reverse ? fg : bg)) << 8 | (reverse ? 1u : 0u) |
+           ((look & b.blink) ? 2u : 0u) | (reverse && (look & b.bold) ? 4u : 0u);
+}
+
+// Two cells the terminal shows alike.
+bool shown_alike(const screen_diff &d, screen_cell a, screen_cell b)
+{
+    return a == b ||
+           (is_blank(d, a) && is_blank(d, b) && blank_key(d, look_of(d, a)) == blank_key(d, look_of(d, b)));
+}
+
+// The look a cell is written in from the terminal's look: a blank that looks the same in
+// the terminal's look is written in it, any other blank without the bold it cannot show.
+screen_cell look_to_write(const screen_diff &d, screen_cell cell, screen_cell now)
+{
+    const screen_cell look = look_of(d, cell);
+    if (look == now || !is_blank(d, cell))
+        return look;
+    if (blank_key(d, now) == blank_key(d, look))
+        return now;
+    return look & d.caps.bits.reverse ? look : look & ~d.caps.bits.bold;
 }
 
 // The bytes from one look to another. Attributes go off only all together (sgr0), which also
@@ -90,7 +141,7 @@ const std::string &switch_bytes(screen_diff &d, screen_cell from, screen_cell to
 
 void switch_to(screen_diff &d, terminal_state &term, screen_cell look, std::string &out)
 {
-    if (look == term.look)
+    if (look == term.look && term.colours_known)
         return;
     out += switch_bytes(d, term.look, look, term.colours_known);
     term.look = look;
@@ -110,7 +161,7 @@ void consider_repeat(move_part &best, const char *single, int n)
         best = {len, MOVE_REPEAT, nullptr, single, n, 0};
 }
 
-// From row `from` to row r in the same column. A line feed may also return the carriage, so
+// From row `from` to row r in the same column. Where a line feed also returns the carriage,
 // it only serves once the cursor is in the first column anyway.
 move_part vertical(screen_diff &d, int from, int r, bool in_first_column)
 {
@@ -124,7 +175,7 @@ move_part vertical(screen_diff &d, int from, int r, bool in_first_column)
     if (n > 0) {
         if (c.cud)
             consider_param(best, formatted(d, d.cud, n, c.cud, n, 0));
-        if (c.cud1 && (in_first_column || !std::strchr(c.cud1, '\n')))
+        if (c.cud1 && (in_first_column || !c.lf_returns || !std::strchr(c.cud1, '\n')))
             consider_repeat(best, c.cud1, n);
     } else {
         if (c.cuu)
@@ -144,8 +195,8 @@ void consider_gap(screen_diff &d, const cell_grid &shown, const terminal_state &
     bool known = term.colours_known;
     int len = 0;
     for (int k = from; k < c && len < best.len; k++) {
-        const screen_cell l = look_of(d, line[k]);
-        if (l != look) {
+        const screen_cell l = look_to_write(d, line[k], look);
+        if (l != look || !known) {
             len += static_cast<int>(switch_bytes(d, look, l, known).size());
             look = l;
             known = true;
@@ -154,9 +205,10 @@ void consider_gap(screen_diff &d, const cell_grid &shown, const terminal_state &
     }
     if (len >= best.len)
         return;
-    const int after = look == next ? 0 : static_cast<int>(switch_bytes(d, look, next, known).size());
-    const int before =
-        term.look == next ? 0 : static_cast<int>(switch_bytes(d, term.look, next, term.colours_known).size());
+    const int after = look == next && known ? 0 : static_cast<int>(switch_bytes(d, look, next, known).size());
+    const int before = term.look == next && term.colours_known
+                           ? 0
+                           : static_cast<int>(switch_bytes(d, term.look, next, term.colours_known).size());
     len += after - before;
     if (len < best.len)
         best = {len, MOVE_GAP, nullptr, nullptr, c - from, look};
@@ -202,7 +254,7 @@ void emit(screen_diff &d, const cell_grid &shown, terminal_state &term, int r, i
     case MOVE_GAP: {
         const screen_cell *line = shown.row(r);
         for (int k = from; k < from + m.count; k++) {
-            switch_to(d, term, look_of(d, line[k]), out);
+            switch_to(d, term, look_to_write(d, line[k], term.look), out);
             out += char_of(d, line[k]);
         }
         break;
@@ -275,10 +327,54 @@ void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell n
 
 } // namespace
 
-screen_cell look_of(const screen_diff &d, screen_cell cell)
+bool format_plain(const char *cap, int a, int b, std::string &out)
 {
-    const cell_bits &b = d.caps.bits;
-    return cell & (b.bold | b.blink | b.reverse | b.pair);
+    if (!cap)
+        return false;
+    char buf[64];
+    int n = 0;
+    int params[2] = {a, b};
+    int stack[4], depth = 0;
+    for (const char *p = cap; *p; p++) {
+        if (n > static_cast<int>(sizeof buf) - 12)
+            return false;
+        if (*p != '%') {
+            buf[n++] = *p;
+            continue;
+        }
+        switch (*++p) {
+        case '%':
+            buf[n++] = '%';
+            break;
+        case 'i':
+            params[0]++;
+            params[1]++;
+            break;
+        case 'p':
+            if ((p[1] != '1' && p[1] != '2') || depth == 4)
+                return false;
+            stack[depth++] = params[*++p - '1'];
+            break;
+        case 'd': {
+            if (depth == 0 || stack[depth - 1] < 0)
+                return false;
+            unsigned v = static_cast<unsigned>(stack[--depth]);
+            char digits[10];
+            int k = 0;
+            do {
+                digits[k++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v);
+            while (k)
+                buf[n++] = digits[--k];
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    out.assign(buf, static_cast<std::size_t>(n));
+    return true;
 }
 
 void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
@@ -299,6 +395,14 @@ void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
         r = {};
 }
 
+bool diff_can_send(const screen_diff &d, const cell_grid &want, const cell_grid &sent)
+{
+    const terminal_caps &cp = d.caps;
+    if (!cp.am || cp.xenl || (cp.smam && cp.rmam) || d.rows <= 0 || d.cols <= 0)
+        return true;
+    return shown_alike(d, want.row(d.rows - 1)[d.cols - 1], sent.row(d.rows - 1)[d.cols - 1]);
+}
+
 void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
                  std::string &out)
 {
@@ -308,7 +412,39 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
     // wrap can be switched off meanwhile; without that it stays as it is.
     const bool corner_wraps = cp.am && !cp.xenl;
     const bool corner_ok = !corner_wraps || (cp.smam && cp.rmam);
-    for (int r = 0; r < rows; r++) {
+    const auto send = [&](int r, int c, screen_cell cell, screen_cell look) {
+        // Most cells follow the last in its look.
+        if (term.row != r || term.col != c)
+            move_to(d, sent, r, c, look, term, out);
+        if (look != term.look || !term.colours_known)
+            switch_to(d, term, look, out);
+        const bool corner = r == rows - 1 && c == cols - 1;
+        if (corner && corner_wraps)
+            out += cp.rmam;
+        out += char_of(d, cell);
+        if (corner && corner_wraps)
+            out += cp.smam;
+        sent.row(r)[c] = cell;
+        // After the last column the cursor is in no certain place.
+        if (c + 1 < cols) {
+            term.col = c + 1;
+        } else {
+            term.row = term.col = -1;
+        }
+    };
+    // Attributes go off only all together, with the colours: the cells are sent class of
+    // attributes by class, each adding attributes to the last where it can. The terminal's
+    // class goes first, as the rows are looked at; the others wait, as row * cols + column
+    // with their class. A blank that looks the same in the terminal's look goes with
+    // whichever class is being sent.
+    std::vector<int> &waiting = d.pending;
+    waiting.clear();
+    int in_class[8] = {};
+    const int first_class = class_of(d, term.look);
+    const int top = want.top < 0 ? 0 : want.top, bottom = want.bottom < rows ? want.bottom : rows - 1;
+    want.top = rows;
+    want.bottom = -1;
+    for (int r = top; r <= bottom; r++) {
         const std::size_t k = static_cast<std::size_t>(r);
         const int from = want.first[k], to = want.last[k] < cols ? want.last[k] : cols - 1;
         if (from > to)
@@ -320,27 +456,75 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
         for (int c = from < 0 ? 0 : from; c <= to; c++) {
             if (w[c] == s[c])
                 continue;
-            const bool corner = r == rows - 1 && c == cols - 1;
-            if (corner && !corner_ok)
+            const bool blank = is_blank(d, w[c]);
+            if (blank && shown_alike(d, w[c], s[c])) {
+                s[c] = w[c];
                 continue;
-            const screen_cell look = look_of(d, w[c]);
-            move_to(d, sent, r, c, look, term, out);
-            switch_to(d, term, look, out);
-            if (corner && corner_wraps)
-                out += cp.rmam;
-            out += char_of(d, w[c]);
-            if (corner && corner_wraps)
-                out += cp.smam;
-            s[c] = w[c];
-            // After the last column the cursor is in no certain place.
-            if (c + 1 < cols) {
-                term.col = c + 1;
-            } else {
-                term.row = term.col = -1;
             }
+            if (r == rows - 1 && c == cols - 1 && !corner_ok)
+                continue;
+            const screen_cell look = blank ? look_to_write(d, w[c], term.look) : look_of(d, w[c]);
+            const int cls = class_of(d, look);
+            // The cell under the cursor waits, to go last where it can: the cursor stays on
+            // it after the commit (the player on the map).
+            if ((cls == first_class || look == term.look) && !(r == wy && c == wx)) {
+                send(r, c, w[c], look);
+                continue;
+            }
+            const int waits = blank ? class_of(d, look_to_write(d, w[c], 0)) : cls;
+            waiting.push_back((r * cols + c) << 4 | (blank ? 8 : 0) | waits);
+            in_class[waits]++;
         }
+    }
+    std::size_t left = waiting.size();
+    while (left > 0) {
+        const int now = class_of(d, term.look);
+        int next = -1;
+        for (int k = 0; k < 8; k++) {
+            if (!in_class[k])
+                continue;
+            const bool adds = (now & ~k) == 0, best_adds = next >= 0 && (now & ~next) == 0;
+            const bool fewer = next >= 0 && std::popcount(unsigned(k)) < std::popcount(unsigned(next));
+            if (next < 0 || (adds && !best_adds) || (adds == best_adds && fewer))
+                next = k;
+        }
+        int others = 0;
+        for (int k = 0; k < 8; k++)
+            others += k == next ? 0 : in_class[k];
+        std::size_t kept = 0;
+        int held = -1;
+        for (std::size_t i = 0; i < left; i++) {
+            const int entry = waiting[i], cls = entry & 7, at = entry >> 4;
+            const bool blank = (entry & 8) != 0;
+            if (!blank && cls != next) {
+                waiting[kept++] = entry;
+                continue;
+            }
+            const int r = at / cols, c = at % cols;
+            if (r == wy && c == wx && others == 0 && cls == next) {
+                held = entry;
+                continue;
+            }
+            const screen_cell cell = want.row(r)[c];
+            const screen_cell look = blank ? look_to_write(d, cell, term.look) : look_of(d, cell);
+            if (blank && look != term.look && class_of(d, look) != next) {
+                waiting[kept++] = entry;
+                continue;
+            }
+            in_class[cls]--;
+            send(r, c, cell, look);
+        }
+        if (held >= 0) {
+            const int at = held >> 4, r = at / cols, c = at % cols;
+            const screen_cell cell = want.row(r)[c];
+            in_class[next]--;
+            send(r, c, cell, (held & 8) ? look_to_write(d, cell, term.look) : look_of(d, cell));
+        }
+        left = kept;
     }
     if (wy >= 0 && wx >= 0 && wy < rows && wx < cols)
         move_to(d, sent, wy, wx, 0, term, out);
-    switch_to(d, term, 0, out);
+    // Colours not known yet stay so: nothing was drawn in them.
+    if (term.look != 0)
+        switch_to(d, term, 0, out);
 }

@@ -11,11 +11,13 @@
 #include "ui/screen.h"
 
 // A screen's worth of cells, row by row, with the columns of each row that may have changed
-// since the last commit (from first to last; none where first is past last).
+// since the last commit (from first to last; none where first is past last), and the rows
+// where they are (from top to bottom).
 struct cell_grid {
     int rows = 0, cols = 0;
     std::vector<screen_cell> cells;
     std::vector<int> first, last;
+    int top = 0, bottom = -1;
 
     void resize(int r, int c, screen_cell blank)
     {
@@ -34,16 +36,24 @@ struct cell_grid {
             first[k] = from;
         if (to > last[k])
             last[k] = to;
+        if (r < top)
+            top = r;
+        if (r > bottom)
+            bottom = r;
     }
     void touch_all()
     {
         first.assign(static_cast<std::size_t>(rows), 0);
         last.assign(static_cast<std::size_t>(rows), cols - 1);
+        top = 0;
+        bottom = rows - 1;
     }
     void untouch()
     {
         first.assign(static_cast<std::size_t>(rows), cols);
         last.assign(static_cast<std::size_t>(rows), -1);
+        top = rows;
+        bottom = -1;
     }
 };
 
@@ -65,6 +75,7 @@ struct terminal_caps {
     const char *smam = nullptr, *rmam = nullptr;
     bool am = false, xenl = false; // automatic margins, and the wrap held until the next character
     bool msgr = true;              // the cursor may move with attributes on
+    bool lf_returns = true;        // a line feed also returns the carriage (the output translates it)
     std::vector<short> fg, bg;     // each colour pair's colours, by pair number
     cell_bits bits{};
 };
@@ -90,10 +101,19 @@ struct screen_diff {
         const std::string *bytes = nullptr;
     };
     recent_switch recent[64];
+    std::vector<int> pending; // the cells of a commit that wait for their class of attributes
 };
+
+// Formats a capability made of literal bytes and decimal parameters (%p1, %p2, %d, %i, %%),
+// as most cursor moves are, into out without the terminfo interpreter; false for any other,
+// which the interpreter must format.
+bool format_plain(const char *cap, int a, int b, std::string &out);
 
 void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols);
 screen_cell look_of(const screen_diff &d, screen_cell cell);
+// False when the last cell is to change on a terminal that cannot write it without scrolling
+// the screen: curses, which has its ways round that, must paint the screen then.
+bool diff_can_send(const screen_diff &d, const cell_grid &want, const cell_grid &sent);
 // Appends the bytes that show `want` where the terminal shows `sent`, leaving the cursor at
 // (wy, wx) and the plain look; `sent` and `term` then say what the terminal shows. Only the
 // columns of `want` touched since are looked at, and none is touched afterwards. Both grids

@@ -210,8 +210,7 @@ void my_clrscr()
     w.cells.assign(w.cells.size(), blank_cell());
     w.touch_all();
     clears++;
-    repaint_all();
-    commit();
+    screen_cleared();
 }
 
 void erase_window()

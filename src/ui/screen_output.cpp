@@ -1,6 +1,7 @@
 // The cells the game wants and the cells it sent, and the commit that sends the difference.
 #include <curses.h>
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ struct output {
     terminal_state term;
     // Curses does not know where the cursor is: the game wrote since curses last did.
     bool curses_lost = false;
+    // The cursor as curses' idea of the screen last took it.
+    int staged_y = -1, staged_x = -1;
     std::string out;
     // Curses' window as a window of its own on the same cells: reading it moves only its own
     // cursor, so the window's cursor keeps what curses knows of it (that it wrapped).
@@ -41,6 +44,10 @@ bool flag(const char *name)
 
 std::string format_cap(const char *capability, int a, int b)
 {
+    // The interpreter costs a hundred times more, and a commit may need tens of new moves.
+    std::string plain;
+    if (format_plain(capability, a, b, plain))
+        return plain;
     const char *s = tiparm(capability, a, b);
     return s ? s : "";
 }
@@ -79,6 +86,9 @@ terminal_caps read_caps()
     c.am = flag("am");
     c.xenl = flag("xenl");
     c.msgr = flag("msgr");
+    // A line feed moves straight down unless the output translates it (curses' mode does not).
+    termios t;
+    c.lf_returns = !(o.fd >= 0 && tcgetattr(o.fd, &t) == 0 && !((t.c_oflag & OPOST) && (t.c_oflag & ONLCR)));
     c.bits = {A_CHARTEXT, A_BOLD, A_BLINK, A_REVERSE, A_COLOR, pair_shift()};
     if (has_colors()) {
         c.setaf = cap("setaf");
@@ -157,7 +167,9 @@ void output_start()
     output_size();
     o.sent = o.wanted;
     o.wanted.untouch();
-    o.repaint = false;
+    // The terminal's blanks are in its own colours until curses has painted them in the
+    // game's: the first commit lets it.
+    o.repaint = true;
     int y, x;
     getyx(stdscr, y, x);
     o.term = {y, x, 0, false};
@@ -204,13 +216,29 @@ void repaint_all()
     o.repaint = true;
 }
 
+void screen_repaint()
+{
+    if (screen_isopen())
+        repaint_all();
+}
+
+void screen_cleared()
+{
+    if (o.ours)
+        return;
+    o.repaint = true;
+    commit();
+}
+
 void commit()
 {
-    wnoutrefresh(stdscr);
-    if (!o.ours || o.repaint) {
+    int y, x;
+    getyx(stdscr, y, x);
+    if (!o.ours || o.repaint || !diff_can_send(o.diff, o.wanted, o.sent)) {
         // Curses paints the whole screen (or, on a terminal the game does not write to
         // itself, everything): it must know where the cursor is, and afterwards the terminal
         // shows the window as it is.
+        wnoutrefresh(stdscr);
         curses_takes_over();
         if (o.repaint)
             clearok(curscr, TRUE);
@@ -218,14 +246,21 @@ void commit()
         o.repaint = false;
         o.sent.cells = o.wanted.cells;
         o.wanted.untouch();
-        int y, x;
         getyx(stdscr, y, x);
         o.term = {y, x, 0, false};
         o.curses_lost = false;
+        o.staged_y = y;
+        o.staged_x = x;
         return;
     }
-    int y, x;
-    getyx(stdscr, y, x);
+    // Curses keeps its own idea of the screen up to date as well, which it paints by itself
+    // when the game comes back from a suspend; what was drawn is in the rows of the wanted
+    // cells touched since the last commit.
+    if (o.wanted.top <= o.wanted.bottom || y != o.staged_y || x != o.staged_x) {
+        wnoutrefresh(stdscr);
+        o.staged_y = y;
+        o.staged_x = x;
+    }
     o.out.clear();
     diff_screen(o.diff, o.wanted, o.sent, y, x, o.term, o.out);
     send(o.out);

@@ -13,16 +13,19 @@ screen_cell blank_cell();
 void window_size(int &rows, int &cols);
 // Blanks the whole screen in the plain look without counting as a clear of it.
 void erase_window();
-// Cells of the size of curses' window, blank as the window and the terminal are at the
-// set-up.
+// Cells of the size of curses' window, blank as the window is at the set-up; the first
+// commit has curses paint them.
 void output_start();
 // Cells of the window's new size, taken from it; curses paints them all at the next commit.
 void output_resized();
 // Takes rows first..last of curses' window into the wanted cells, after curses drew there
 // itself (text it lays out, scrolling, line input).
 void take_rows(int first, int last);
-// The next commit lets curses paint the whole screen afresh (a clear, a resize).
+// The next commit lets curses paint the whole screen afresh (a resize, the player's redraw).
 void repaint_all();
+// The wanted cells were blanked. Where the game knows what the terminal shows, the next
+// commit sends only what differs from it; else curses paints the blank screen now.
+void screen_cleared();
 // Sends what changed since the last commit, in one write.
 void commit();
 // Moves the terminal's cursor back to where curses believes it is, before curses itself

@@ -12,9 +12,12 @@ const char CUP[] = "\033[%d;%dH", HPA[] = "\033[%dG", VPA[] = "\033[%dd";
 const char CUF[] = "\033[%dC", CUB[] = "\033[%dD", CUU[] = "\033[%dA", CUD[] = "\033[%dB";
 const char SETAF[] = "\033[3%dm", SETAB[] = "\033[4%dm";
 
+int formats; // how many sequences were formatted
+
 // Rows and columns from 1 on the wire, as terminfo's %i gives them.
 std::string format(const char *cap, int a, int b)
 {
+    formats++;
     const int base = cap == CUP || cap == HPA || cap == VPA ? 1 : 0;
     char s[32];
     std::snprintf(s, sizeof s, cap, a + base, b + base);
@@ -53,8 +56,8 @@ terminal_caps caps()
     c.setab = SETAB;
     c.am = true;
     c.xenl = true;
-    c.fg = {7, 1, 2};
-    c.bg = {0, 0, 0};
+    c.fg = {7, 1, 2, 7};
+    c.bg = {0, 0, 0, 4}; // pair 3 on blue
     c.bits = {0xFF, BOLD, BLINK, REVERSE, 0xFF00, 8};
     return c;
 }
@@ -109,11 +112,15 @@ TEST_F(DiffTest, AttributesSwitchOnlyWhereTheyChange)
     put(0, 4, "gg", pair(2));
     put(0, 6, "v", pair(2) | REVERSE | BLINK);
     put(0, 7, "w");
-    EXPECT_EQ(commit(0, 8), "\033[31mrr"        // the colour only
-                            "\033[1mRR"         // bold added, colour kept
-                            "\033[m\033[32m\033[40mgg" // bold off: all off, both colours again
-                            "\033[5m\033[7mv"
-                            "\033[m\033[37m\033[40mw"); // plain in white on black
+    // The cells without attributes first, then those that add bold, then those that cannot
+    // keep it.
+    EXPECT_EQ(commit(0, 8), "\033[31mrr"
+                            "  "                // blanks over cells still to come: shorter than a move
+                            "\033[32mgg "       // the colour only
+                            "\033[37mw"
+                            "\033[3G\033[1m\033[31mRR" // bold added
+                            "\033[7G\033[m\033[5m\033[7m\033[32m\033[40mv" // bold off: all off, both colours again
+                            "\033[C\033[m\033[37m\033[40m"); // plain in white on black
     EXPECT_EQ(term.look, 0u);
 }
 
@@ -128,11 +135,11 @@ TEST_F(DiffTest, EndsInThePlainLook)
 
 TEST_F(DiffTest, ColoursUnknownAreSetInFull)
 {
-    // As after curses painted: its plain look, in whatever colours that shows.
+    // As after curses painted: its plain look, in colours that may not be the game's.
     term = {0, 0, 0, false};
     put(0, 0, "a");
     put(0, 1, "b", pair(1));
-    EXPECT_EQ(commit(0, 2), "a\033[31m\033[40mb\033[37m");
+    EXPECT_EQ(commit(0, 2), "\033[37m\033[40ma\033[31mb\033[37m");
 }
 
 TEST_F(DiffTest, MovesTheCheapestWay)
@@ -214,6 +221,97 @@ TEST_F(DiffTest, ControlCharactersGoOutAsBlanks)
     want.row(0)[0] = '\n';
     want.row(0)[1] = 'a';
     EXPECT_EQ(commit(0, 2), " a");
+}
+
+TEST_F(DiffTest, BlanksThatLookAlikeAreNotSentAgain)
+{
+    struct Case {
+        const char *what;
+        screen_cell shown, wanted; // the looks of a blank
+        bool sent;
+    } cases[] = {
+        {"another foreground", pair(1), 0, false},
+        {"bold", 0, BOLD, false},
+        {"bold in a colour", pair(2) | BOLD, pair(1), false},
+        {"another background", 0, pair(3), true},
+        {"blinking", 0, BLINK, true},
+        {"reverse", 0, REVERSE, true},
+        {"reverse in another colour", REVERSE | pair(1), REVERSE | pair(2), true},
+        {"reverse and bold", REVERSE | pair(1), REVERSE | pair(1) | BOLD, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        start(caps());
+        put(3, 3, "  ", k.shown);
+        sent = want;
+        put(3, 3, "  ", k.wanted);
+        EXPECT_EQ(commit(0, 0) != "", k.sent);
+        EXPECT_EQ(sent.cells, want.cells);
+    }
+}
+
+TEST_F(DiffTest, OneClassOfAttributesAfterTheOther)
+{
+    put(2, 11, "xx");
+    sent = want;
+    // The edge of a light that moved: squares lit and squares remembered in bold, by turns.
+    for (int r = 1; r <= 4; r++)
+        put(r, 10, ".", r % 2 ? pair(1) | BOLD : 0);
+    // Blanks over text: bold does not show on them, so they go with the plain cells.
+    put(2, 11, "  ", BOLD);
+    EXPECT_EQ(commit(0, 0), "\033[3;11H.  \033[5;11H."                  // the plain cells
+                            "\033[2d\b\033[1m\033[31m.\033[4d\b."          // then bold, added once
+                            "\033[H\033[m\033[37m\033[40m");              // and taken off once
+}
+
+TEST_F(DiffTest, TheCellUnderTheCursorGoesLast)
+{
+    // The player, where the cursor stays, and a square below him that changed too.
+    put(2, 5, "@");
+    put(4, 5, ".");
+    EXPECT_EQ(commit(2, 5), "\033[5;6H.\033[3d\b@\b");
+}
+
+TEST_F(DiffTest, ALineFeedServesWhereItOnlyMovesDown)
+{
+    for (bool returns : {true, false}) {
+        SCOPED_TRACE(returns ? "a line feed that returns the carriage" : "a plain line feed");
+        terminal_caps c = caps();
+        c.lf_returns = returns;
+        start(c);
+        term = {3, 5, 0, true};
+        put(4, 5, "x");
+        put(6, 6, "y");
+        EXPECT_EQ(commit(6, 7), returns ? "\033[5dx\033[7dy" : "\nx\n\ny");
+    }
+}
+
+// Each sequence is formatted once; what comes from the store is what formatting gives.
+TEST_F(DiffTest, SequencesAreFormattedOnce)
+{
+    const auto changes = [this] {
+        put(2, 5, "ab", pair(1));
+        put(7, 15, "c", pair(2) | BOLD);
+        put(9, 0, "d");
+        return commit(0, 19);
+    };
+    const auto blank = [this] {
+        put(2, 5, "  ");
+        put(7, 15, " ");
+        put(9, 0, " ");
+        return commit(0, 19);
+    };
+    formats = 0;
+    const std::string first = changes(), cleared = blank();
+    const int formatted = formats;
+    EXPECT_GT(formatted, 0);
+    EXPECT_EQ(changes(), first);
+    EXPECT_EQ(blank(), cleared);
+    EXPECT_EQ(formats, formatted) << "formatted again";
+    // A new screen of the same size formats them afresh, to the same bytes.
+    start(caps());
+    EXPECT_EQ(changes(), first);
+    EXPECT_EQ(blank(), cleared);
 }
 
 } // namespace

@@ -187,13 +187,92 @@ TEST_F(UiOutput, ACommitSendsTheChangedCellsAndNothingElse)
     EXPECT_EQ(sent_since(output(), again), "") << "drawn again as it was: nothing to send";
 }
 
-// Curses paints the whole screen itself after a clear or a resize; what it leaves is what the
-// game takes as shown. Were that wrong, the text drawn again here would not be sent.
+// A clear is a change of the cells like any other: what the terminal shows already is not sent
+// again, and closing a page over the map sends only the cells where the two differ.
+TEST_F(UiOutput, AClearSendsOnlyWhatDiffersFromTheTerminal)
+{
+    // A dark map: unknown squares are blanks in black, lit ones dots, a wall in bold.
+    const auto draw_map = [] {
+        for (int r = 3; r <= 21; r++) {
+            std::vector<uint16_t> cells(60, ' ' | C_BLACK << 8);
+            if (r >= 8 && r <= 12)
+                for (int c = 20; c < 40; c++)
+                    cells[static_cast<std::size_t>(c)] =
+                        static_cast<uint16_t>(c == 20 ? '#' | C_GRAY << 8 : '.' | C_WHITE << 8);
+            my_putcells(20, r, cells.data(), 60);
+        }
+        my_setcolor(C_WHITE);
+        my_puts(1, 4, "Moves: 12");
+        my_gotoxy(45, 10);
+    };
+    draw_map();
+    my_refresh();
+    std::size_t before = output().size();
+    my_clrscr();
+    draw_map();
+    my_refresh();
+    EXPECT_EQ(sent_since(output(), before), "") << "cleared and drawn again as it was";
+
+    // A page over the top rows: its text, and blanks where the map showed something.
+    my_clrscr();
+    my_setcolor(C_LWHITE);
+    my_puts(30, 2, "Page");
+    my_puts(1, 9, "A line over the lit room");
+    my_refresh();
+    before = output().size();
+    my_clrscr();
+    draw_map();
+    my_refresh();
+    const std::string closed = sent_since(output(), before);
+    EXPECT_NE(closed.find("Moves: 12"), std::string::npos) << "the page had covered it";
+    EXPECT_NE(closed.find("...."), std::string::npos) << "the room's row under the page's line";
+    // 137 cells differ: the page's 4 and 24 of text, the 9 of the moves and the room's 100,
+    // which the page had blanked. A screen sent whole would be some 2,000 bytes.
+    EXPECT_LT(closed.size(), 250u) << closed;
+    EXPECT_EQ(closed.find("                                        "), std::string::npos)
+        << "the blanks of the dark map look as the page's did";
+    EXPECT_EQ(cells_against_window(), "");
+}
+
+// The moves and colours of the terminal, and parameterised capabilities of other shapes,
+// come out of the game's own formatting as out of terminfo's, or are left to terminfo.
+TEST_F(UiOutput, PlainCapabilitiesAreFormattedAsTerminfoFormatsThem)
+{
+    std::vector<std::string> caps;
+    for (const char *name : {"cup", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "setaf", "setab"}) {
+        const char *cap = tigetstr(name);
+        if (cap && cap != reinterpret_cast<char *>(-1))
+            caps.push_back(cap);
+    }
+    ASSERT_GE(caps.size(), 4u) << "the terminal's moves";
+    for (const char *cap : {"\033[%i%p1%d;%p2%dH", "\033[%p2%d;%p1%dR", "%p1%d%%%p2%d", "x$<5>\033[%p1%dC"})
+        caps.push_back(cap);
+    for (const std::string &cap : caps) {
+        SCOPED_TRACE(cap);
+        for (int a = 0; a < 100; a += 7)
+            for (int b = 0; b < 100; b += 9) {
+                std::string plain;
+                ASSERT_TRUE(format_plain(cap.c_str(), a, b, plain));
+                EXPECT_EQ(plain, std::string(tiparm(cap.c_str(), a, b)));
+            }
+    }
+    for (const char *cap : {"\033[%p1%{8}%+%dm", "\033[%?%p1%{8}%<%t3%p1%d%e9%p1%d%;m", "\033[%p1%2dG",
+                            "%p1%c", "\033[%p3%dm", "\033[%dm", "\033[%"}) {
+        SCOPED_TRACE(cap);
+        std::string plain;
+        EXPECT_FALSE(format_plain(cap, 3, 4, plain));
+    }
+}
+
+// Curses paints the whole screen itself after a forced repaint or a resize; what it leaves is
+// what the game takes as shown. Were that wrong, the text drawn again here would not be sent.
 TEST_F(UiOutput, WhatCursesPaintedIsWhatTheGameTakesAsShown)
 {
     my_puts(5, 3, "kept");
     my_refresh();
     my_clrscr();
+    screen_repaint();
+    my_refresh();
     std::size_t before = output().size();
     my_puts(5, 3, "kept");
     my_refresh();
