@@ -174,6 +174,14 @@ void recording_begin(uint8_t flags)
     rec.last = std::chrono::steady_clock::now();
 }
 
+void recording_reset()
+{
+    if (rec.own_fd && rec.fd >= 0)
+        ::close(rec.fd);
+    rec = recorder_state{};
+    rp = replay_state{};
+}
+
 void recording_to_fd(int fd)
 {
     if (rec.own_fd && rec.fd >= 0)

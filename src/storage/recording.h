@@ -32,6 +32,8 @@ std::size_t recording_size();
 // The file name for a character's name and a start time: letters, digits, '-' and '_' stay
 // (a '-' not first), everything else becomes '_', at most 20 of them, "unnamed" for none.
 std::string recording_filename(const char *name, std::time_t start, int copy = 1);
+// Forgets the recording and the replay, as in a new process (the file is closed as it is).
+void recording_reset();
 // Writes into `fd` instead of a file of records/ (tests and benchmarks); -1 stops.
 void recording_to_fd(int fd);
 

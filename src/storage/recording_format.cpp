@@ -60,7 +60,9 @@ struct event_reader {
             const uint8_t b = byte();
             v |= static_cast<uint64_t>(b & 0x7F) << (7 * k);
             if (!(b & 0x80)) {
-                if (v > max)
+                if (k > 0 && b == 0)
+                    fail("a number is written too long");
+                else if (v > max)
                     fail("a number is out of range");
                 return static_cast<uint32_t>(v);
             }
