@@ -315,8 +315,8 @@ input_event next_event()
     wait_until(run.due[replay_taken()]);
     if (e->screen && e->screen != screen_check()) {
         char text[200];
-        std::snprintf(text, sizeof text, "The replay differs from the recording before key %zu: it stopped there.",
-                      replay_keys() + 1);
+        std::snprintf(text, sizeof text, "The replay differs from the recording after key %zu: it stopped there.",
+                      replay_keys());
         astray(text);
     }
     replay_take();
@@ -326,6 +326,8 @@ input_event next_event()
         out.kind = INPUT_RESIZE;
         out.cols = e->cols;
         out.lines = e->lines;
+        // The terminal is cleared with the new size: the replay's line comes back after.
+        run.shown = false;
         if (run.cast) {
             char size[32];
             std::snprintf(size, sizeof size, "%dx%d", e->cols, e->lines);

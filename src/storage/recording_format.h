@@ -22,8 +22,8 @@
 //              bytes (LEB128 length, at most RECORDING_MAXFILE), for CHECK its size and
 //              its FNV-1a hash (4 bytes each), for PRESENCE nothing
 //   END        the game closed its screen: nothing follows
-// The screen's check is a hash of the characters the game shows and of the cursor
-// (ui/screen_input.h); 0 means unchecked.
+// The screen's check is a hash of the characters the game shows (ui/screen_input.h); 0 means
+// unchecked.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -218,6 +218,10 @@ void screen_force_size(int lines, int cols)
     setenv("LINES", text, 1);
     std::snprintf(text, sizeof text, "%d", cols);
     setenv("COLUMNS", text, 1);
-    if (screen_isopen())
-        resizeterm(lines, cols);
+    if (!screen_isopen())
+        return;
+    resizeterm(lines, cols);
+    // The whole terminal is cleared at the next commit: it may be larger than the screen and
+    // keep cells of a larger one.
+    clearok(curscr, TRUE);
 }

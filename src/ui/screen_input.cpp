@@ -14,7 +14,8 @@ _Tinputhooks input_hooks;
 
 uint32_t screen_check()
 {
-    // Only the characters: a replay on a terminal without colours shows the same game.
+    // Only the characters: a replay on a terminal without colours shows the same game. The
+    // cursor is left out: after a resize curses may leave it a row apart on the same cells.
     const cell_grid &g = wanted_cells();
     uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(g.rows * 4099 + g.cols);
     const std::size_t n = static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols);
@@ -29,7 +30,6 @@ uint32_t screen_check()
     }
     for (; k < n; k++)
         h = (h ^ (c[k] & 0xFF)) * 0xC4CEB9FE1A85EC53ull;
-    h = (h ^ static_cast<uint64_t>(my_gety() * 1021 + my_getx())) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 29;
     const uint32_t v = static_cast<uint32_t>(h ^ (h >> 32));
     return v ? v : 1;

@@ -27,7 +27,7 @@ struct _Tinputhooks {
 // Set once by the top for the game or replay this process runs.
 extern _Tinputhooks input_hooks;
 
-// The hash of the characters the game shows and of its cursor, never 0.
+// The hash of the characters the game shows, never 0.
 uint32_t screen_check();
 // A real size for the terminal the game believes in, for a replayed resize.
 void screen_force_size(int lines, int cols);
