@@ -159,10 +159,12 @@ std::string recording_filename(const char *name, std::time_t start, int copy)
     char when[32] = "00000000-000000";
     if (::localtime_r(&start, &tm))
         std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &tm);
-    std::string out = base + "-" + when;
+    char tail[64];
     if (copy > 1)
-        out += "-" + std::to_string(copy);
-    return out + ".mrr";
+        std::snprintf(tail, sizeof tail, "-%s-%d.mrr", when, copy);
+    else
+        std::snprintf(tail, sizeof tail, "-%s.mrr", when);
+    return base.append(tail);
 }
 
 void recording_begin(uint8_t flags)
