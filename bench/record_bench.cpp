@@ -70,13 +70,16 @@ void BM_RecordKey(benchmark::State &state)
 BENCHMARK(BM_RecordKey)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void put_file_event(std::vector<uint8_t> &out, uint32_t &hash, const char *path, outside_mode mode,
-                    const fs::path &real = {})
+                    const fs::path &real = {}, const std::string &content = "")
 {
     recording_event e;
     e.kind = RECORDED_FILE;
     e.mode = mode;
     e.path = path;
-    if (!real.empty()) {
+    if (!content.empty()) {
+        e.present = true;
+        e.content.assign(content.begin(), content.end());
+    } else if (!real.empty()) {
         std::ifstream in(real, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         e.present = true;
@@ -95,8 +98,9 @@ void put_key(std::vector<uint8_t> &out, uint32_t &hash, int key)
     encode_event(e, hash, out);
 }
 
-// A game of seed 4242 made by its keys alone (no screen checks): a character named Bench,
-// then 10,000 keys walking west and east in the town and resting.
+// A game of seed 4242 made by its keys alone (no screen checks): a character named Bench who
+// cannot die (the option CHEAT), then 10,000 keys walking west and east in the town and
+// resting, three turns to every Escape, which answers a (more) that came meanwhile.
 std::vector<uint8_t> ten_thousand_keys(const fs::path &startdir)
 {
     recording_header h{};
@@ -111,7 +115,7 @@ std::vector<uint8_t> ten_thousand_keys(const fs::path &startdir)
     uint32_t hash = fnv1a(out.data(), out.size());
     put_file_event(out, hash, "outworld.map", OUTSIDE_CHECK, startdir / "outworld.map");
     put_file_event(out, hash, "morvane/error.log", OUTSIDE_PRESENCE);
-    put_file_event(out, hash, "morvane/morvane.cfg", OUTSIDE_CONTENT);
+    put_file_event(out, hash, "morvane/morvane.cfg", OUTSIDE_CONTENT, {}, "CHEAT True\n");
     put_key(out, hash, ' ');
     for (char c : std::string("Bench"))
         put_key(out, hash, c);
@@ -119,9 +123,9 @@ std::vector<uint8_t> ten_thousand_keys(const fs::path &startdir)
     put_file_event(out, hash, "morvane/save/Bench.sav", OUTSIDE_CONTENT);
     for (int key : {'m', 'b', 'q', ' ', '\n'})
         put_key(out, hash, key);
-    const int walk[] = {'4', '6', '.', '6', '4', '.'};
+    const int walk[] = {'4', '6', '.', 27};
     for (int k = 0; k < 10000 - 11; k++)
-        put_key(out, hash, walk[k % 6]);
+        put_key(out, hash, walk[k % 4]);
     return out;
 }
 
