@@ -12,6 +12,7 @@
 #include "core/base/memory.h"
 #include "core/commands.h"
 #include "core/errors.h"
+#include "core/replay.h"
 #include "creatures/state/races.h"
 #include "items/itemlist.h"
 #include "items/state/create.h"
@@ -24,6 +25,7 @@
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/recording.h"
 #include "storage/savegame.h"
 #include "storage/score.h"
 #include "time/gametime.h"
@@ -172,7 +174,13 @@ bool stage_level()
 
 bool stage_directories()
 {
-    return init_directories();
+    if (!init_directories())
+        return false;
+    // The recording starts as soon as it has a place; what the game read before is kept.
+    recording_open();
+    outside_file("outworld.map", OUTSIDE_CHECK);
+    outside_file("morvane/error.log", OUTSIDE_PRESENCE);
+    return true;
 }
 
 bool stage_config()
@@ -325,6 +333,8 @@ int morvane_main(int argc, char **argv)
     config_init();
 
     bool animated = false;
+    const char *replay_file = nullptr;
+    bool cast = false;
     for (int k = 1; k < argc; k++) {
         if (my_stricmp(argv[k], "-debug") == 0) {
             CONFIGVARS.DEBUGMODE = 1;
@@ -336,12 +346,27 @@ int morvane_main(int argc, char **argv)
         } else if (my_stricmp(argv[k], "-l") == 0) {
             std::fputs(txt_license, stdout);
             return 0;
+        } else if (my_stricmp(argv[k], "-replay") == 0 || my_stricmp(argv[k], "-cast") == 0) {
+            if (k + 1 >= argc) {
+                std::fprintf(stderr, "%s needs the recording to play: %s FILE\n", argv[k], argv[k]);
+                return 1;
+            }
+            cast = my_stricmp(argv[k], "-cast") == 0;
+            replay_file = argv[++k];
         } else {
             std::fprintf(stderr, "Unknown command \"%s\" in parameter list!\n", argv[k]);
             return 1;
         }
     }
 
+    if (replay_file)
+        return replay_main(replay_file, cast);
+    record_game(animated);
+    return play_game(animated);
+}
+
+int play_game(bool animated)
+{
     my_initscr();
     // The title starts on a clean screen, also after the colour test of debug mode.
     my_clrscr();
@@ -369,6 +394,7 @@ int morvane_main(int argc, char **argv)
 
     cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
+    recording_name(player.name);
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
         std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",

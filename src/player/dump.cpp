@@ -22,6 +22,7 @@
 #include "player/state/skills.h"
 #include "player/state/stats.h"
 #include "storage/morgue.h"
+#include "storage/recording.h"
 #include "storage/score.h"
 #include "time/gametime.h"
 #include "ui/message.h"
@@ -500,6 +501,7 @@ std::string dump_text(const level_type *level, dump_occasion occasion, std::time
 
 bool dump_write(const level_type *level, dump_occasion occasion, std::string &path, std::string &why)
 {
-    const std::time_t now = std::time(nullptr);
+    // The clock as a recording keeps it, so that a replay names the same file.
+    const std::time_t now = outside_clock();
     return morgue_write(player.name, now, dump_text(level, occasion, now), path, why);
 }

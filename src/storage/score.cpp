@@ -19,6 +19,7 @@
 #include "items/state/inventory.h"
 #include "player/state/player.h"
 #include "storage/directories.h"
+#include "storage/recording.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -383,6 +384,7 @@ bool score_checkintegrity()
 
 bool score_save(const Tscore &rec)
 {
+    outside_file(SCOREFILE, OUTSIDE_CONTENT);
     if (!chdir_todatadir())
         return false;
     score_checkintegrity();
@@ -431,7 +433,7 @@ bool score_save(const Tscore &rec)
 uint32_t score_calculate()
 {
     Tscore rec;
-    score_fromplayer(rec, static_cast<uint32_t>(std::time(nullptr)));
+    score_fromplayer(rec, static_cast<uint32_t>(outside_clock()));
     if (!score_save(rec)) {
         my_printw("Sorry, can't save your score!\n");
         return 0;
@@ -454,6 +456,7 @@ void score_showone(const Tscore &rec, int rank)
 
 void score_showbest(int best, int mine, uint32_t when, std::size_t hold)
 {
+    outside_file(SCOREFILE, OUTSIDE_CONTENT);
     if (!chdir_todatadir())
         return;
     // An empty page would leave the player waiting at a blank screen, not knowing why.

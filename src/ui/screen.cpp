@@ -13,6 +13,7 @@
 #include "core/base/colour.h"
 #include "core/base/configvars.h"
 #include "core/base/table.h"
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 #include "ui/text.h"
 
@@ -189,6 +190,7 @@ void my_endwin()
 {
     if (!screen_isopen())
         return;
+    input_closing();
     echo();
     curses_takes_over();
     keys_close();
@@ -206,4 +208,20 @@ void my_endwin()
         std::fprintf(stderr, "%s\n", stop_reason);
         stop_reason[0] = 0;
     }
+}
+
+void screen_force_size(int lines, int cols)
+{
+    // Curses takes the size from these over the terminal's own, also at its next resize.
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", lines);
+    setenv("LINES", text, 1);
+    std::snprintf(text, sizeof text, "%d", cols);
+    setenv("COLUMNS", text, 1);
+    if (!screen_isopen())
+        return;
+    resizeterm(lines, cols);
+    // The whole terminal is cleared at the next commit: it may be larger than the screen and
+    // keep cells of a larger one.
+    clearok(curscr, TRUE);
 }

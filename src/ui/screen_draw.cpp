@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 
 namespace {
@@ -467,7 +468,7 @@ void my_delay(int ms)
     // What was drawn for later must be seen during the pause.
     if (screen_isopen())
         commit();
-    if (ms > 0)
+    if (ms > 0 && !input_pause(ms))
         napms(ms);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/hooks.h"
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 
 const char *const keyname_ctrl[28] = {
@@ -62,6 +63,7 @@ void define_keypad()
 void ask_interrupt()
 {
     in_interrupt = true;
+    input_signal(INPUT_INTERRUPT);
     const int kept = keep_rows;
     const cell_grid saved = wanted_cells();
     int y, x;
@@ -100,7 +102,7 @@ int read_key(bool discard)
                 ask_interrupt();
             continue;
         }
-        int key = wait_key(key_flags_pending);
+        int key = take_key(key_flags_pending);
         if (key == KEY_NONE)
             continue;
         if (key == KEY_RESIZE) {
@@ -234,7 +236,7 @@ int my_gets(char *buf, int maxlen)
             buf[0] = 0;
             return ERR;
         }
-        int key = wait_key(key_flags_pending);
+        int key = take_key(key_flags_pending);
         if (key == KEY_NONE)
             continue;
         if (key == KEY_RESIZE) {

@@ -4,6 +4,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/hooks.h"
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 
 int16_t SCREEN_LINES = 25;
@@ -109,7 +110,7 @@ void wait_for_size()
     while (too_small) {
         if (HANGUP_PENDING)
             hang_up();
-        if (is_resize_key(wait_key(hangup_pending)))
+        if (is_resize_key(take_key(hangup_pending)))
             handle_resize();
     }
 }

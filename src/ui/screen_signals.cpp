@@ -6,6 +6,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/hooks.h"
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 
 namespace {
@@ -91,6 +92,7 @@ bool hangup_pending()
 // The top ends the game on a hang-up; without its hook the signal is only cleared.
 void hang_up()
 {
+    input_signal(INPUT_HANGUP);
     if (game_hooks.hangup)
         game_hooks.hangup();
     HANGUP_PENDING = 0;

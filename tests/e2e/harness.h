@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -187,6 +188,17 @@ public:
 
     // tmux key names, separated by blanks: "Enter", "C-c", "Escape", "F1", "Space", "q".
     void keys(const std::string &names) { send("send-keys -t game " + names); }
+
+    // Keys sent at once, not waiting for the game to read the ones before: for a program that
+    // reads keys while it does something else (a replay playing), where no key is dropped.
+    void keys_now(const std::string &names) { tmux("send-keys -t game " + names); }
+
+    // Sends a signal to the game's process; false when no game runs.
+    bool signal_game(int sig)
+    {
+        const pid_t pid = game_process();
+        return pid && ::kill(pid, sig) == 0;
+    }
 
     // Literal text, one key per character.
     void type(const std::string &text)
