@@ -40,6 +40,7 @@ void wait_input_fd(int fd)
 // noticed only at the next key.
 int wait_key(bool (*pending)())
 {
+    resize_note_cursor();
     if (input_fd < 0) {
         // A terminal the game did not open itself: a plain blocking read, which the wake
         // signals (installed without SA_RESTART) interrupt. A look without waiting first
