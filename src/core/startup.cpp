@@ -101,11 +101,20 @@ void show_title()
 }
 
 // The whole game screen again after a resize, unless a page or dialogue (character
-// creation, a list) has taken the screen: that stays as it was.
+// creation, a list) has taken the screen: that stays as it was. A cursor that waited on the
+// player (the command prompt) stays on him, as after C-r: the map window keeps to the right
+// edge, so his column moves with the width. Elsewhere the messages drawn last leave it at
+// their end, where a question waits.
 void redraw_game_screen()
 {
-    if (c_level && c_level->loc[0] && game_screen_showing())
-        do_redraw(c_level);
+    if (!c_level || !c_level->loc[0] || !game_screen_showing())
+        return;
+    const screen_layout was = screen_before_resize();
+    const bool on_player = was.row == player.scry + 1 && was.col == was.cols - MAPWIN_SIZEX + player.scrx - 1;
+    do_redraw(c_level);
+    int col, row;
+    if (on_player && map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
 }
 
 // What the message line's second row covered, once it is free again.

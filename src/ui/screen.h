@@ -123,14 +123,23 @@ void my_disablescroll();
 void my_scroll(int lines);
 void my_flash();
 
-// A page that draws itself again after a resize (the viewer) stands in for the game's
-// redraw while it is open; pages nest, and closing one gives the resize back to the outer.
+// A page that draws itself again after a resize to another size (the viewer, a picker's mark
+// over the map) stands in for the game's redraw while it is open; pages nest, and closing
+// one gives the resize back to the outer. The redraw is given the page's context.
 struct screen_page {
-    void (*redraw)();
+    void (*redraw)(void *context);
+    void *context;
     screen_page *outer;
 };
 void screen_open_page(screen_page &page);
 void screen_close_page(screen_page &page);
+// For a redraw after a resize: the size the screen had before it, and where the cursor was
+// then (from 1). The cursor is there again, as far as the new size allows, when the redraw begins.
+struct screen_layout {
+    int cols, lines;
+    int col, row;
+};
+screen_layout screen_before_resize();
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

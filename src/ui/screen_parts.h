@@ -62,5 +62,7 @@ void read_size();
 bool screen_too_small();
 void resize_reset();
 void handle_resize();
+// Notes where the cursor is as a key wait begins, for a resize heard of during it.
+void resize_note_cursor();
 // Reads keys until the window is large enough again; nothing else is drawn meanwhile.
 void wait_for_size();

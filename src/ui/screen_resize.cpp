@@ -19,23 +19,62 @@ namespace {
 bool too_small;
 screen_page *open_page; // the innermost page that draws itself
 
-// What the screen showed before the window became too small; it comes back once the
-// window is large enough, since not every page can draw itself again. The game's own cells
-// still hold all of it when the resize is heard of.
-cell_grid covered;
+// The screen as the game drew it, with its cursor and drawing attributes.
+struct shown_screen {
+    cell_grid cells;
+    int y = 0, x = 0;
+    screen_attr attr{};
+};
+
+// The screen from before the resizes that followed one another with nothing else drawn
+// between them: each of them gives it back, whole at its own size (after a window too
+// small, say), else cut to fit under the page's or the game's redraw. Not every page can
+// draw itself again, and what a picker marks over the map no redraw of the map knows of.
+// Once a redraw has drawn, the screen is the redraw's.
+shown_screen kept;
+bool keeping;
+// What the last resize left, to tell whether anything has drawn since.
+shown_screen left;
+
+// Where the cursor was as the last key wait began: curses pulls it inside a window that
+// shrinks before the game hears of the resize.
+int waiting_y, waiting_x;
+
+// The size and cursor before the resize being drawn, from 1, for the redraws.
+screen_layout before;
 
 bool size_ok()
 {
     return SCREEN_LINES >= SCREEN_NEEDLINES && SCREEN_COLS >= SCREEN_NEEDCOLS;
 }
 
-void uncover_screen()
+shown_screen shown_now(int y, int x)
+{
+    shown_screen s;
+    s.cells = wanted_cells();
+    s.y = y;
+    s.x = x;
+    s.attr = my_getattr();
+    return s;
+}
+
+bool nothing_drawn_since(const shown_screen &s)
+{
+    const cell_grid &now = wanted_cells();
+    const screen_attr attr = my_getattr();
+    return now.rows == s.cells.rows && now.cols == s.cells.cols && now.cells == s.cells.cells && waiting_y == s.y &&
+           waiting_x == s.x && attr.attrs == s.attr.attrs && attr.pair == s.attr.pair;
+}
+
+// The shown screen again on the window of its new size, as much of it as fits.
+void give_back(const shown_screen &s)
 {
     erase_window();
-    const int rows = std::min(static_cast<int>(SCREEN_LINES), covered.rows);
+    const int rows = std::min(static_cast<int>(SCREEN_LINES), s.cells.rows);
     for (int r = 0; r < rows; r++)
-        my_putscreencells(1, r + 1, covered.row(r), covered.cols);
-    covered = cell_grid();
+        my_putscreencells(1, r + 1, s.cells.row(r), s.cells.cols);
+    my_gotoxy(std::min(s.x + 1, static_cast<int>(SCREEN_COLS)), std::min(s.y + 1, static_cast<int>(SCREEN_LINES)));
+    my_setattr(s.attr);
 }
 
 // Not a clear of the page below: that comes back when the window is large enough again.
@@ -78,31 +117,48 @@ bool screen_too_small()
 void resize_reset()
 {
     too_small = false;
-    covered = cell_grid();
+    keeping = false;
+    kept = left = shown_screen();
+}
+
+void resize_note_cursor()
+{
+    waiting_y = my_gety() - 1;
+    waiting_x = my_getx() - 1;
+}
+
+screen_layout screen_before_resize()
+{
+    return before;
 }
 
 void handle_resize()
 {
     read_size();
-    if (!size_ok()) {
-        if (!too_small)
-            covered = wanted_cells();
-        too_small = true;
-        output_resized();
-        show_too_small();
-        return;
+    if (!keeping || !nothing_drawn_since(left)) {
+        kept = shown_now(waiting_y, waiting_x);
+        keeping = true;
     }
+    too_small = !size_ok();
     output_resized();
-    if (too_small)
-        uncover_screen();
-    too_small = false;
-    // A page that draws itself does so; otherwise the game draws its screen again, or leaves
-    // what is there when the page is another's.
-    if (open_page)
-        open_page->redraw();
-    else if (game_hooks.redraw)
-        game_hooks.redraw();
-    commit();
+    if (too_small) {
+        show_too_small();
+    } else {
+        give_back(kept);
+        // At another size a page that draws itself does so; otherwise the game draws its
+        // screen again, or leaves what is there when the page is another's.
+        if (kept.cells.rows != SCREEN_LINES || kept.cells.cols != SCREEN_COLS) {
+            before = {kept.cells.cols, kept.cells.rows, kept.x + 1, kept.y + 1};
+            const std::vector<screen_cell> cut = wanted_cells().cells;
+            if (open_page)
+                open_page->redraw(open_page->context);
+            else if (game_hooks.redraw)
+                game_hooks.redraw();
+            keeping = wanted_cells().cells == cut;
+        }
+        commit();
+    }
+    left = shown_now(my_gety() - 1, my_getx() - 1);
 }
 
 void wait_for_size()

@@ -2,8 +2,6 @@
 #include <poll.h>
 #include <signal.h>
 
-#include <csignal>
-
 #include "core/base/errors.h"
 #include "core/base/hooks.h"
 #include "ui/screen_input.h"
@@ -13,19 +11,21 @@ namespace {
 
 int input_fd = -1; // the terminal's input when the game opened it itself
 
-// A terminal that has gone is looked at again after this pause rather than in a busy loop.
-constexpr int GONE_PAUSE_MS = 100;
+// Input that has ended is looked at again after this pause rather than in a busy loop, when
+// nothing above ends the game.
+constexpr int ENDED_PAUSE_MS = 100;
 
 // The signals whose handlers must end a wait for a key: they only set a flag, which the
 // key loop looks at once the wait has ended.
 constexpr int WAKE_SIGNALS[] = {SIGINT, SIGHUP, SIGTERM, SIGWINCH};
 
-// Once the terminal has gone, every read fails at once: treat it as the hang-up it is
-// instead of spinning.
-void terminal_gone()
+// Once the input has ended, every read fails at once: treat it as the hang-up it is
+// instead of spinning. The flag, not the signal: before the game has its handler, the
+// signal would end it with the terminal still in the game's modes.
+void input_ended()
 {
-    std::raise(SIGHUP);
-    poll(nullptr, 0, GONE_PAUSE_MS);
+    HANGUP_PENDING = 1;
+    poll(nullptr, 0, ENDED_PAUSE_MS);
 }
 
 } // namespace
@@ -41,6 +41,7 @@ void wait_input_fd(int fd)
 // noticed only at the next key.
 int wait_key(bool (*pending)())
 {
+    resize_note_cursor();
     if (input_fd < 0) {
         // A terminal the game did not open itself: a plain blocking read, which the wake
         // signals (installed without SA_RESTART) interrupt. A look without waiting first
@@ -56,19 +57,25 @@ int wait_key(bool (*pending)())
         sigaddset(&wake, sig);
     sigprocmask(SIG_BLOCK, &wake, &old);
     int key = KEY_NONE;
+    bool ended = false;
     if (!(pending && pending())) {
         // Keys curses has read ahead are not seen by ppoll: take those first.
         key = keys_read(0);
-        if (key == KEY_NONE) {
+        // Input that is ready and yet gives no key has ended: a file or /dev/null at its end,
+        // a pipe closed, a terminal gone. A wake signal ends the wait with nothing ready, and
+        // the escape delay's wait ends in the Escape key. The second look is for input
+        // emptied in between by the terminal itself (an interrupt key): that is not ready again.
+        for (int look = 0; key == KEY_NONE && !ended; look++) {
             pollfd p{input_fd, POLLIN, 0};
-            const bool gone = ppoll(&p, 1, nullptr, &old) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
-            sigprocmask(SIG_SETMASK, &old, nullptr);
-            if (gone)
-                terminal_gone();
-            return KEY_NONE;
+            if (ppoll(&p, 1, nullptr, &old) != 1 || (pending && pending()))
+                break;
+            key = keys_read(0);
+            ended = key == KEY_NONE && look == 1;
         }
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (ended)
+        input_ended();
     return key;
 }
 

@@ -117,6 +117,9 @@ public:
     std::map<std::string, std::string> env;
     int width = 80, height = 25; // terminal size at start
     std::string after; // shell commands run in the game's terminal once the game has ended
+    // Put before the game's command: a redirection of its standard input ("</dev/null") or a
+    // pipe into it ("true |"); empty, it reads the terminal.
+    std::string input;
 
     GameSession() : GameSession(true) {}
 
@@ -143,7 +146,8 @@ public:
 
     std::string command_line(const std::vector<std::string> &args) const
     {
-        std::string cmd = "cd " + shell_quote(dir_.string()) + " && env " + sanitizer_env();
+        std::string cmd = "cd " + shell_quote(dir_.string()) + " && " + (input.empty() ? "" : input + " ") + "env " +
+                          sanitizer_env();
         if (!seed.empty())
             cmd += "MORVANE_SEED=" + shell_quote(seed) + " ";
         for (auto &[k, v] : env)
