@@ -140,14 +140,10 @@ const char *dungeon_name()
     return "";
 }
 
-// The level the page shows, for its redraw after a resize; null while no page is open.
-const level_type *shown_level;
-SESSION_PART(shown_level, [] { shown_level = nullptr; });
-
-void redraw_page()
+// After a resize the page draws the level it shows again.
+void redraw_page(void *level)
 {
-    if (shown_level)
-        level_map_draw(shown_level);
+    level_map_draw(static_cast<const level_type *>(level));
 }
 
 } // namespace
@@ -231,13 +227,10 @@ void level_map_show(level_type *level)
     if (!level || !level->loc[0])
         return;
     GAME_NOTIFYFLAGS |= NOTIFY_REDRAW;
-    const level_type *outer = shown_level;
-    shown_level = level;
-    screen_page page{redraw_page, nullptr};
+    screen_page page{redraw_page, level, nullptr};
     screen_open_page(page);
     level_map_draw(level);
     my_getch();
     screen_close_page(page);
-    shown_level = outer;
     showcursor();
 }
