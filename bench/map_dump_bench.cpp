@@ -14,6 +14,7 @@
 #include "core/base/colour.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
+#include "core/session.h"
 #include "creatures/state/conditions.h"
 #include "creatures/state/quest_log.h"
 #include "creatures/state/races.h"
@@ -160,7 +161,8 @@ void BM_CharacterDump(benchmark::State &state)
     }
     freelevel(level);
     std::free(level);
-    freeall_player();
+    // The character and its sixty messages go: the next benchmark would show them first.
+    session_reset();
 }
 BENCHMARK(BM_CharacterDump)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -49,7 +49,8 @@ void BM_RecordKey(benchmark::State &state)
     }
     fill_screen();
     const fs::path file = fs::temp_directory_path() / ("morvane-bench-" + std::to_string(getpid()) + ".mrr");
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Read and write, as the game opens its own recording: written through a mapping.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     recording_begin(0);
     recording_to_fd(fd);
     const std::size_t header = recording_size();

@@ -1,6 +1,7 @@
 #include "storage/recording.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ struct recorder_state {
     std::string path;                  // relative to the start directory
     std::size_t written = 0;
     std::set<std::string> outside; // files already kept or laid down
+    uint8_t *map = nullptr;         // the file's mapping, when it is written through one
+    std::size_t mapped = 0;
+    bool unmappable = false;        // the file takes no mapping: it is written by calls
+    std::vector<uint8_t> event;     // one event's bytes, kept for the next
 };
 recorder_state rec;
 
@@ -55,11 +60,71 @@ std::string in_startdir(const std::string &rel)
     return std::string(FILE_STARTDIR) + "/" + rel;
 }
 
+// A file is written through a shared mapping where it takes one: an event is in the file as
+// soon as it is copied there, with no call to the system, so a kill loses nothing and a key
+// costs little. The file grows by chunks reserved on disk before they are mapped (a full disk
+// is then an error of the reserving, never a fault on touching the mapping), and is cut to
+// its length when it is closed; a killed game leaves zeros after its last event, which a
+// reader takes for the end.
+constexpr std::size_t MAP_CHUNK = 64 * 1024;
+
+// Room for n more bytes in the mapping; false with errno set when there is none. A file that
+// cannot be mapped at all is written by calls from then on.
+bool map_room(std::size_t n)
+{
+    if (rec.written + n <= rec.mapped)
+        return true;
+    std::size_t size = rec.mapped;
+    while (size < rec.written + n)
+        size += MAP_CHUNK;
+    const int err = ::posix_fallocate(rec.fd, 0, static_cast<off_t>(size));
+    if (err != 0) {
+        if (err != ENOSPC && err != EFBIG && rec.mapped == 0)
+            rec.unmappable = true;
+        errno = err;
+        return false;
+    }
+    void *p = rec.map ? ::mremap(rec.map, rec.mapped, size, MREMAP_MAYMOVE)
+                      : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, rec.fd, 0);
+    if (p == MAP_FAILED) {
+        const int e = errno;
+        if (rec.mapped == 0) {
+            rec.unmappable = true;
+            if (::ftruncate(rec.fd, static_cast<off_t>(rec.written)) != 0) {
+            }
+        }
+        errno = e;
+        return false;
+    }
+    rec.map = static_cast<uint8_t *>(p);
+    rec.mapped = size;
+    return true;
+}
+
+// Lets the mapping go and cuts the reserved tail off the file.
+void unmap_file()
+{
+    if (!rec.map)
+        return;
+    ::munmap(rec.map, rec.mapped);
+    rec.map = nullptr;
+    rec.mapped = 0;
+    if (rec.fd >= 0 && ::ftruncate(rec.fd, static_cast<off_t>(rec.written)) != 0) {
+    }
+}
+
+void close_file()
+{
+    unmap_file();
+    if (rec.own_fd && rec.fd >= 0)
+        ::close(rec.fd);
+    rec.fd = -1;
+}
+
 // Said once; the game goes on without its recording.
 void give_up(const char *what, int err)
 {
-    if (rec.own_fd && rec.fd >= 0)
-        ::close(rec.fd);
+    close_file();
     rec.fd = -1;
     rec.active = false;
     rec.kept.clear();
@@ -77,6 +142,17 @@ void write_bytes(const std::vector<uint8_t> &bytes)
     if (rec.fd < 0)
         return;
     errno = 0;
+    if (!rec.unmappable) {
+        if (map_room(bytes.size())) {
+            std::memcpy(rec.map + rec.written, bytes.data(), bytes.size());
+            rec.written += bytes.size();
+            return;
+        }
+        if (!rec.unmappable) {
+            give_up("The recording could not be written on", errno);
+            return;
+        }
+    }
     if (!rec_writeall(rec.fd, bytes.data(), bytes.size())) {
         const int err = errno;
         // A half-written event would read as damage: the file ends with the last whole one.
@@ -178,19 +254,18 @@ void recording_begin(uint8_t flags)
 
 void recording_reset()
 {
-    if (rec.own_fd && rec.fd >= 0)
-        ::close(rec.fd);
+    close_file();
     rec = recorder_state{};
     rp = replay_state{};
 }
 
 void recording_to_fd(int fd)
 {
-    if (rec.own_fd && rec.fd >= 0)
-        ::close(rec.fd);
+    close_file();
     rec.fd = fd;
     rec.own_fd = false;
     rec.written = 0;
+    rec.unmappable = false;
     if (fd >= 0)
         write_start();
 }
@@ -208,7 +283,8 @@ void recording_open()
     std::string name;
     for (int copy = 1; fd < 0 && copy < 100; copy++) {
         name = recording_filename("unnamed", rec.start, copy);
-        fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        // Read and write: a shared mapping of the file needs both.
+        fd = ::open((dir + "/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -261,9 +337,9 @@ void recording_add(recording_event e)
         rec.kept.push_back(std::move(e));
         return;
     }
-    std::vector<uint8_t> bytes;
-    encode_event(e, rec.hash, bytes);
-    write_bytes(bytes);
+    rec.event.clear();
+    encode_event(e, rec.hash, rec.event);
+    write_bytes(rec.event);
 }
 
 void recording_end()
@@ -273,11 +349,10 @@ void recording_end()
     recording_event e;
     e.kind = RECORDED_END;
     recording_add(e);
-    if (rec.own_fd && rec.fd >= 0) {
+    unmap_file();
+    if (rec.own_fd && rec.fd >= 0)
         ::fsync(rec.fd);
-        ::close(rec.fd);
-    }
-    rec.fd = -1;
+    close_file();
     rec.active = false;
 }
 

@@ -223,6 +223,16 @@ const char *event_kind_name(recording_kind kind)
     return "event";
 }
 
+// Zeros to the end: the room a killed game had reserved and not written. No event begins
+// with a zero.
+static bool unwritten(const uint8_t *data, std::size_t from, std::size_t size)
+{
+    for (std::size_t k = from; k < size; k++)
+        if (data[k] != 0)
+            return false;
+    return true;
+}
+
 bool read_recording(const uint8_t *data, std::size_t size, const char *version, recording_contents &out,
                     std::string &why)
 {
@@ -257,7 +267,7 @@ bool read_recording(const uint8_t *data, std::size_t size, const char *version, 
     }
     uint32_t hash = fnv1a(data, RECORDING_HEADER_SIZE);
     event_reader r{data, size, RECORDING_HEADER_SIZE};
-    while (r.pos < size) {
+    while (r.pos < size && !unwritten(data, r.pos, size)) {
         recording_event e;
         if (!read_event(r, hash, e))
             break;
@@ -265,7 +275,7 @@ bool read_recording(const uint8_t *data, std::size_t size, const char *version, 
             out.keys++;
         const bool end = e.kind == RECORDED_END;
         out.events.push_back(std::move(e));
-        if (end && r.pos < size) {
+        if (end && r.pos < size && !unwritten(data, r.pos, size)) {
             r.fail("something follows its end");
             break;
         }

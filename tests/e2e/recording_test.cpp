@@ -264,8 +264,11 @@ TEST(Recording, ADamagedRecordingIsCastUpToTheDamage)
     ASSERT_TRUE(game.wait_exit());
     const std::string recording = only_recording(game);
     std::string bytes = game.file(recording);
-    ASSERT_GT(bytes.size(), 200u);
-    bytes[bytes.size() - 3] ^= 0x40; // inside the last key
+    // A killed game leaves the zeros of the file's unwritten reserve behind its last key.
+    const std::size_t end = bytes.find_last_not_of('\0');
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_GT(end, 200u);
+    bytes[end - 2] ^= 0x40; // inside the last key
     game.write_file("records/damaged.mrr", bytes);
     int status = -1;
     const std::string out = e2e::run_capture(game.command_line({"-cast", "records/damaged.mrr"}) + " 2>&1 >/dev/null", &status);
