@@ -5,8 +5,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build
 TEST_DIR    := build/asan
 PLAY_DIR    := play
+SERVER_DIR  := server
+SERVER_DATA := server-data
 
-.PHONY: all play test bench bench-terminal clean
+.PHONY: all play serve test test-server bench bench-terminal bench-serve clean
 
 all: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
@@ -28,9 +30,29 @@ play: $(RELEASE_DIR)/CMakeCache.txt
 	done
 	cd $(PLAY_DIR) && ../$(RELEASE_DIR)/morvane $(ARGS)
 
+# The game server in the browser on 127.0.0.1:8080 (PORT and HOST change it, see the README),
+# with its players, accounts and scores in server-data/, which survives rebuilds.
+serve: $(RELEASE_DIR)/CMakeCache.txt
+	@$(SERVER_DIR)/tools/need.sh node npm
+	cd $(SERVER_DIR) && npm ci --no-audit --no-fund
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
+	MORVANE_GAME="$(CURDIR)/$(RELEASE_DIR)/morvane" MORVANE_TEMPLATE="$(CURDIR)/$(RELEASE_DIR)/data" \
+	  MORVANE_SERVER_DATA="$(CURDIR)/$(SERVER_DATA)" node $(SERVER_DIR)/src/main.js
+
+# The server's tools are checked first, so that a missing one is named before the long build.
 test: $(TEST_DIR)/CMakeCache.txt
+	@$(SERVER_DIR)/tools/need.sh node npm chromium
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-server
+
+# The server's own tests with Node's test runner, against the game built for the tests.
+test-server: $(TEST_DIR)/CMakeCache.txt
+	@$(SERVER_DIR)/tools/need.sh node npm chromium
+	cmake --build $(TEST_DIR) -j $(JOBS) --target morvane morvane_data
+	cd $(SERVER_DIR) && npm ci --no-audit --no-fund
+	cd $(SERVER_DIR) && MORVANE_GAME="$(CURDIR)/$(TEST_DIR)/morvane" MORVANE_TEMPLATE="$(CURDIR)/$(TEST_DIR)/data" \
+	  node --test --test-concurrency=$(JOBS) test/*.test.js
 
 bench: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
@@ -40,6 +62,14 @@ bench: $(RELEASE_DIR)/CMakeCache.txt
 bench-terminal: $(RELEASE_DIR)/CMakeCache.txt
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
 	bench/terminal_counts.sh $(RELEASE_DIR)/morvane
+
+# 100 players on loopback, a key each every 200 ms for two minutes (see the README).
+bench-serve: $(RELEASE_DIR)/CMakeCache.txt
+	@$(SERVER_DIR)/tools/need.sh node npm
+	cd $(SERVER_DIR) && npm ci --no-audit --no-fund
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target morvane morvane_data
+	cd $(SERVER_DIR) && MORVANE_GAME="$(CURDIR)/$(RELEASE_DIR)/morvane" \
+	  MORVANE_TEMPLATE="$(CURDIR)/$(RELEASE_DIR)/data" node bench/load.js $(ARGS)
 
 clean:
 	rm -rf $(RELEASE_DIR)

@@ -25,6 +25,7 @@ void fill(_hpslot *hp, int16_t each)
         hp[p] = {.cur = each, .initial = each, .max = each, .ac = 1, .pv = 0, .resist = {}};
 }
 
+// About 120 ns on the development machine.
 void BM_PlayerMeleeAttack(benchmark::State &state)
 {
     init_tables();

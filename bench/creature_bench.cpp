@@ -1,27 +1,22 @@
 // The creatures of a generated dungeon level: one time slice of all 30 of them, and one whole
 // turn of the player (a step, the turn with the creatures acting, vision and the redraw).
 #include "bench_curses.h"
+#include "bench_game.h"
 
 #include <benchmark/benchmark.h>
 
-#include <curses.h>
-
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
+#include "core/base/direction.h"
 #include "core/base/globals.h"
-#include "core/base/memory.h"
 #include "creatures/behaviour.h"
 #include "creatures/create.h"
 #include "creatures/state/monster.h"
-#include "creatures/state/races.h"
 #include "items/state/create.h"
-#include "player/experience.h"
 #include "player/state/classes.h"
 #include "player/state/player.h"
-#include "player/state/stats.h"
 #include "random/dice.h"
-#include "storage/config.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "world/display.h"
@@ -33,47 +28,45 @@
 namespace {
 
 constexpr int CREATURES = 30;
+constexpr int16_t NEUTRAL = 6000;
 
-int count_creatures(const level_type *level)
+// The actions of all creatures so far.
+uint64_t actions(const level_type *level)
 {
-    int n = 0;
+    uint64_t n = 0;
     for (const _levmonster *m = level->monsters; m; m = m->next)
-        n++;
+        n += m->turns;
     return n;
 }
 
-// A rooms-and-corridors level of the first dungeon with exactly 30 creatures, the player on an
-// open square with another open square east of it.
+double per_iteration(const benchmark::State &state, uint64_t n)
+{
+    return state.iterations() ? static_cast<double>(n) / static_cast<double>(state.iterations()) : 0;
+}
+
+// A rooms-and-corridors level of the first dungeon with exactly 30 creatures and no traps, the
+// player in the middle of its largest room, away from the doorways creatures pass through,
+// with an open square east of him. Every creature is of neutral alignment, as the player is:
+// none turns hostile on sight, so the turns stay turns of creatures walking about, never a
+// fight that would kill the player or stop at a (more) of blows.
 struct Dungeon {
     level_type *level = nullptr;
+    bool placed = false;
     _dungeonleveldef above{"", 1, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
     _dungeonleveldef below{"", 3, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, nullptr};
     _dungeonleveldef here{"", 2, 0, LEVEL_ROOMS, 0, 0, 0, &above, &below, nullptr, nullptr};
 
     Dungeon()
     {
-        config_init();
-        init_tables();
-        init_exptable();
-        init_creaturetables();
+        bench_new_game();
         init_classes();
         inititems();
-        mem_clear(&player, sizeof player);
-        for (auto &s : player.stats)
-            s = {50, 0, 0, 0, 99};
-        player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
-        player.timer = 1000;
-        player.tactic = TACTIC_NORMAL;
-        player.wallmsg = -1;
-        player.room = -1;
-        player.nutrition = 19200;
         player.level = 3;
-        player.alive = 1;
-        player.pcolor = 9;
         player.sight = 15;
         player.light = 4;
         player.dungeon = 1;
         player.dlevdef = &here;
+        player.dlevel = 2;
         player.arrival = STAIR_DOWN;
         MINSIZEX = 61;
         MINSIZEY = 21;
@@ -82,34 +75,34 @@ struct Dungeon {
         level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
         createlevel(level);
         c_level = level;
-        while (count_creatures(level) > CREATURES)
-            level_removemonster(level, level->monsters);
-        for (int tries = 0; count_creatures(level) < CREATURES && tries < 100000; tries++) {
-            const int x = 1 + RANDU(static_cast<uint16_t>(level->sizex - 2));
-            const int y = 1 + RANDU(static_cast<uint16_t>(level->sizey - 2));
-            if (ispassable(level, x, y) && !istheremonster(level, x, y))
-                monster_add(level, x, y, 0);
+        bench_remove_traps(level);
+        const _roomdef *room = nullptr;
+        for (int r = 0; r < level->roomcount && r < LEVEL_MAXROOMS; r++)
+            if (!room || area(level->room[r]) > area(*room))
+                room = &level->room[r];
+        if (!room)
+            return;
+        const int x = (room->x1 + room->x2) / 2, y = (room->y1 + room->y2) / 2;
+        auto walk = [&](int cx, int cy) { return cy == y && (cx == x || cx == x + 1); };
+        for (_levmonster *m = level->monsters, *next; m; m = next) {
+            next = m->next;
+            if (walk(m->x, m->y) || bench_count_creatures(level) > CREATURES)
+                level_removemonster(level, m);
         }
-        for (int y = 1; y < level->sizey - 1; y++)
-            for (int x = 1; x < level->sizex - 2; x++)
-                if (ispassable(level, x, y) && ispassable(level, x + 1, y) && !istheremonster(level, x, y) &&
-                    !istheremonster(level, x + 1, y) && level->loc[y][x].type == TER_FLOOR) {
-                    place(x, y);
-                    return;
-                }
+        for (int tries = 0; bench_count_creatures(level) < CREATURES && tries < 100000; tries++) {
+            const int cx = 1 + RANDU(static_cast<uint16_t>(level->sizex - 2));
+            const int cy = 1 + RANDU(static_cast<uint16_t>(level->sizey - 2));
+            if (ispassable(level, cx, cy) && !istheremonster(level, cx, cy) && !walk(cx, cy))
+                monster_add(level, cx, cy, 0);
+        }
+        for (_levmonster *m = level->monsters; m; m = m->next)
+            m->info.align = NEUTRAL;
+        placed = ispassable(level, x, y) && ispassable(level, x + 1, y);
+        if (placed)
+            bench_place(level, x, y);
     }
-    void place(int x, int y)
-    {
-        int vx = x - MAPWIN_SIZEX / 2, vy = y - MAPWIN_SIZEY / 2;
-        vx = clamp_to(vx, 0, level->sizex - MAPWIN_SIZEX);
-        vy = clamp_to(vy, 0, level->sizey - MAPWIN_SIZEY);
-        player.x = static_cast<int16_t>(x);
-        player.y = static_cast<int16_t>(y);
-        player.viewx = static_cast<int16_t>(vx);
-        player.viewy = static_cast<int16_t>(vy);
-        player.scrx = static_cast<uint8_t>(x - vx + 1);
-        player.scry = static_cast<uint8_t>(y - vy + 1);
-    }
+    static int area(const _roomdef &r) { return (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1); }
+    bool ready() const { return placed && bench_count_creatures(level) == CREATURES; }
     ~Dungeon()
     {
         c_level = nullptr;
@@ -118,39 +111,59 @@ struct Dungeon {
     }
 };
 
+// About 1.1 us on the development machine.
 void BM_HandleMonstersSlice(benchmark::State &state)
 {
     Dungeon d;
-    if (count_creatures(d.level) != CREATURES) {
+    if (!d.ready()) {
         state.SkipWithError("the level has no room for 30 creatures");
         return;
     }
+    const uint64_t acted = actions(d.level);
     for (auto _ : state) {
         handle_monsters(d.level, 1);
         benchmark::DoNotOptimize(d.level->monsters);
     }
-    state.counters["creatures"] = count_creatures(d.level);
+    state.counters["creatures"] = bench_count_creatures(d.level);
+    state.counters["acts"] = per_iteration(state, actions(d.level) - acted);
 }
 BENCHMARK(BM_HandleMonstersSlice)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Back and forth between two open squares: the step, then the turn the main loop passes.
+// Goal: below 200 us; about 25 us on the development machine. Back and forth between two open
+// squares: the step, then the turn the main loop passes. A creature standing on the next
+// square would be attacked: the player rests that turn instead, and "rests" is the share of
+// such turns. "acts" counts the actions of the creatures per turn, "keys" the keys a (more)
+// or a question read (none should).
 void BM_PlayerTurnWithCreatures(benchmark::State &state)
 {
     Dungeon d;
     BenchCurses curses;
-    if (count_creatures(d.level) != CREATURES || !curses.open()) {
+    if (!d.ready() || !curses.open()) {
         state.SkipWithError("no level with 30 creatures, or curses cannot open on /dev/null");
         return;
     }
     do_redraw(d.level);
-    int dir = 6;
+    const uint64_t acted = actions(d.level);
+    int dir = DIR_EAST;
+    uint64_t rests = 0;
     for (auto _ : state) {
-        moveplayer(dir, d.level, false);
+        bench_keep_fed();
+        const bool blocked = istheremonster(d.level, player.x + move_dx[dir], player.y + move_dy[dir]);
+        rests += blocked;
+        moveplayer(blocked ? DIR_NONE : dir, d.level, false);
         game_passturn(d.level, true, false);
         msg.update(); // what the command reader does before the next key
-        dir = dir == 6 ? 4 : 6;
+        if (!blocked)
+            dir = dir == DIR_EAST ? DIR_WEST : DIR_EAST;
     }
-    state.counters["creatures"] = count_creatures(d.level);
+    int hostile = 0;
+    for (const _levmonster *m = d.level->monsters; m; m = m->next)
+        hostile += (m->info.status & ST_HOSTILE) != 0;
+    state.counters["creatures"] = bench_count_creatures(d.level);
+    state.counters["hostile"] = hostile;
+    state.counters["acts"] = per_iteration(state, actions(d.level) - acted);
+    state.counters["rests"] = per_iteration(state, rests);
+    state.counters["keys"] = static_cast<double>(curses.keys_read());
 }
 BENCHMARK(BM_PlayerTurnWithCreatures)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-// A thousand items of eight kinds, each piled on arrival, then every pile removed.
+// A thousand items of eight kinds, each piled on arrival, then every pile removed. About
+// 180 us on the development machine.
 void BM_Add1000PiledAndRemove(benchmark::State &state)
 {
     RC4RandomSetSeed(1);
@@ -38,6 +39,7 @@ void BM_Add1000PiledAndRemove(benchmark::State &state)
 }
 BENCHMARK(BM_Add1000PiledAndRemove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// About 480 ns on the development machine.
 void BM_OneDescription(benchmark::State &state)
 {
     RC4RandomSetSeed(1);
@@ -55,6 +57,7 @@ void BM_OneDescription(benchmark::State &state)
 BENCHMARK(BM_OneDescription)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Opening the list over a pack of 30 items draws its first page; a queued Escape closes it.
+// About 90 us on the development machine.
 void BM_ListScreenPage(benchmark::State &state)
 {
     FILE *out = std::fopen("/dev/null", "w");

@@ -23,6 +23,7 @@
 
 namespace {
 
+// About 2 us on the development machine.
 void BM_ShotAlongFortySquares(benchmark::State &state)
 {
     FILE *out = std::fopen("/dev/null", "w");

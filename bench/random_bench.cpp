@@ -2,6 +2,7 @@
 
 #include "random/dice.h"
 
+// About 3.5 ns on the development machine.
 static void BM_Randu(benchmark::State &state)
 {
     RC4RandomSetSeed(12345);
@@ -10,6 +11,7 @@ static void BM_Randu(benchmark::State &state)
 }
 BENCHMARK(BM_Randu);
 
+// About 10 ns on the development machine.
 static void BM_Throwdice3d6(benchmark::State &state)
 {
     RC4RandomSetSeed(12345);

@@ -42,6 +42,8 @@ struct BenchDir {
     }
 };
 
+// About 0.4 ms with both levels read from their files and 0.25 ms with the next one
+// generated, on the development machine.
 void BM_LevelChange(benchmark::State &state)
 {
     const bool generate = state.range(0) != 0;

@@ -24,6 +24,7 @@ std::string coloured_text(std::size_t size)
     return s;
 }
 
+// About 30 us on the development machine.
 void BM_WordWrap2K(benchmark::State &state)
 {
     FILE *out = std::fopen("/dev/null", "w");

@@ -1,30 +1,25 @@
-// The sight pass from many floor squares of generated rooms-and-corridors levels, drawn into
-// curses opened on /dev/null, and one step of the player in the town with its turn and redraw.
-// With libtcod installed its shadow-casting field of view runs on the same squares and radii.
+// The sight pass from many floor squares of generated rooms-and-corridors levels of the largest
+// size, in two lights: daylight outside, where everything within sight is lit, and underground
+// with a torch in rooms lit all over, where only what is lit is seen. Each light is measured in
+// the map window drawn into curses, as a turn has it, and with the window as large as the
+// level and no screen, the area libtcod's shadow-casting field of view covers; with libtcod
+// installed that runs on the same squares and radii. "seen" is the mean number of squares in
+// view after a pass from each spot, taken after the timing.
 #include "bench_curses.h"
+#include "bench_game.h"
 
 #include <benchmark/benchmark.h>
 
-#include <curses.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "core/base/globals.h"
-#include "core/base/memory.h"
 #include "player/state/player.h"
-#include "player/state/stats.h"
 #include "random/dice.h"
-#include "storage/config.h"
 #include "time/gametime.h"
-#include "ui/message.h"
 #include "ui/screen.h"
-#include "world/display.h"
 #include "world/generate.h"
-#include "world/movement.h"
 #include "world/state/level.h"
-#include "world/turn.h"
 #include "world/vision.h"
 
 #ifdef MORVANE_HAVE_LIBTCOD
@@ -35,45 +30,22 @@ namespace {
 
 constexpr int LEVELS = 10;
 constexpr int SQUARES_PER_LEVEL = 100;
+constexpr int TORCH = 3; // the light radius the player carries underground
 
 struct Spot {
     int level, x, y;
 };
 
-void player_defaults()
+// Every square of a room and its walls lit as by torches: seen from anywhere in sight.
+void light_rooms(level_type *level)
 {
-    mem_clear(&player, sizeof player);
-    for (auto &s : player.stats)
-        s = {50, 0, 0, 0, 99};
-    player.stats[STAT_SPD] = {100, 0, 0, 0, 180};
-    player.timer = 1000;
-    player.tactic = TACTIC_NORMAL;
-    player.wallmsg = -1;
-    player.room = -1;
-    player.nutrition = 19200;
-    player.level = 1;
-    player.alive = 1;
-    player.pcolor = 9;
-}
-
-// The map window as the staircase placement leaves it, clamped to the level.
-void centre_window(const level_type *level, int x, int y)
-{
-    int vx = x - MAPWIN_SIZEX / 2, vy = y - MAPWIN_SIZEY / 2;
-    if (vx > level->sizex - MAPWIN_SIZEX)
-        vx = level->sizex - MAPWIN_SIZEX;
-    if (vy > level->sizey - MAPWIN_SIZEY)
-        vy = level->sizey - MAPWIN_SIZEY;
-    if (vx < 0)
-        vx = 0;
-    if (vy < 0)
-        vy = 0;
-    player.x = static_cast<int16_t>(x);
-    player.y = static_cast<int16_t>(y);
-    player.viewx = static_cast<int16_t>(vx);
-    player.viewy = static_cast<int16_t>(vy);
-    player.scrx = static_cast<uint8_t>(x - vx + 1);
-    player.scry = static_cast<uint8_t>(y - vy + 1);
+    for (int r = 0; r < level->roomcount && r < LEVEL_MAXROOMS; r++) {
+        const _roomdef &room = level->room[r];
+        for (int y = room.y1 - 1; y <= room.y2 + 1; y++)
+            for (int x = room.x1 - 1; x <= room.x2 + 1; x++)
+                if (levelsquare *sq = level_square(level, x, y))
+                    sq->flags |= SQ_TORCHLIT;
+    }
 }
 
 struct Levels {
@@ -82,14 +54,17 @@ struct Levels {
 
     Levels()
     {
-        config_init();
-        player_defaults();
+        bench_new_game();
+        const int16_t minx = MINSIZEX, miny = MINSIZEY;
+        MINSIZEX = LEVEL_MAXX - 1;
+        MINSIZEY = LEVEL_MAXY - 1;
         player.dungeon = 1;
         player.dlevdef = &Testhole[0]; // rooms and corridors
         for (int k = 0; k < LEVELS; k++) {
             RC4RandomSetSeed(1000 + k);
             auto *level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
             createlevel(level);
+            light_rooms(level);
             levels.push_back(level);
             int found = 0;
             for (int tries = 0; found < SQUARES_PER_LEVEL && tries < 100000; tries++) {
@@ -101,6 +76,8 @@ struct Levels {
                 }
             }
         }
+        MINSIZEX = minx;
+        MINSIZEY = miny;
         msg.notice();
     }
     ~Levels()
@@ -118,47 +95,121 @@ Levels &shared_levels()
     return levels;
 }
 
-// Daylight on the wilderness map, so the whole pass runs; one pass per spot in turn.
+enum class Light { daylight, lit_rooms };
+
+// Outside at noon, or in the first dungeon with a torch; the sight range from the argument.
+void light_up(Light light, int sight)
+{
+    bench_new_game();
+    if (light == Light::daylight) {
+        player.dungeon = 0;
+        player.dlevdef = &Outworld[0];
+    } else {
+        player.dungeon = 1;
+        player.dlevdef = &Testhole[0];
+        player.light = TORCH;
+    }
+    player.sight = static_cast<uint8_t>(sight);
+    worldtime.set(1250, 5, 10, 12, 0);
+}
+
+void pass_from(Levels &lv, const Spot &s)
+{
+    bench_place(lv.levels[s.level], s.x, s.y);
+    player_los_old(lv.levels[s.level], s.x, s.y);
+}
+
+// One pass per spot in turn.
 void run_sight_passes(benchmark::State &state, Levels &lv)
 {
-    player_defaults();
-    player.dungeon = 0;
-    player.dlevdef = &Outworld[0];
-    player.sight = static_cast<uint8_t>(state.range(0));
-    worldtime.set(1250, 5, 10, 12, 0);
     size_t k = 0;
     for (auto _ : state) {
-        const Spot &s = lv.spots[k];
+        pass_from(lv, lv.spots[k]);
         if (++k == lv.spots.size())
             k = 0;
-        centre_window(lv.levels[s.level], s.x, s.y);
-        player_los_old(lv.levels[s.level], s.x, s.y);
         benchmark::ClobberMemory();
     }
 }
 
-// In daylight outside every square within sight is computed and drawn: the full work.
-void BM_SightPass(benchmark::State &state)
+// The mean number of squares in view after a pass from each spot, every level cleared of
+// its in-view marks first.
+double mean_seen(Levels &lv)
+{
+    long seen = 0;
+    for (const Spot &s : lv.spots) {
+        level_type *level = lv.levels[s.level];
+        for (int y = 0; y < level->sizey; y++)
+            for (int x = 0; x < level->sizex; x++)
+                level->loc[y][x].flags &= static_cast<uint16_t>(~SQ_INVIEW);
+        pass_from(lv, s);
+        for (int y = 0; y < level->sizey; y++)
+            for (int x = 0; x < level->sizex; x++)
+                seen += (level->loc[y][x].flags & SQ_INVIEW) != 0;
+    }
+    return static_cast<double>(seen) / static_cast<double>(lv.spots.size());
+}
+
+// In the map window as a turn draws it. About 0.8 us at sight 10 and 1.6 us at sight 48 on the
+// development machine, in either light.
+template <Light L> void BM_SightPass(benchmark::State &state)
 {
     Levels &lv = shared_levels();
+    light_up(L, static_cast<int>(state.range(0)));
     BenchCurses curses;
     if (!curses.open()) {
         state.SkipWithError("curses cannot open on /dev/null");
         return;
     }
     run_sight_passes(state, lv);
+    state.counters["seen"] = mean_seen(lv);
 }
-BENCHMARK(BM_SightPass)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SightPass<Light::daylight>)
+    ->Name("BM_SightPass/daylight")
+    ->Arg(10)
+    ->Arg(48)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SightPass<Light::lit_rooms>)
+    ->Name("BM_SightPass/litrooms")
+    ->Arg(10)
+    ->Arg(48)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
-// The same passes with no screen open: the computation alone, for comparison with the above.
-void BM_SightPassComputeOnly(benchmark::State &state)
+// The window as large as the level and no screen: the computation over the whole level, the
+// area libtcod's pass covers. About 0.8 us at sight 10 and 5 us at sight 48 on the development
+// machine, in either light.
+template <Light L> void BM_SightPassWholeLevel(benchmark::State &state)
 {
     Levels &lv = shared_levels();
+    light_up(L, static_cast<int>(state.range(0)));
+    const int16_t cols = MAPWIN_SIZEX, rows = MAPWIN_SIZEY;
+    MAPWIN_SIZEX = LEVEL_MAXX;
+    MAPWIN_SIZEY = LEVEL_MAXY;
     run_sight_passes(state, lv);
+    state.counters["seen"] = mean_seen(lv);
+    MAPWIN_SIZEX = cols;
+    MAPWIN_SIZEY = rows;
 }
-BENCHMARK(BM_SightPassComputeOnly)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SightPassWholeLevel<Light::daylight>)
+    ->Name("BM_SightPassWholeLevel/daylight")
+    ->Arg(10)
+    ->Arg(48)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SightPassWholeLevel<Light::lit_rooms>)
+    ->Name("BM_SightPassWholeLevel/litrooms")
+    ->Arg(10)
+    ->Arg(48)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 #ifdef MORVANE_HAVE_LIBTCOD
+// The yardstick of the whole-level passes: the same levels, spots and radii.
 void BM_TcodShadowFov(benchmark::State &state)
 {
     Levels &lv = shared_levels();
@@ -181,56 +232,19 @@ void BM_TcodShadowFov(benchmark::State &state)
         TCOD_map_compute_fov(maps[s.level], s.x, s.y, radius, true, FOV_SHADOW);
         benchmark::ClobberMemory();
     }
+    long seen = 0;
+    for (const Spot &s : lv.spots) {
+        TCOD_map_compute_fov(maps[s.level], s.x, s.y, radius, true, FOV_SHADOW);
+        const level_type *level = lv.levels[s.level];
+        for (int y = 0; y < level->sizey; y++)
+            for (int x = 0; x < level->sizex; x++)
+                seen += TCOD_map_is_in_fov(maps[s.level], x, y);
+    }
+    state.counters["seen"] = static_cast<double>(seen) / static_cast<double>(lv.spots.size());
     for (auto *m : maps)
         TCOD_map_delete(m);
 }
 BENCHMARK(BM_TcodShadowFov)->Arg(10)->Arg(48)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 #endif
-
-// One step on the town level with everything the turn asks for afterwards; back and forth
-// between two open squares so that the window never scrolls.
-void BM_TownStep(benchmark::State &state)
-{
-    config_init();
-    player_defaults();
-    player.dungeon = 5;
-    player.dlevdef = &town_santhel[0];
-    player.dlevel = 1;
-    player.sight = 15;
-    RC4RandomSetSeed(7);
-    auto *town = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-    createlevel(town);
-    c_level = town;
-    worldtime.set(1250, 5, 10, 8, 0);
-    worldtime.set_events(true);
-
-    int sx = -1, sy = -1;
-    for (int y = town->sizey / 2; y < town->sizey - 4 && sx < 0; y++)
-        for (int x = town->sizex / 3; x < town->sizex - 5 && sx < 0; x++)
-            if (town->loc[y][x].type == TER_GRASS && town->loc[y][x + 1].type == TER_GRASS)
-                sx = x, sy = y;
-    BenchCurses curses;
-    if (sx < 0 || !curses.open()) {
-        state.SkipWithError(sx < 0 ? "no open ground in the town" : "curses cannot open on /dev/null");
-        c_level = nullptr;
-        freelevel(town);
-        std::free(town);
-        return;
-    }
-    centre_window(town, sx, sy);
-    do_redraw(town);
-    int dir = 6;
-    for (auto _ : state) {
-        moveplayer(dir, town, false);
-        game_passturn(town, true, true);
-        msg.update(); // what the command reader does before the next key
-        dir = dir == 6 ? 4 : 6;
-    }
-    worldtime.set_events(false);
-    c_level = nullptr;
-    freelevel(town);
-    std::free(town);
-}
-BENCHMARK(BM_TownStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -12,6 +12,8 @@
 
 namespace {
 
+// About 50 us for a maze, 30 us for rooms and corridors, 27 us for chambers, 60 us for an
+// easy maze, 53 us for the town and 11 us for a map-only level, on the development machine.
 void BM_createlevel(benchmark::State &state)
 {
     const int type = static_cast<int>(state.range(0));

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int CMD_MAXKEYS = 5;
-constexpr int CMD_ROWS = 94;
+constexpr int CMD_ROWS = 96;
 
 struct Tcmd {
     const char *text;
@@ -79,6 +79,8 @@ void cmd_save();
 void cmd_load();
 void cheat_light();
 void cheat_identify();
+void cmd_levelmap();
+void cmd_dump();
 
 // Rows whose own handler belongs to a module the game does not have yet.
 // Each tells the player so; the row takes the real handler once it exists.

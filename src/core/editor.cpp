@@ -229,13 +229,13 @@ bool edit_loadmap(level_type *level, const char *name)
     if (!level || !name)
         return false;
     if (!name[0]) {
-        msg.vnewmsg(C_RED, "Illegal filename! \"%s\".", name);
+        msg.vnewmsg(C_RED, "Illegal filename! \"%s\".\n", name);
         return false;
     }
     chdir_todatadir();
     const int fd = open_regularfile(name);
     if (fd < 0) {
-        msg.vnewmsg(C_RED, "Can't open file \"%s\"!", name);
+        msg.vnewmsg(C_RED, "Can't open file \"%s\"!\n", name);
         return false;
     }
     uint16_t type = 0;

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
+#include "player/dump.h"
 #include "player/state/player.h"
 #include "storage/config.h"
 #include "storage/directories.h"
@@ -164,10 +166,18 @@ void handle_pending_hangup()
     if (lock_is_ours() && !global_initmode) {
         // Before the work files go. A dead character is not saved: its game ends in the
         // score table, as it would have without the hang-up.
+        const bool ending = GAME_SAVE_SETTLED;
+        bool saved = false;
         if (player.alive && !GAME_SAVE_SETTLED)
-            save(true);
+            saved = save(true);
         else if (!player.alive && !GAME_SCORE_RECORDED && !GAME_CHEATER)
             score_calculate();
+        // Its dump too, unless the end of the game had begun and written it; with nobody to
+        // tell, a dump that cannot be written is let go.
+        if (!ending) {
+            std::string path, why;
+            dump_write(c_level, !player.alive ? DUMP_DEATH : saved ? DUMP_QUIT_SAVED : DUMP_QUIT, path, why);
+        }
         config_save();
     }
     clean_tmpfiles();

@@ -111,6 +111,7 @@ void cmd_qskill_9() { quickskill(9); }
 
 void cmd_redraw()
 {
+    screen_repaint();
     do_redraw(c_level);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/base/colour.h"
 #include "core/base/globals.h"
@@ -11,10 +12,12 @@
 #include "core/base/memory.h"
 #include "core/commands.h"
 #include "core/errors.h"
+#include "core/replay.h"
 #include "creatures/state/races.h"
 #include "items/itemlist.h"
 #include "items/state/create.h"
 #include "player/birth.h"
+#include "player/dump.h"
 #include "player/experience.h"
 #include "player/state/classes.h"
 #include "player/state/player.h"
@@ -22,6 +25,7 @@
 #include "random/dice.h"
 #include "storage/config.h"
 #include "storage/directories.h"
+#include "storage/recording.h"
 #include "storage/savegame.h"
 #include "storage/score.h"
 #include "time/gametime.h"
@@ -97,11 +101,20 @@ void show_title()
 }
 
 // The whole game screen again after a resize, unless a page or dialogue (character
-// creation, a list) has taken the screen: that stays as it was.
+// creation, a list) has taken the screen: that stays as it was. A cursor that waited on the
+// player (the command prompt) stays on him, as after C-r: the map window keeps to the right
+// edge, so his column moves with the width. Elsewhere the messages drawn last leave it at
+// their end, where a question waits.
 void redraw_game_screen()
 {
-    if (c_level && c_level->loc[0] && game_screen_showing())
-        do_redraw(c_level);
+    if (!c_level || !c_level->loc[0] || !game_screen_showing())
+        return;
+    const screen_layout was = screen_before_resize();
+    const bool on_player = was.row == player.scry + 1 && was.col == was.cols - MAPWIN_SIZEX + player.scrx - 1;
+    do_redraw(c_level);
+    int col, row;
+    if (on_player && map_to_screen(player.x, player.y, &col, &row))
+        my_gotoxy(col, row);
 }
 
 // What the message line's second row covered, once it is free again.
@@ -170,7 +183,13 @@ bool stage_level()
 
 bool stage_directories()
 {
-    return init_directories();
+    if (!init_directories())
+        return false;
+    // The recording starts as soon as it has a place; what the game read before is kept.
+    recording_open();
+    outside_file("outworld.map", OUTSIDE_CHECK);
+    outside_file("morvane/error.log", OUTSIDE_PRESENCE);
+    return true;
 }
 
 bool stage_config()
@@ -234,8 +253,8 @@ const startup_stage startup_stages[] = {
     {"Creating a new level...", stage_newlevel},
 };
 
-bool saved_for_quitting();
-void end_of_game();
+bool saved_for_quitting(bool &saved);
+void end_of_game(bool saved);
 
 } // namespace
 
@@ -323,6 +342,8 @@ int morvane_main(int argc, char **argv)
     config_init();
 
     bool animated = false;
+    const char *replay_file = nullptr;
+    bool cast = false;
     for (int k = 1; k < argc; k++) {
         if (my_stricmp(argv[k], "-debug") == 0) {
             CONFIGVARS.DEBUGMODE = 1;
@@ -334,12 +355,27 @@ int morvane_main(int argc, char **argv)
         } else if (my_stricmp(argv[k], "-l") == 0) {
             std::fputs(txt_license, stdout);
             return 0;
+        } else if (my_stricmp(argv[k], "-replay") == 0 || my_stricmp(argv[k], "-cast") == 0) {
+            if (k + 1 >= argc) {
+                std::fprintf(stderr, "%s needs the recording to play: %s FILE\n", argv[k], argv[k]);
+                return 1;
+            }
+            cast = my_stricmp(argv[k], "-cast") == 0;
+            replay_file = argv[++k];
         } else {
             std::fprintf(stderr, "Unknown command \"%s\" in parameter list!\n", argv[k]);
             return 1;
         }
     }
 
+    if (replay_file)
+        return replay_main(replay_file, cast);
+    record_game(animated);
+    return play_game(animated);
+}
+
+int play_game(bool animated)
+{
     my_initscr();
     // The title starts on a clean screen, also after the colour test of debug mode.
     my_clrscr();
@@ -367,6 +403,7 @@ int morvane_main(int argc, char **argv)
 
     cyearadd = static_cast<int16_t>(player_born());
     global_initmode = false;
+    recording_name(player.name);
     if (cyearadd >= 0) {
         worldtime.set(static_cast<int16_t>(cyear + cyearadd), cmonth, cday, chour, cmin);
         std::snprintf(tempstr, sizeof tempstr, "%d years later, you suddenly find yourself in a small cave...",
@@ -386,6 +423,7 @@ int morvane_main(int argc, char **argv)
 
     drawmode = false;
     editmode = false;
+    bool saved = false;
     for (;;) {
         while (!GAME_NOT_ALIVE) {
             if (player.alive == 0)
@@ -397,25 +435,26 @@ int morvane_main(int argc, char **argv)
             }
             game_passturn(c_level, true, true);
         }
-        if (saved_for_quitting())
+        if (saved_for_quitting(saved))
             break;
         GAME_NOT_ALIVE = false;
         do_redraw(c_level);
     }
-    end_of_game();
+    end_of_game(saved);
     return 0;
 }
 
 namespace {
 
 // The save question of a quit; false when the save failed and the player goes back to the
-// game rather than lose it.
-bool saved_for_quitting()
+// game rather than lose it. `saved` tells whether the game was saved.
+bool saved_for_quitting(bool &saved)
 {
+    saved = false;
     if (!GAME_NOT_ALIVE || !player.alive || GAME_CHEATER || !confirm_yn("Do you want to save", true, true))
         return true;
     my_clrscr();
-    const bool saved = save();
+    saved = save();
     if (!saved)
         my_printw("Save failed!\n");
     showmore(false, false);
@@ -423,9 +462,28 @@ bool saved_for_quitting()
     return saved || confirm_yn("Quit anyway", false, true);
 }
 
-void end_of_game()
+// Where the end names the character dump: below the score table, on a page of its own when
+// the table has filled this one.
+void tell_dump(bool written, const std::string &path, const std::string &why)
+{
+    if (my_gety() + 2 > SCREEN_LINES - 1) {
+        showmore(false, false);
+        my_clrscr();
+    }
+    my_setcolor(C_WHITE);
+    if (written)
+        my_printw("\nCharacter dump written to %s.\n", path.c_str());
+    else
+        my_printw("\nCan't write the character dump (%s).\n", why.c_str());
+}
+
+void end_of_game(bool saved)
 {
     GAME_SAVE_SETTLED = true;
+    // First, while everything is as it was when the game ended.
+    std::string dumped, failure;
+    const bool written = dump_write(c_level, !player.alive ? DUMP_DEATH : saved ? DUMP_QUIT_SAVED : DUMP_QUIT,
+                                    dumped, failure);
     if (player.inv.weight != 0) {
         if (confirm_yn("Do you want to see your stuff", true, true))
             inv_listitems(&player.inv, "Items in your backpack", -1, -1, -1);
@@ -446,6 +504,7 @@ void end_of_game()
         my_printw("\n%s, you were killed by %s!\n\n", player.name, player_killer);
     }
     score_showbest(4, 4, stamp);
+    tell_dump(written, dumped, failure);
     showmore(false, false);
 
     my_setcolor(C_WHITE);

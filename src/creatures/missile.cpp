@@ -150,23 +150,6 @@ bool in_window(int wc, int wr)
     return wc >= 1 && wc <= MAPWIN_SIZEX && wr >= 1 && wr <= MAPWIN_SIZEY;
 }
 
-// The next creature in view after list index `after` whose square lies in the map window.
-int nearest_in_window(level_type *level, int *x, int *y, int after)
-{
-    for (;;) {
-        int cx = *x, cy = *y;
-        const int i = target_nearest(level, &cx, &cy, after);
-        if (i < 0)
-            return -1;
-        if (in_window(window_col(cx), window_row(cy))) {
-            *x = cx;
-            *y = cy;
-            return i;
-        }
-        after = i;
-    }
-}
-
 void describe_target(level_type *level, int x, int y)
 {
     if (_levmonster *m = istheremonster(level, x, y)) {
@@ -282,6 +265,40 @@ bool ranged_line(level_type *level, int ch, int delay, bool showplayer_after, in
     return stopped;
 }
 
+namespace {
+
+// The square aimed at, marked over the game screen.
+struct target_mark {
+    level_type *level;
+    int x, y;
+};
+
+// The line to the target when asked for, the mark on it and the cursor there.
+void draw_target_mark(const target_mark &mark)
+{
+    if (CONFIGVARS.TARGETLINE) {
+        ranged_line(mark.level, 0, 0, false, player.x, player.y, mark.x, mark.y, nullptr, nullptr, 0);
+        // The line starts on the player's own square: he stays in sight while aiming.
+        draw_at(player.x, player.y, (player.pcolor << 8) | '@');
+    }
+    draw_at(mark.x, mark.y, (C_LRED << 8) | 'X');
+    int col, row;
+    if (map_to_screen(mark.x, mark.y, &col, &row))
+        my_gotoxy(col, row);
+}
+
+// After a resize to another size: the game screen again, with the mark on it.
+void redraw_target(void *context)
+{
+    if (!game_screen_showing())
+        return;
+    const target_mark &mark = *static_cast<const target_mark *>(context);
+    do_redraw(mark.level);
+    draw_target_mark(mark);
+}
+
+} // namespace
+
 int target_nearest(level_type *level, int *x, int *y, int after)
 {
     if (!level)
@@ -305,21 +322,30 @@ bool ranged_gettarget(level_type *level, int *sx, int *sy, int *tx, int *ty)
     if (!level)
         return false;
     int x = player.x, y = player.y;
-    int current = nearest_in_window(level, &x, &y, -1);
+    int current = target_nearest(level, &x, &y, -1);
     msg.newmsg(text_targetting, C_WHITE);
+    target_mark mark{level, x, y};
+    screen_page page{redraw_target, &mark, nullptr};
+    screen_open_page(page);
     int key = '5';
     for (;;) {
         if (key == KEY_ESC || key == 'q' || key == 'Q') {
+            screen_close_page(page);
             showplayer(level);
             return false;
         }
-        if (key == 't' || key == 'T' || key == ' ' || is_enter_key(key))
+        if (key == 't' || key == 'T' || key == ' ' || is_enter_key(key)) {
+            screen_close_page(page);
+            // A resize may have moved the map window since the target was shown.
+            *sx = window_col(x);
+            *sy = window_row(y);
             return true;
+        }
         if (key == 'n' || key == 'N') {
             int nx = x, ny = y;
-            int next = nearest_in_window(level, &nx, &ny, current);
+            int next = target_nearest(level, &nx, &ny, current);
             if (next < 0)
-                next = nearest_in_window(level, &nx, &ny, -1);
+                next = target_nearest(level, &nx, &ny, -1);
             if (next >= 0) {
                 current = next;
                 x = nx;
@@ -344,12 +370,9 @@ bool ranged_gettarget(level_type *level, int *sx, int *sy, int *tx, int *ty)
         *tx = x;
         *ty = y;
         showplayer(level);
-        if (CONFIGVARS.TARGETLINE) {
-            ranged_line(level, 0, 0, false, player.x, player.y, x, y, nullptr, nullptr, 0);
-            // The line starts on the player's own square: he stays in sight while aiming.
-            draw_at(player.x, player.y, (player.pcolor << 8) | '@');
-        }
-        draw_at(x, y, (C_LRED << 8) | 'X');
+        mark.x = x;
+        mark.y = y;
+        draw_target_mark(mark);
         describe_target(level, x, y);
         msg.notice();
         int col, row;

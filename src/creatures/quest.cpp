@@ -50,11 +50,8 @@ int quest_add(_questlist **list, _levmonster *creature, int quest)
     q->dungeon = static_cast<uint16_t>(player.dungeon);
     q->level = static_cast<uint16_t>(player.dlevel);
     q->flags = QUEST_TAKEN;
-    // The log keeps a name even when the giver stood in the dark.
-    if (monster_seen(c_level, creature))
-        monster_sprintf(nametemp, sizeof nametemp, creature, false, true);
-    else
-        my_strcpy(nametemp, monster_takename(creature->info), sizeof nametemp);
+    // As the player saw the giver: one met in the dark stays "something".
+    monster_sprintf(nametemp, sizeof nametemp, creature, false, true);
     my_strcpy(q->givername, nametemp, sizeof q->givername);
     msg.vnewmsg(C_CYAN, "You are now involved in a quest: %s!", quest_list[quest].name);
     if (screen_isopen()) {
@@ -151,7 +148,7 @@ void quest_showall(_questlist **list)
     for (const _questlist *q = first; q; q = q->next) {
         if (!(q->flags & QUEST_COMPLETED) || !quest_valid(q->quest))
             continue;
-        std::fprintf(f, "\002%2d. \007%s\n", ++n, quest_list[q->quest].donetext);
+        std::fprintf(f, "\002%2d. \007%s.\n", ++n, quest_list[q->quest].donetext);
         std::fprintf(f, "    It was given by %.40s at %s level %d.\n", q->givername, dungeon_name(q->dungeon), q->level);
     }
     if (n == 0)

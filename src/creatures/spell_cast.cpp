@@ -79,6 +79,36 @@ constexpr keyed_row<spell_effect> spell_effect_rows[] = {
 // Healing has no effect of its own: casting it is refused as an unknown spell, after its mana.
 constexpr auto spell_effects = sparse_table<spell_effect_rows, SPELL_END>(nullptr);
 
+// The square aimed at once the aim has moved, and where its mark is on the screen.
+struct aim_mark {
+    level_type *level;
+    int x = 0, y = 0;
+    bool aimed = false;
+    int col = 0, row = 0;
+    bool onscreen = false;
+};
+
+void draw_aim_mark(aim_mark &mark)
+{
+    mark.onscreen = mark.aimed && map_to_screen(mark.x, mark.y, &mark.col, &mark.row);
+    if (mark.onscreen) {
+        my_gotoxy(mark.col, mark.row);
+        my_cputch('*', C_LRED);
+    }
+}
+
+// After a resize to another size: the game screen again, with the mark and the cursor on it.
+void redraw_aim(void *context)
+{
+    if (!game_screen_showing())
+        return;
+    aim_mark &mark = *static_cast<aim_mark *>(context);
+    do_redraw(mark.level);
+    draw_aim_mark(mark);
+    if (mark.onscreen)
+        my_gotoxy(mark.col, mark.row);
+}
+
 } // namespace
 
 void set_randomcoord(level_type *level, int16_t *x, int16_t *y)
@@ -105,8 +135,16 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
     msg.newmsg("Use movement keys for target, quit with ESC or ENTER.", C_WHITE);
     msg.notice();
     int wc = player.scrx, wr = player.scry;
+    aim_mark mark{level};
+    screen_page page{redraw_aim, &mark, nullptr};
+    screen_open_page(page);
     for (;;) {
         const int key = my_getch();
+        // A resize may have moved the map window: the mark keeps its square.
+        if (mark.aimed) {
+            wc = clamp_to(mark.x - player.x + player.scrx, 1, MAPWIN_SIZEX);
+            wr = clamp_to(mark.y - player.y + player.scry, 1, MAPWIN_SIZEY);
+        }
         msg.update();
         if (key == KEY_ESC || key == ' ' || is_enter_key(key))
             break;
@@ -121,12 +159,10 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
         wc = nc;
         wr = nr;
         showplayer(level);
-        int col, row;
-        const bool onscreen = map_to_screen(x, y, &col, &row);
-        if (onscreen) {
-            my_gotoxy(col, row);
-            my_cputch('*', C_LRED);
-        }
+        mark.x = x;
+        mark.y = y;
+        mark.aimed = true;
+        draw_aim_mark(mark);
         if (_levmonster *m = istheremonster(level, x, y)) {
             if (s->monstertarget >= 0) {
                 *target = {nullptr, static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
@@ -164,9 +200,10 @@ void player_gettarget(level_type *level, Ttarget *target, const Tspell *s)
             msg.vnewmsg(C_WHITE, "%s (no target).", terrain_name(sq->type));
         }
         msg.notice();
-        if (onscreen)
-            my_gotoxy(col, row);
+        if (mark.onscreen)
+            my_gotoxy(mark.col, mark.row);
     }
+    screen_close_page(page);
     msg.update();
     showplayer(level);
 }

@@ -148,7 +148,7 @@ void monster_talk(_levmonster *m)
     my_clrscr();
     my_enablescroll();
     my_setcolor(C_WHITE);
-    zprintf("%s, you are now talking with %s.\n", player.name, name_of(m, false));
+    zprintf("%s, you are now talking with %s.\n", player.name, name_of(m, true));
     char line[TALK_LINE + 1];
     bool was_empty = false;
     while (!GAME_NOT_ALIVE) {

@@ -1,6 +1,7 @@
 // The player's commands on items, doors and neighbouring squares.
 #include "player/actions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -541,6 +542,35 @@ void post_lookhelp()
         screen_draw_keeping(game_hooks.under_messages);
 }
 
+// The square looked at, and where its mark is on the screen.
+struct look_mark {
+    level_type *level;
+    int x, y;
+    int col = 0, row = 0;
+    bool onscreen = false;
+};
+
+void draw_look_mark(look_mark &mark)
+{
+    mark.onscreen = map_to_screen(mark.x, mark.y, &mark.col, &mark.row);
+    if (mark.onscreen) {
+        my_gotoxy(mark.col, mark.row);
+        my_cputch('*', C_LRED);
+    }
+}
+
+// After a resize to another size: the game screen again, with the mark and the cursor on it.
+void redraw_look(void *context)
+{
+    if (!game_screen_showing())
+        return;
+    look_mark &mark = *static_cast<look_mark *>(context);
+    do_redraw(mark.level);
+    draw_look_mark(mark);
+    if (mark.onscreen)
+        my_gotoxy(mark.col, mark.row);
+}
+
 } // namespace
 
 void player_locationselect(level_type *level)
@@ -548,6 +578,9 @@ void player_locationselect(level_type *level)
     if (!level)
         return;
     int cx = player.scrx, cy = player.scry;
+    look_mark mark{level, player.x, player.y};
+    screen_page page{redraw_look, &mark, nullptr};
+    screen_open_page(page);
     post_lookhelp();
     _levmonster *described = nullptr;
     int key = '5';
@@ -575,16 +608,14 @@ void player_locationselect(level_type *level)
         }
         showplayer(level);
         const int x = cx - player.scrx + player.x, y = cy - player.scry + player.y;
-        int col, row;
-        const bool onscreen = map_to_screen(x, y, &col, &row);
-        if (onscreen) {
-            my_gotoxy(col, row);
-            my_cputch('*', C_LRED);
-        }
+        mark.x = x;
+        mark.y = y;
+        draw_look_mark(mark);
         described = nullptr;
         const levelsquare *sq = level_square(level, x, y);
         _levmonster *m = (x == player.x && y == player.y) ? nullptr : istheremonster(level, x, y);
-        if (m && monster_seen(level, m)) {
+        // Out of view a creature is still described, as "something".
+        if (m) {
             char name[MONSTER_NAMESIZE];
             monster_sprintf(name, sizeof name, m, true, false);
             msg.vnewmsg(C_RED, "%s. (More info with SPACE)", name);
@@ -604,16 +635,20 @@ void player_locationselect(level_type *level)
                 msg.vnewmsg(C_LRED, "%s %s trap.", article_of(trap_kind(sq->trap).name, true), trap_kind(sq->trap).name);
         }
         msg.notice();
-        if (onscreen)
-            my_gotoxy(col, row);
+        if (mark.onscreen)
+            my_gotoxy(mark.col, mark.row);
         key = my_getch();
         // The cursor leaves the square as it was; the redraw of the player covers only what
         // is in sight.
-        if (onscreen && sq) {
-            my_gotoxy(col, row);
+        if (mark.onscreen && sq) {
+            my_gotoxy(mark.col, mark.row);
             output_type(sq->type, sq->flags);
         }
+        // A resize may have moved the map window: the mark keeps its square.
+        cx = std::clamp(mark.x - player.x + player.scrx, 1, static_cast<int>(MAPWIN_SIZEX));
+        cy = std::clamp(mark.y - player.y + player.scry, 1, static_cast<int>(MAPWIN_SIZEY));
     }
+    screen_close_page(page);
     msg.update();
     showplayer(level);
 }

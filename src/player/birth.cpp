@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 #include "core/base/colour.h"
@@ -239,7 +238,7 @@ bool offer_savedgame()
         return true;
     }
     my_setcolor(C_WHITE);
-    my_printw("\nERROR: Failed to restore the save file!\n");
+    my_printw("ERROR: Failed to restore the save file!\n");
     my_refresh();
     // A restore that failed half way took the new character's record and the town with it.
     char name[sizeof player.name];
@@ -318,13 +317,6 @@ void birth_cleanname(char *text)
             text[out++] = static_cast<char>(c);
     }
     text[out] = '\0';
-    while (out > 0 && text[out - 1] == ' ')
-        text[--out] = '\0';
-    std::size_t lead = 0;
-    while (text[lead] == ' ')
-        lead++;
-    if (lead)
-        std::memmove(text, text + lead, out - lead + 1);
 }
 
 int select_textlist(const char *prompt, const char *const *list, bool allowquit)
@@ -338,7 +330,7 @@ int select_textlist(const char *prompt, const char *const *list, bool allowquit)
         my_setcolor(C_LYELLOW);
         my_printw("] %s\n", list[count]);
     }
-    const int x = my_getx(), y = my_gety() + 1;
+    const int x = my_getx(), y = my_gety();
     for (;;) {
         my_gotoxy(x, y);
         my_setcolor(C_CYAN);
@@ -449,7 +441,7 @@ void birth_randomeffect(int age)
         return;
     used_effects[event] = true;
     char format[300];
-    std::snprintf(format, sizeof format, "%s %s", txt_ageprefix[phrase], txt_events[event]);
+    std::snprintf(format, sizeof format, "\n%s %s\n", txt_ageprefix[phrase], txt_events[event]);
     char text[400];
     if (event == EVENT_INHERITANCE) {
         const int gold = 50 + RANDU(200);
@@ -464,15 +456,8 @@ void birth_randomeffect(int age)
         const int lost = before - player.stats[stat].initial;
         std::snprintf(text, sizeof text, format, age, 1 + RANDU(5), lost, txt_stats[stat].short_name);
     }
-    // The ways of telling the age differ in length: the sentence is wrapped at words, not
-    // at the event's own line break.
-    for (char *c = text; *c; c++)
-        if (*c == '\n')
-            *c = ' ';
     my_setcolor(C_LYELLOW);
-    my_addstr("\n");
-    ww_print(text);
-    my_addstr("\n");
+    my_addstr(text);
 }
 
 int birth_study(bool automatic)
@@ -493,7 +478,7 @@ int birth_study(bool automatic)
             teacher = select_textlist("Choose a teacher (Q to end studies)", list_teachers.data(), true);
             if (teacher < 0) {
                 my_setcolor(C_WHITE);
-                my_printw("\nYou decide to end your studies.\n");
+                my_printw("You decide to end your studies.\n");
                 my_disablescroll();
                 return age;
             }

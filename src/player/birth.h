@@ -54,5 +54,5 @@ void birth_randomeffect(int age);
 void birth_initpack();
 // The index of the entry whose number (1..9) was pressed; -1 for q or Q when allowed.
 int select_textlist(const char *prompt, const char *const *list, bool allowquit);
-// Keeps the printable characters of a typed line, without blanks around them.
+// Keeps the printable characters of a typed line, blanks included.
 void birth_cleanname(char *text);

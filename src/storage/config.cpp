@@ -15,6 +15,7 @@
 #include "core/base/memory.h"
 #include "core/base/session.h"
 #include "storage/directories.h"
+#include "storage/recording.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -418,6 +419,7 @@ bool config_scan(std::FILE *f)
 
 bool config_load()
 {
+    outside_file((std::string("morvane/") + CFG_FILENAME).c_str(), OUTSIDE_CONTENT);
     if (!chdir_totempdir())
         return false;
     int fd = open_regularfile(CFG_FILENAME);

@@ -13,6 +13,7 @@
 
 #include "core/base/colour.h"
 #include "core/base/memory.h"
+#include "core/base/record_codec.h"
 #include "core/base/session.h"
 #include "storage/savecheck.h"
 #include "ui/screen.h"
@@ -69,6 +70,28 @@ int open_regularfile(const char *name)
         return -1;
     }
     return fd;
+}
+
+bool read_regularfile(const char *name, std::vector<uint8_t> &bytes, std::size_t maxsize)
+{
+    const int fd = open_regularfile(name);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    uint8_t buf[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = rec_readall(fd, buf, sizeof buf);
+        if (bytes.size() + got > maxsize) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + got);
+        if (got < sizeof buf)
+            break;
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool testfile(const char *name)

@@ -1,6 +1,9 @@
 #pragma once
 // The start, temporary and save directories, the lock file and work-file cleaning.
 // Every function changes the process's current directory where it says so.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 extern char FILE_STARTDIR[257];
 extern char FILE_HOMEDIR[257];
@@ -17,6 +20,9 @@ bool createfile(const char *name);
 bool testfile(const char *name);
 // A descriptor for reading a regular file, or -1; a pipe or a directory is refused at once.
 int open_regularfile(const char *name);
+// The whole of a regular file into `bytes`; false when it cannot be read or holds more than
+// `maxsize` bytes.
+bool read_regularfile(const char *name, std::vector<uint8_t> &bytes, std::size_t maxsize);
 long filesize(const char *name);
 // Removes the lock and cleans the temporary directory, only when this copy made that lock
 // and it is still the one on disk; false (nothing touched) otherwise.

@@ -32,28 +32,6 @@ constexpr std::size_t SAVE_MAXSIZE = 64u << 20;
 constexpr const char *WORKFILE_PATTERN = "*.sav.??????.tmp";
 constexpr std::size_t WORKFILE_TAIL = 11;
 
-bool read_save(const char *name, std::vector<uint8_t> &bytes)
-{
-    const int fd = open_regularfile(name);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    uint8_t buf[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = rec_readall(fd, buf, sizeof buf);
-        if (bytes.size() + got > SAVE_MAXSIZE) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buf, buf + got);
-        if (got < sizeof buf)
-            break;
-    }
-    ::close(fd);
-    return ok;
-}
-
 bool player_file_readable(const uint8_t *data, std::size_t size)
 {
     rec_source in = rec_source_on(data, size);
@@ -67,7 +45,7 @@ enum class judged { WHOLE, CUT, UNKNOWN };
 judged judge(const char *name, struct stat &st)
 {
     std::vector<uint8_t> bytes;
-    if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode) || !read_save(name, bytes))
+    if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode) || !read_regularfile(name, bytes, SAVE_MAXSIZE))
         return judged::UNKNOWN;
     return save_whole(bytes.data(), bytes.size()) ? judged::WHOLE : judged::CUT;
 }

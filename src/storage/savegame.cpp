@@ -16,6 +16,7 @@
 #include "storage/directories.h"
 #include "storage/lzw.h"
 #include "storage/pack.h"
+#include "storage/recording.h"
 #include "storage/tmpfile.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -63,6 +64,12 @@ bool may_replace(const char *savename, bool unattended)
     return confirm_yn(question, false, true);
 }
 
+// Another game's save under this name, or this character's from before: not made by this game.
+void outside_savefile(const char *savename)
+{
+    outside_file((std::string("morvane/") + SAVE_DIR + "/" + savename).c_str(), OUTSIDE_CONTENT);
+}
+
 } // namespace
 
 bool savefile_character(const char *savename, char *name, std::size_t size)
@@ -98,6 +105,7 @@ bool save(bool unattended)
     my_printw("Saving: ");
     char savename[SAVEFILE_NAMESIZE];
     make_savefilename(player.name, savename);
+    outside_savefile(savename);
     if (!may_replace(savename, unattended)) {
         my_printw("Not saved.\n");
         return false;
@@ -111,9 +119,17 @@ bool save(bool unattended)
         my_printw("Unable to save the current level!\n");
         errors++;
     }
-    if (!save_player(PLAYER_FILE)) {
+    switch (save_player(PLAYER_FILE)) {
+    case FILEW_SAVED:
+        break;
+    case FILEW_CANTCREATE:
+        my_printw("Unable to open savefile for writing!\n");
+        errors++;
+        break;
+    case FILEW_FAILED:
         my_printw("Unable to save player and global game data!\n");
         errors++;
+        break;
     }
     if (errors) {
         my_printw("There were %d errors.\n", errors);
@@ -132,6 +148,7 @@ bool load(bool ask)
 {
     char savename[SAVEFILE_NAMESIZE];
     make_savefilename(player.name, savename);
+    outside_savefile(savename);
     if (!enter_savedir() || !testfile(savename)) {
         chdir_totempdir();
         if (!ask)

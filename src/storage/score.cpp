@@ -19,6 +19,7 @@
 #include "items/state/inventory.h"
 #include "player/state/player.h"
 #include "storage/directories.h"
+#include "storage/recording.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -248,6 +249,117 @@ void score_rank(std::vector<Tscore> &records, int best, int mine, uint32_t when,
     out.games = static_cast<int>(records.size());
 }
 
+namespace {
+
+bool sorts_before(const Tscore &a, const Tscore &b)
+{
+    return score_compare(&a, &b) < 0;
+}
+
+// A list of at most `room` records, best first: a record better than the last takes its place.
+void keep_best(std::vector<Tscore> &list, const Tscore &rec, int room)
+{
+    if (static_cast<int>(list.size()) < room)
+        list.push_back(rec);
+    else if (!list.empty() && sorts_before(rec, list.back()))
+        list.back() = rec;
+    else
+        return;
+    std::stable_sort(list.begin(), list.end(), sorts_before);
+}
+
+// The lists' room is taken before the file is read, so that adding a record needs no more.
+void board_begin(score_board &out, int best, int mine)
+{
+    out = score_board{};
+    out.worst.score = 0xFFFFFF;
+    out.best.reserve(static_cast<std::size_t>(std::max(best, 0)) + 1);
+    out.mine.reserve(static_cast<std::size_t>(std::max(mine, 0)) + 1);
+}
+
+void board_add(score_board &out, const Tscore &rec, int best, int mine, uint32_t when, const char *name)
+{
+    Tscore r = rec;
+    r.rank = 0;
+    out.games++;
+    if (my_stricmp(r.name, name) == 0) {
+        out.mygames++;
+        if (when != 0 && r.when == when)
+            out.current = r;
+        keep_best(out.mine, r, mine);
+    }
+    keep_best(out.best, r, best);
+    if (score_compare(&r, &out.worst) >= 0)
+        out.worst = r;
+}
+
+void board_end(score_board &out)
+{
+    for (std::vector<Tscore> *list : {&out.best, &out.mine})
+        for (std::size_t k = 0; k < list->size(); k++)
+            (*list)[k].rank = static_cast<uint16_t>(std::min<std::size_t>(k + 1, 0xFFFF));
+    out.current.rank = 0;
+    out.worst.rank = 0;
+}
+
+bool read_whole(int fd, std::size_t size, int best, int mine, uint32_t when, const char *name,
+                score_board &out, int &ignored)
+{
+    try {
+        std::vector<uint8_t> bytes(size);
+        bytes.resize(rec_readall(fd, bytes.data(), bytes.size()));
+        score_file file;
+        score_parse(bytes.data(), bytes.size(), file);
+        score_rank(file.valid, best, mine, when, name, out);
+        ignored = file.ignored;
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+void read_each(int fd, int best, int mine, uint32_t when, const char *name, score_board &out, int &ignored)
+{
+    uint8_t image[SCORE_RECORD_SIZE];
+    if (rec_readall(fd, image, RECORD_HEADER_SIZE) != RECORD_HEADER_SIZE || !same_header(image))
+        return;
+    for (;;) {
+        const std::size_t got = rec_readall(fd, image, sizeof image);
+        if (got == 0)
+            break;
+        if (got < sizeof image) { // what a write cut short left behind
+            ignored++;
+            break;
+        }
+        Tscore rec;
+        decode_score(image, rec);
+        if (rec.checksum == score_checkvalue(image))
+            board_add(out, rec, best, mine, when, name);
+        else
+            ignored++;
+    }
+}
+
+} // namespace
+
+bool score_readboard(int fd, std::size_t size, std::size_t hold, int best, int mine, uint32_t when,
+                     const char *name, score_board &out, int &ignored)
+{
+    ignored = 0;
+    if (size <= hold && read_whole(fd, size, best, mine, when, name, out, ignored))
+        return true;
+    ignored = 0;
+    try {
+        board_begin(out, best, mine);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    if (::lseek(fd, 0, SEEK_SET) == 0)
+        read_each(fd, best, mine, when, name, out, ignored);
+    board_end(out);
+    return true;
+}
+
 bool score_checkintegrity()
 {
     const int fd = open_regularfile(SCOREFILE);
@@ -272,6 +384,7 @@ bool score_checkintegrity()
 
 bool score_save(const Tscore &rec)
 {
+    outside_file(SCOREFILE, OUTSIDE_CONTENT);
     if (!chdir_todatadir())
         return false;
     score_checkintegrity();
@@ -320,7 +433,7 @@ bool score_save(const Tscore &rec)
 uint32_t score_calculate()
 {
     Tscore rec;
-    score_fromplayer(rec, static_cast<uint32_t>(std::time(nullptr)));
+    score_fromplayer(rec, static_cast<uint32_t>(outside_clock()));
     if (!score_save(rec)) {
         my_printw("Sorry, can't save your score!\n");
         return 0;
@@ -341,8 +454,9 @@ void score_showone(const Tscore &rec, int rank)
     my_printw("           %s", date);
 }
 
-void score_showbest(int best, int mine, uint32_t when)
+void score_showbest(int best, int mine, uint32_t when, std::size_t hold)
 {
+    outside_file(SCOREFILE, OUTSIDE_CONTENT);
     if (!chdir_todatadir())
         return;
     // An empty page would leave the player waiting at a blank screen, not knowing why.
@@ -361,26 +475,22 @@ void score_showbest(int best, int mine, uint32_t when)
         my_printw("Error! Score file size is NULL!\n");
         return;
     }
-    score_file file;
     score_board board;
-    try {
-        std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-        bytes.resize(rec_readall(fd, bytes.data(), bytes.size()));
-        ::close(fd);
-        score_parse(bytes.data(), bytes.size(), file);
-        score_rank(file.valid, best, mine, when, player.name, board);
-    } catch (const std::bad_alloc &) {
-        ::close(fd);
+    int ignored = 0;
+    const bool built = score_readboard(fd, static_cast<std::size_t>(st.st_size), hold, best, mine, when,
+                                       player.name, board, ignored);
+    ::close(fd);
+    if (!built) {
         my_printw("Can't allocate memory for scoreboard, %ld bytes.\n",
                   static_cast<long>(best + mine + 2) * static_cast<long>(SCORE_RECORD_SIZE));
         return;
     }
 
-    if (file.ignored) {
+    if (ignored) {
         my_printw("Someone is cheating with the score file. %d records have\nbeen edited by someone. "
                   "These records were ignored when\nbuilding the score table you're about to see "
                   "next!\n\n",
-                  file.ignored);
+                  ignored);
         showmore(false, false);
         my_clrscr();
     }

@@ -82,8 +82,16 @@ struct score_board {
 void score_rank(std::vector<Tscore> &records, int best, int mine, uint32_t when,
                 const char *name, score_board &out);
 
+// The table of an open score file of `size` bytes: read whole when that fits in `hold` bytes
+// and in memory, else record by record. Built record by record, each list keeps the best games
+// seen so far, so its ranks are its own places and the current and worst games rank 0.
+// `ignored` counts the records left out. False when not even the lists find room.
+bool score_readboard(int fd, std::size_t size, std::size_t hold, int best, int mine, uint32_t when,
+                     const char *name, score_board &out, int &ignored);
+
 uint32_t score_calculate();
 bool score_save(const Tscore &rec);
 bool score_checkintegrity();
-void score_showbest(int best, int mine, uint32_t when);
+// `hold`: the most bytes of the file it reads into memory at once.
+void score_showbest(int best, int mine, uint32_t when, std::size_t hold = SIZE_MAX);
 void score_showone(const Tscore &rec, int rank);

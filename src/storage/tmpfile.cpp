@@ -33,41 +33,19 @@ namespace {
 constexpr std::size_t TMPFILE_MAXSIZE = 64u << 20;
 
 // Replaces `name` whole: a crash leaves the old file or the new one.
-bool write_whole(const char *name, const std::vector<uint8_t> &bytes)
+file_write write_whole(const char *name, const std::vector<uint8_t> &bytes)
 {
     // Ends in ".tmp": the cleaning at the next start removes what a crash left.
     const std::string temp = std::string(name) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return FILEW_CANTCREATE;
     bool ok = rec_writeall(fd, bytes.data(), bytes.size());
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), name) == 0;
     if (!ok)
         ::unlink(temp.c_str());
-    return ok;
-}
-
-bool read_whole(const char *name, std::vector<uint8_t> &bytes)
-{
-    const int fd = open_regularfile(name);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    uint8_t buf[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = rec_readall(fd, buf, sizeof buf);
-        if (bytes.size() + got > TMPFILE_MAXSIZE) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buf, buf + got);
-        if (got < sizeof buf)
-            break;
-    }
-    ::close(fd);
-    return ok;
+    return ok ? FILEW_SAVED : FILEW_FAILED;
 }
 
 enum record_owner { OWNER_LEVEL, OWNER_PLAYER, OWNER_CREATURE };
@@ -382,17 +360,19 @@ bool save_tmpfile(const level_type *level, int dungeon, int levelno)
     std::vector<uint8_t> packed;
     char name[LEVELFILE_NAMESIZE];
     levelfile_name(name, dungeon, levelno);
-    return levelfile_compress(stream.bytes, packed) && write_whole(name, packed);
+    return levelfile_compress(stream.bytes, packed) && write_whole(name, packed) == FILEW_SAVED;
 }
 
-bool save_player(const char *name)
+file_write save_player(const char *name)
 {
     rec_stream stream;
-    if (!write_playerstream(stream) || !write_whole(name, stream.bytes))
-        return false;
+    if (!write_playerstream(stream))
+        return FILEW_FAILED;
+    if (const file_write written = write_whole(name, stream.bytes); written != FILEW_SAVED)
+        return written;
     my_printw(".");
     my_refresh();
-    return true;
+    return FILEW_SAVED;
 }
 
 bool read_recordstream(level_type *level, const uint8_t *buf, std::size_t size, bool levelonly)
@@ -443,7 +423,7 @@ bool load_tmpfile(level_type *level, const char *name, bool compressed)
     if (!level || !name || !testfile(name))
         return false;
     std::vector<uint8_t> stored, bytes;
-    if (!read_whole(name, stored))
+    if (!read_regularfile(name, stored, TMPFILE_MAXSIZE))
         return false;
     if (compressed) {
         if (!levelfile_expand(stored, bytes))

@@ -28,8 +28,10 @@ bool levelfile_expand(const std::vector<uint8_t> &in, std::vector<uint8_t> &out)
 
 // Writes the level file of the given level in the current directory.
 bool save_tmpfile(const level_type *level, int dungeon, int levelno);
+// How writing a whole file ended: written, not even created, or failed on the way.
+enum file_write { FILEW_SAVED, FILEW_CANTCREATE, FILEW_FAILED };
 // Writes the player file in the current directory.
-bool save_player(const char *name);
+file_write save_player(const char *name);
 
 // Reads a record stream into `level` and the game's globals, with the messages of the
 // loader at the cursor; a level file (`levelonly`) may hold level records only.

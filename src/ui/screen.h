@@ -42,6 +42,10 @@ void my_setupscr();
 // while the screen is open and comes back with my_endwin. my_initscr does it for the game.
 void screen_noflowcontrol(int fd);
 bool screen_isopen();
+// Where the game writes what changed on the screen itself: my_initscr gives it standard
+// output; a screen opened with newterm on another terminal passes that one's descriptor, or
+// none, and curses sends everything.
+void screen_output_to(int fd);
 void my_endwin();
 // The reason the game is about to stop for: my_endwin writes it to standard error once the
 // screen is closed, where it can still be read.
@@ -50,7 +54,12 @@ void my_refresh();
 // Stages what was drawn for the next refresh (my_refresh, a key wait or a pause) without
 // writing to the terminal: a turn draws in several places and goes out in one write.
 void my_refresh_later();
+// Blanks the screen for what is drawn next; the next refresh sends only what differs from
+// what the terminal shows.
 void my_clrscr();
+// The next refresh paints the whole screen afresh, whatever the terminal shows now (for the
+// player's redraw, when something else has written over it).
+void screen_repaint();
 // Counts the clears of the whole screen, so a drawing can tell whether it is still showing.
 unsigned screen_clears();
 void my_clr2bot();
@@ -114,14 +123,23 @@ void my_disablescroll();
 void my_scroll(int lines);
 void my_flash();
 
-// A page that draws itself again after a resize (the viewer) stands in for the game's
-// redraw while it is open; pages nest, and closing one gives the resize back to the outer.
+// A page that draws itself again after a resize to another size (the viewer, a picker's mark
+// over the map) stands in for the game's redraw while it is open; pages nest, and closing
+// one gives the resize back to the outer. The redraw is given the page's context.
 struct screen_page {
-    void (*redraw)();
+    void (*redraw)(void *context);
+    void *context;
     screen_page *outer;
 };
 void screen_open_page(screen_page &page);
 void screen_close_page(screen_page &page);
+// For a redraw after a resize: the size the screen had before it, and where the cursor was
+// then (from 1). The cursor is there again, as far as the new size allows, when the redraw begins.
+struct screen_layout {
+    int cols, lines;
+    int col, row;
+};
+screen_layout screen_before_resize();
 // The least size the layout needs.
 constexpr int SCREEN_NEEDCOLS = 80;
 constexpr int SCREEN_NEEDLINES = 25;

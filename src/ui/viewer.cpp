@@ -217,7 +217,7 @@ void rewrap(viewstate &v)
         v.top = screen_back(v.text, v.top + 1);
 }
 
-void redraw_view()
+void redraw_view(void *)
 {
     if (!current_view)
         return;
@@ -389,7 +389,7 @@ void displaybuffer(char *text)
 
     viewstate *outer_view = current_view;
     current_view = &v;
-    screen_page page{redraw_view, nullptr};
+    screen_page page{redraw_view, nullptr, nullptr};
     screen_open_page(page);
 
     for (;;) {

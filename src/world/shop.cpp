@@ -187,19 +187,16 @@ double shop_pricefactor(const invnode *node)
     return m ? m->pfactor : 1.0;
 }
 
+// Both are worked out in the order they are written: the order decides on which side of a
+// whole copper a product a hair away from it falls.
 uint32_t shop_sellprice(uint32_t price, double factor, int sellfactor)
 {
-    return scale_truncate(price, factor * sellfactor / 100.0);
+    return truncate_u32(static_cast<double>(price) * factor * sellfactor / 100.0);
 }
 
 uint32_t shop_buyoffer(uint32_t count, uint32_t price, int buyfactor, double factor)
 {
-    const double v = static_cast<double>(count) * price * buyfactor / 100.0 * factor;
-    if (v <= 0)
-        return 0;
-    if (v >= 4294967295.0)
-        return 4294967295u;
-    return static_cast<uint32_t>(v + 1e-6);
+    return truncate_u32(static_cast<double>(count) * price * buyfactor / 100.0 * factor);
 }
 
 void shop_equip(level_type *level, int room)

@@ -163,7 +163,9 @@ int shopkeeper_move(level_type *level, _levmonster *keeper)
         if (keeper->x == doorx && keeper->y == doory)
             path_clear(&keeper->path);
         keeper->itemx = keeper->itemy = 0;
-        return move_monster(keeper, level);
+        // A blow or a door costs a keeper a step, as everything else it does.
+        move_monster(keeper, level);
+        return cost;
     }
 
     tidy_target(level, keeper, doorx, doory);

@@ -203,9 +203,10 @@ bool trap_boulder(level_type *level, int x, int y, int fromx, int fromy)
         sq->flags &= static_cast<uint16_t>(~SQ_OPEN);
     if (player_has_los(level, x, y))
         msg.add("A large boulder drops as the door opens!", C_WHITE);
+    // Drawn also when it cannot roll, so that what follows draws alike.
+    const int steps = RANDU(10) + 5;
     if (dir > 9)
         return true; // nowhere to roll: it stays in the doorway
-    const int steps = RANDU(10) + 5;
     for (int k = 0; k < steps; k++) {
         if (move_item(level, boulder, dir, false) != 0)
             break;

@@ -52,8 +52,8 @@ uint16_t F(int n)
 TEST(CommandTable, HasAllRowsWithOneToFiveKeys)
 {
     EXPECT_EQ(row_count(), CMD_ROWS);
-    // The 91 rows of the game's commands and three of its own long actions: rest, travel, explore.
-    EXPECT_EQ(CMD_ROWS, 91 + 3);
+    // The 91 rows of the game's commands, then its own: level map, dump, rest, travel, explore.
+    EXPECT_EQ(CMD_ROWS, 91 + 5);
     for (int r = 0; r < row_count(); r++) {
         SCOPED_TRACE(cmdtable[r].text ? cmdtable[r].text : "(null)");
         ASSERT_NE(cmdtable[r].text, nullptr);
@@ -96,6 +96,8 @@ TEST(CommandTable, CheckFindsRowsPrefixesAndUnknownKeys)
         {{' '}, "Editor: Set terrain", 0},
         {{F(10)}, "Editor: ON/OFF", 0},
         {{F(6)}, "Editor: Load map", 0},
+        {{'M'}, "Display level map", 0},
+        {{':', 'D'}, "Dump character to file", 0},
         {{':'}, nullptr, -2},
         {{':', '?'}, nullptr, -2},
         {{':', '?', 'k'}, "Display keybindings", 0},

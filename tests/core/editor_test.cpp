@@ -237,9 +237,9 @@ TEST_F(MapFileTest, BadMapFilesAreRefusedAndTheLevelStays)
         const char *name;
         const char *message; // the newest message afterwards
     } cases[] = {
-        {"", "Illegal filename! \"\"."},
-        {"missing.map", "Can't open file \"missing.map\"!"},
-        {"dir.map", "Can't open file \"dir.map\"!"},
+        {"", "Illegal filename! \"\".\n"},
+        {"missing.map", "Can't open file \"missing.map\"!\n"},
+        {"dir.map", "Can't open file \"dir.map\"!\n"},
         {"items.map", "File items.map is not a mapfile (8001)."},
         {"empty.map", "File empty.map is not a mapfile (01)."},
         {"long.map", "File long.map has the wrong size for a mapfile."},

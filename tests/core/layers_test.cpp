@@ -60,6 +60,24 @@ int layer_of(const std::string &path)
     return -1;
 }
 
+// The files of the terminal layer that talk to curses; the rest of it, and of the game,
+// goes through them.
+const char *const curses_files[] = {"ui/screen.cpp", "ui/screen_draw.cpp", "ui/screen_keys.cpp",
+                                    "ui/screen_output.cpp"};
+
+bool talks_to_curses(const std::string &name)
+{
+    return std::find(std::begin(curses_files), std::end(curses_files), name) != std::end(curses_files);
+}
+
+std::string curses_rule()
+{
+    std::string files;
+    for (const char *f : curses_files)
+        files += (files.empty() ? "" : ", ") + std::string(f);
+    return "only " + files + " talk to curses";
+}
+
 bool is_source(const fs::path &p)
 {
     return p.extension() == ".h" || p.extension() == ".cpp";
@@ -106,9 +124,8 @@ std::vector<std::string> include_violations(const fs::path &src)
             if (inc[0] == '<') {
                 const bool curses = target == "curses.h" || target == "ncurses.h" || target == "term.h" ||
                                     target.rfind("ncurses", 0) == 0;
-                if (curses && name != "ui/screen.cpp")
-                    found.push_back(name + " includes <" + target +
-                                    ">: only ui/screen.cpp talks to the terminal");
+                if (curses && !talks_to_curses(name))
+                    found.push_back(name + " includes <" + target + ">: " + curses_rule());
                 continue;
             }
             fs::path resolved = src / target;
@@ -288,7 +305,8 @@ TEST(Layers, TheIncludeGuardNamesEachFault)
     };
     put("core/startup.h", "#pragma once\n");
     put("core/base/memory.h", "#pragma once\n");
-    put("ui/screen.cpp", "#include <curses.h>\n#include \"core/base/memory.h\"\n");
+    for (const char *f : curses_files)
+        put(f, "#include <curses.h>\n#include \"core/base/memory.h\"\n");
     put("ui/text.cpp",
         "  #  include \"core/startup.h\" // up\n#include <ncurses.h>\n#include \"core/base/memory.h\"\n");
     put("world/state/level.cpp", "#include \"core/startup.h\"\n#include \"ui/gone.h\"\n");
@@ -301,7 +319,8 @@ TEST(Layers, TheIncludeGuardNamesEachFault)
                          "sound/mixer.cpp lies in a folder of no layer: add the folder to the table of layers",
                          "ui/text.cpp (terminal) includes \"core/startup.h\" (top): a layer may only include "
                          "its own and lower ones",
-                         "ui/text.cpp includes <ncurses.h>: only ui/screen.cpp talks to the terminal",
+                         "ui/text.cpp includes <ncurses.h>: only ui/screen.cpp, ui/screen_draw.cpp, "
+                         "ui/screen_keys.cpp, ui/screen_output.cpp talk to curses",
                          "world/state/level.cpp (game state) includes \"core/startup.h\" (top): a layer may "
                          "only include its own and lower ones",
                          "world/state/level.cpp includes \"ui/gone.h\", which is no file under src/",

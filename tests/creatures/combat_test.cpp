@@ -433,7 +433,6 @@ TEST(Melee, CreatureKilledWhileAnotherHasItAsTarget)
     EXPECT_EQ(killer->target, nullptr);
     EXPECT_EQ(watcher->target, nullptr);
     EXPECT_EQ(monster_at(map.level, 4, 2), nullptr);
-    monster_removeall(map.level);
 }
 
 // A blow whose damage the tactic takes away is a hit without damage.

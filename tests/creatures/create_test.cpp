@@ -59,6 +59,12 @@ struct CreatureTest : ::testing::Test {
         c_level = saved_level;
         player = saved_player;
     }
+    // The level is used again: its list is emptied as the level's freeing does.
+    void remove_creatures()
+    {
+        monster_removeall(&level);
+        level.monsters = nullptr;
+    }
     std::vector<_levmonster *> list() const
     {
         std::vector<_levmonster *> out;
@@ -122,6 +128,10 @@ TEST_F(CreatureTest, RemovalFreesWhatACreatureOwnsAndLeavesNoPointerToIt)
     EXPECT_EQ((std::vector<_levmonster *>{a}), list());
     cond_add(&a->conds, COND_HUNGRY, 1);
     monster_removeall(&level);
+    EXPECT_EQ(a, level.monsters) << "only the level's freeing empties the list";
+    level.monsters = nullptr;
+    monster_initnode(&level);
+    freelevel(&level); // the creature goes with the level, and the list with it
     EXPECT_EQ(nullptr, level.monsters);
 }
 
@@ -243,7 +253,7 @@ TEST_F(CreatureTest, LevelsFollowThePlayersAndStayInTheTable)
             EXPECT_GE(m->info.level, std::min(std::max(plevel - 2, 1), 99));
             EXPECT_LE(m->info.level, std::min(plevel + 1, 99));
         }
-        monster_removeall(&level);
+        remove_creatures();
     }
 }
 
@@ -278,7 +288,7 @@ TEST_F(CreatureTest, SpecialCharactersOnTheirLevels)
         }
         EXPECT_EQ(c.made, made) << c.dungeonrow;
         EXPECT_EQ(c.made.empty() ? nullptr : level.monsters, last);
-        monster_removeall(&level);
+        remove_creatures();
     }
     player.dungeon = 5;
     player.dlevdef = &town_santhel[0];
@@ -288,6 +298,47 @@ TEST_F(CreatureTest, SpecialCharactersOnTheirLevels)
     EXPECT_EQ(nullptr, monster_addspecial(&tiny));
     EXPECT_EQ(nullptr, tiny.monsters);
     freelevel(&tiny);
+}
+
+// Where only two squares are free, a special character takes the one nobody stands on:
+// beside a creature already there, and beside the other special of the same level.
+TEST_F(CreatureTest, ASpecialCharacterNeverStandsOnAnotherCreature)
+{
+    const struct {
+        const char *what;
+        int dungeonrow;
+        _dungeonleveldef *where;
+        bool occupied; // a creature stands on the first free square
+    } cases[] = {
+        {"Vornick beside a creature", 1, &Testhole[0], true},
+        {"Kestrand beside Merilda", 5, &town_santhel[0], false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t seed = 1; seed <= 20; seed++) {
+            level_type two;
+            mem_clear(&two, sizeof two);
+            initlevel(&two, TER_ROCK, 12, 12);
+            set_terrain(&two, 6, 6, TER_FLOOR);
+            set_terrain(&two, 8, 8, TER_FLOOR);
+            if (c.occupied) {
+                _levmonster *there = monster_initnode(&two);
+                there->x = 6;
+                there->y = 6;
+            }
+            player.dungeon = static_cast<int16_t>(c.dungeonrow);
+            player.dlevdef = c.where;
+            RC4RandomSetSeed(seed);
+            ASSERT_NE(monster_addspecial(&two), nullptr);
+            std::set<std::pair<int, int>> squares;
+            int creatures = 0;
+            for (const _levmonster *m = two.monsters; m; m = m->next, creatures++)
+                squares.insert({m->x, m->y});
+            EXPECT_EQ(creatures, 2);
+            EXPECT_EQ(squares.size(), 2u) << "seed " << seed;
+            freelevel(&two);
+        }
+    }
 }
 
 TEST_F(CreatureTest, NamesInAllTheirForms)

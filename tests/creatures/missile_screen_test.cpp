@@ -152,7 +152,9 @@ TEST_F(MissileScreenTest, TheTargetLineLeavesThePlayerInSight)
     }
 }
 
-TEST_F(MissileScreenTest, ACreatureInViewBelowTheMapWindowIsNoTarget)
+// The sight pass stops at the map window, however far the player sees: a creature below the
+// window is never in view, so the cursor goes only to those that are.
+TEST_F(MissileScreenTest, TheCursorGoesToTheCreaturesInViewAndNoneBelowTheWindow)
 {
     std::vector<std::string> tall = {"###"};
     for (int k = 0; k < 40; k++)
@@ -160,17 +162,26 @@ TEST_F(MissileScreenTest, ACreatureInViewBelowTheMapWindowIsNoTarget)
     tall[1] = "#@#";
     tall.push_back("###");
     TestMap map(tall);
+    const int below = MAPWIN_SIZEY + 5;
+    map.creature(1, below, 9);
+    player.sight = 40; // daylight reaches as far as the sight
     show(map);
-    _levmonster &far = map.creature(1, 35, 9);
-    map.at(1, 35).flags |= SQ_INVIEW; // a sight pass may reach beyond the window's rows
+    ASSERT_FALSE(map.at(1, below).flags & SQ_INVIEW);
+    ASSERT_TRUE(map.at(1, MAPWIN_SIZEY - 2).flags & SQ_INVIEW);
     int sx = 0, sy = 0, tx = 0, ty = 0;
     keys({'n', 't'});
     ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
     EXPECT_EQ(tx, player.x);
     EXPECT_EQ(ty, player.y);
-    EXPECT_GE(sy, 1);
-    EXPECT_LE(sy, MAPWIN_SIZEY);
-    (void)far;
+
+    // One creature in view, inside the window: the cursor starts on it and "n" comes back to it.
+    _levmonster &near = map.creature(1, MAPWIN_SIZEY - 3, 9);
+    show(map);
+    keys({'n', 't'});
+    ASSERT_TRUE(ranged_gettarget(map.level, &sx, &sy, &tx, &ty));
+    EXPECT_EQ(tx, near.x);
+    EXPECT_EQ(ty, near.y);
+    EXPECT_EQ(sy, MAPWIN_SIZEY - 2);
 }
 
 TEST_F(MissileScreenTest, ShootingHitsTheTargetReadiesTheNextAndRunsOut)

@@ -62,7 +62,7 @@ TEST(ConfigFile, GarbageInTheFileDoesNotStopTheGame)
     game.write_file("morvane/morvane.cfg", junk);
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
-    EXPECT_NE(game.output_log().find("Variable TICKSMIN set to 2000"), std::string::npos);
+    EXPECT_TRUE(game.logged("Variable TICKSMIN set to 2000"));
     game.keys("Space");
     ASSERT_TRUE(game.wait_gone("[continue]"));
     ASSERT_TRUE(game.create_character()) << game.screen();

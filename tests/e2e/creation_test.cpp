@@ -118,7 +118,7 @@ TEST(Creation, RandomCharacterThroughEveryScreen)
     // The studies run by themselves and wait once at their end.
     ASSERT_TRUE(game.wait_for("(more)")) << game.screen();
     EXPECT_TRUE(on_screen(game, "You studied 3 years with")) << game.screen();
-    EXPECT_NE(game.output_log().find("You borned at "), std::string::npos);
+    EXPECT_TRUE(game.logged("You borned at "));
     game.keys("Space");
 
     ASSERT_TRUE(game.wait_for("What is your title?")) << game.screen();

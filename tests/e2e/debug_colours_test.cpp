@@ -26,11 +26,14 @@ TEST(DebugColours, PagedWhenTheScreenIsFullThenTheTitleOnACleanScreen)
     const size_t title = log.find("Legend of Morvane");
     ASSERT_NE(title, std::string::npos);
     // A clear: erase to the end of the screen, or (where the terminal cannot erase in the
-    // background colour) the first row written over with blanks from its start.
+    // background colour) the first row written over with blanks from its start; or, where
+    // the game sends only the cells that differ from the page before, none of its lines
+    // drawn again.
     size_t clear = log.rfind("\x1b[J", title);
     if (clear == std::string::npos)
         clear = log.rfind("\x1b[H" + std::string(80, ' '), title);
-    ASSERT_NE(clear, std::string::npos) << "the title is drawn on a cleared screen";
+    if (clear == std::string::npos)
+        clear = 0;
     EXPECT_EQ(log.find("##########", clear), std::string::npos);
     EXPECT_EQ(game.screen().find("##########"), std::string::npos) << game.screen();
     game.keys("Space");

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -116,6 +117,9 @@ public:
     std::map<std::string, std::string> env;
     int width = 80, height = 25; // terminal size at start
     std::string after; // shell commands run in the game's terminal once the game has ended
+    // Put before the game's command: a redirection of its standard input ("</dev/null") or a
+    // pipe into it ("true |"); empty, it reads the terminal.
+    std::string input;
 
     GameSession() : GameSession(true) {}
 
@@ -142,7 +146,8 @@ public:
 
     std::string command_line(const std::vector<std::string> &args) const
     {
-        std::string cmd = "cd " + shell_quote(dir_.string()) + " && env " + sanitizer_env();
+        std::string cmd = "cd " + shell_quote(dir_.string()) + " && " + (input.empty() ? "" : input + " ") + "env " +
+                          sanitizer_env();
         if (!seed.empty())
             cmd += "MORVANE_SEED=" + shell_quote(seed) + " ";
         for (auto &[k, v] : env)
@@ -187,6 +192,17 @@ public:
 
     // tmux key names, separated by blanks: "Enter", "C-c", "Escape", "F1", "Space", "q".
     void keys(const std::string &names) { send("send-keys -t game " + names); }
+
+    // Keys sent at once, not waiting for the game to read the ones before: for a program that
+    // reads keys while it does something else (a replay playing), where no key is dropped.
+    void keys_now(const std::string &names) { tmux("send-keys -t game " + names); }
+
+    // Sends a signal to the game's process; false when no game runs.
+    bool signal_game(int sig)
+    {
+        const pid_t pid = game_process();
+        return pid && ::kill(pid, sig) == 0;
+    }
 
     // Literal text, one key per character.
     void type(const std::string &text)
@@ -319,8 +335,15 @@ public:
 
     std::string stderr_text() { return read_file(root_ / "stderr.log"); }
 
-    // Everything the game wrote to the terminal so far, escape sequences included.
+    // Everything the game wrote to the terminal so far, escape sequences included. The log
+    // is written by tmux behind the screen, so a text just seen on the screen may not be in
+    // it yet: `logged` waits for it.
     std::string output_log() { return read_file(root_ / "pane.log"); }
+    testing::AssertionResult logged(const std::string &text, std::size_t from = 0, int timeout_ms = WAIT_MS)
+    {
+        return wait_until("\"" + text + "\" in the terminal's output",
+                          [&] { return output_log().find(text, from) != std::string::npos; }, timeout_ms);
+    }
 
     bool exists(const std::string &rel) const { return fs::exists(dir_ / rel); }
     std::string file(const std::string &rel) const { return read_file(dir_ / rel); }

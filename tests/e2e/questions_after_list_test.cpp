@@ -36,7 +36,7 @@ bool take_scroll(GameSession &game, const std::string &label)
         const size_t from = game.output_log().size();
         if (!e2e::walk_to(game, scrolls[0].first, scrolls[0].second))
             continue;
-        if (game.output_log().find("labeled " + label, from) == std::string::npos)
+        if (!game.logged("labeled " + label, from, 3000))
             continue;
         game.type(",");
         return e2e::wait_message(game, "You took a papyrus scroll labeled " + label) && game.skip_more();

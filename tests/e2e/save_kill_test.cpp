@@ -102,8 +102,7 @@ TEST(SaveKilled, AKillAtTheFlushOfTheFirstSaveAfterARestoreLosesNothing)
     const std::size_t from = game.output_log().size();
     game.start();
     ASSERT_TRUE(game.wait_for("[continue]")) << game.screen();
-    EXPECT_NE(game.output_log().find("Save file Tester.sav recovered from an interrupted save.", from),
-              std::string::npos);
+    EXPECT_TRUE(game.logged("Save file Tester.sav recovered from an interrupted save.", from));
     EXPECT_EQ(save_dir(game), std::set<std::string>{"Tester.sav"});
     game.keys("Space");
     ASSERT_TRUE(game.wait_for("What is your name?")) << game.screen();

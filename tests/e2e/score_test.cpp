@@ -100,7 +100,7 @@ TEST(Scores, AScoreFileOfAnotherKindIsKeptAside)
     game.write_file("score.dat", "an old board of another version");
     ASSERT_TRUE(e2e::start_playing(game));
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
-    EXPECT_NE(game.output_log().find("Your score file is corrupted or old version."), std::string::npos);
+    EXPECT_TRUE(game.logged("Your score file is corrupted or old version."));
     EXPECT_EQ(game.file("score.bad"), "an old board of another version");
     EXPECT_FALSE(game.exists("score.dat"));
     EXPECT_NO_SANITIZER_REPORT(game);

@@ -102,8 +102,8 @@ inline std::vector<int> wilderness_walk(const std::string &map, int fx, int fy, 
     return path;
 }
 
-// From the town's first screen into the first level of the primitive dungeon.
-inline testing::AssertionResult enter_first_dungeon(GameSession &game)
+// From the town's first screen over its edge onto the wilderness map, on the town's entrance.
+inline testing::AssertionResult leave_town(GameSession &game)
 {
     // North in walk mode where it goes (the walk that crosses the edge leaves the level
     // under its feet), else step by step. Each key is looked at once the game has done
@@ -131,8 +131,14 @@ inline testing::AssertionResult enter_first_dungeon(GameSession &game)
     game.type("y");
     if (auto out = game.wait_for("Salmorrian mountains"); !out)
         return out;
-    if (auto skipped = game.skip_more(); !skipped)
-        return skipped;
+    return game.skip_more();
+}
+
+// From the town's first screen into the first level of the primitive dungeon.
+inline testing::AssertionResult enter_first_dungeon(GameSession &game)
+{
+    if (auto out = leave_town(game); !out)
+        return out;
     // The town's entrance square, then the primitive dungeon's.
     const std::vector<int> walk = wilderness_walk(game.file("outworld.map"), 8, 33, 2, 12);
     if (walk.empty())

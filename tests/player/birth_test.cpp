@@ -55,13 +55,14 @@ struct BirthTest : ::testing::Test {
 
 TEST(BirthNames, TypedLinesKeepOnlyWhatCanBePrinted)
 {
+    // Blanks are printable: a name or title keeps them where they were typed.
     const struct {
         const char *typed;
         const char *kept;
     } cases[] = {
-        {"Melthor", "Melthor"},          {"  Bob the 2nd  ", "Bob the 2nd"}, {"a\x01" "b\x1b[A" "c", "ab[Ac"},
-        {"\t\x7f\x02", ""},              {"   ", ""},                        {"\xc3\xa4x", "x"},
-        {"", ""},
+        {"Melthor", "Melthor"},          {"  Bob the 2nd  ", "  Bob the 2nd  "}, {"a\x01" "b\x1b[A" "c", "ab[Ac"},
+        {"\t\x7f\x02", ""},              {"   ", "   "},                         {"\xc3\xa4x", "x"},
+        {" \x01 ", "  "},                {"", ""},
     };
     for (auto c : cases) {
         char buf[64];
@@ -159,6 +160,36 @@ TEST_F(BirthTest, WeaponForTheBestWeaponSkill)
         EXPECT_EQ(inv.first->item.type, static_cast<uint32_t>(SKW_DAGGERS)) << inv.first->item.name;
         const int16_t m = inv.first->item.material;
         EXPECT_TRUE(m == MATERIAL_STEEL || m == MATERIAL_IRON || m == MATERIAL_COPPER) << m;
+    }
+}
+
+TEST_F(BirthTest, TheWeaponFollowsTheLevelsAsLearnt)
+{
+    // Below the least level a check reports (5), levels still differ; a level of 0 never wins.
+    const struct {
+        const char *what;
+        std::vector<std::pair<int, int>> levels; // weapon skill, level
+        bool given;
+        int type; // of the weapon added, -1 for none
+    } cases[] = {
+        {"staffs 4 beat daggers 3", {{SKW_DAGGERS, 3}, {SKW_STAFFS, 4}}, true, WPN_STAFF},
+        {"swords 2 beat weaponless 1", {{SKW_WEAPONLESS, 1}, {SKW_SWORDS, 2}}, true, WPN_SWORD},
+        {"weaponless 2 beats swords 1", {{SKW_SWORDS, 1}, {SKW_WEAPONLESS, 2}}, true, -1},
+        {"a dagger skill of level 0", {{SKW_DAGGERS, 0}}, false, -1},
+    };
+    for (const auto &c : cases) {
+        skill_removeall(&skills);
+        inv_removeall(&inv, nullptr);
+        for (auto [skill, level] : c.levels)
+            skill_addnew(&skills, SKILLGROUP_WEAPON, skill, level);
+        RC4RandomSetSeed(3);
+        EXPECT_EQ(birth_giveskillweapon(&inv, skills), c.given) << c.what;
+        if (c.type < 0) {
+            EXPECT_EQ(inv.first, nullptr) << c.what;
+        } else {
+            ASSERT_NE(inv.first, nullptr) << c.what;
+            EXPECT_EQ(inv.first->item.type, static_cast<uint32_t>(c.type)) << c.what << ": " << inv.first->item.name;
+        }
     }
 }
 
@@ -458,27 +489,75 @@ TEST_F(BirthScreenTest, EachEventOnceAndSicknessReportsWhatItTook)
     EXPECT_EQ(sick, 3);
 }
 
-TEST_F(BirthScreenTest, AChildhoodEventIsWrappedAtWords)
+// An event is told on a line of its own and breaks where its text does, whatever way of
+// telling the age comes before it.
+TEST_F(BirthScreenTest, AChildhoodEventBreaksWhereItsTextDoes)
 {
-    // The longest way of telling the age leaves the sickness too long for one row.
-    int told = 0;
-    for (uint32_t seed = 1; seed <= 2000 && told < 2; seed++) {
-        RC4RandomSetSeed(seed);
-        freeall_player();
-        player_init();
-        used_effects[EVENT_INHERITANCE] = used_effects[EVENT_PLAGUE] = false;
-        my_clrscr();
-        my_gotoxy(1, 1);
-        for (int age = 9; age < 60 && !used_effects[EVENT_PLAGUE]; age += 3)
-            birth_randomeffect(age);
-        if (!used_effects[EVENT_PLAGUE] || !screen_has("During your studies at the age of"))
-            continue;
-        told++;
-        for (int r = 1; r <= 25; r++)
-            EXPECT_LT(row(r).size(), 80u) << "a word runs over the edge of row " << r << ": " << row(r);
-        EXPECT_TRUE(screen_has("studying")) << row(2) << "\n" << row(3);
+    const struct {
+        int event, other;
+        const char *second; // what the event's second line starts with
+    } cases[] = {
+        {EVENT_INHERITANCE, EVENT_PLAGUE, "you received his fortune of "},
+        {EVENT_PLAGUE, EVENT_INHERITANCE, "at, evetually you got sick and were sick for "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.second);
+        int told = 0;
+        for (uint32_t seed = 1; seed <= 400; seed++) {
+            RC4RandomSetSeed(seed);
+            freeall_player();
+            player_init();
+            used_effects[c.event] = false;
+            used_effects[c.other] = true; // only this event can come
+            my_clrscr();
+            my_gotoxy(1, 1);
+            birth_randomeffect(12);
+            if (!used_effects[c.event])
+                continue;
+            told++;
+            EXPECT_EQ(row(1), "") << "the event starts on a line of its own";
+            int at = 0;
+            for (int r = 2; r <= 25 && !at; r++)
+                if (row(r).rfind(c.second, 0) == 0)
+                    at = r;
+            ASSERT_GT(at, 2) << row(2) << "\n" << row(3) << "\n" << row(4);
+            EXPECT_EQ(row(at + 1), "");
+        }
+        EXPECT_GT(told, 0);
     }
-    EXPECT_EQ(told, 2);
+}
+
+TEST_F(BirthScreenTest, PromptsStandRightBelowTheirLists)
+{
+    // The list's last entry, then its question on the very next row; ending the studies is
+    // told right after the question.
+    const struct {
+        const char *what;
+        std::vector<int> keys;
+        bool studies; // the whole studies screen, or the list alone
+        const char *last_entry;
+        const char *next_row;
+    } cases[] = {
+        {"teachers", {'q'}, true, "6] Eriol, the Ranger.",
+         "Choose a teacher (Q to end studies)? You decide to end your studies."},
+        {"schools", {'x', '2'}, false, "4] School of Observation", "Pick?"},
+    };
+    for (const auto &c : cases) {
+        my_clrscr();
+        my_gotoxy(1, 3);
+        for (auto it = c.keys.rbegin(); it != c.keys.rend(); ++it)
+            ungetch(*it);
+        if (c.studies)
+            birth_study(false);
+        else
+            EXPECT_EQ(select_textlist("Pick", list_magicschools.data(), false), 1);
+        int at = 0;
+        for (int r = 1; r <= 25 && !at; r++)
+            if (row(r) == c.last_entry)
+                at = r;
+        ASSERT_GT(at, 0) << c.what;
+        EXPECT_EQ(row(at + 1), c.next_row) << c.what;
+    }
 }
 
 TEST_F(BirthScreenTest, TextListKeys)

@@ -155,6 +155,22 @@ TEST(Eating, ACorpseTakesTurnsByItsWeight)
     EXPECT_EQ(times_said("That was worth 2.70kg of food."), 1);
 }
 
+// A meal of six turns that the player does not live through: he stops eating when he dies,
+// and no more turns pass over him.
+TEST(Eating, StopsWhenThePlayerDies)
+{
+    TestMap map(room());
+    full_body(10);
+    player.nutrition = 1; // starves in the meal's first turn: the food gives nothing
+    _Sitemdata stone_bread = food("stone bread", FOOD_FRUIT, 5000, 0);
+    const uint32_t moves = player.moves;
+    eat_passturns(map.level, &stone_bread);
+    EXPECT_FALSE(player.alive);
+    EXPECT_EQ(player.moves - moves, 1u);
+    EXPECT_EQ(times_said("You died by starving to death."), 1);
+    EXPECT_EQ(times_said("That was worth 5.00kg of food."), 1);
+}
+
 TEST(Eating, TheLastOfAFloorPileIsGoneAndNothingElse)
 {
     TestMap map(room());

@@ -93,3 +93,26 @@ TEST_F(LookCommandTest, InADarkRoomTheCursorGoesWhereTheLightShows)
     EXPECT_TRUE(said("Floor."));
     EXPECT_TRUE(said("The male orc. (More info with SPACE)"));
 }
+
+TEST_F(LookCommandTest, ACreatureOutOfViewIsDescribedAsSomething)
+{
+    // The closed door hides the orc in the corridor the player remembers beyond it.
+    init_creaturetables();
+    TestMap map({"########",
+                 "#@.+...#",
+                 "########"});
+    player.light = 10;
+    _levmonster &orc = map.creature(5, 1, 9);
+    my_strcpy(orc.info.name, "orc", sizeof orc.info.name);
+    orc.info.gender = GENDER_MALE;
+    for (int x = 4; x <= 6; x++)
+        map.at(x, 1).flags |= SQ_KNOWN;
+    printmaze(map.level, 0, 0);
+    showplayer(map.level);
+    ASSERT_FALSE(map.inview(5, 1));
+    keys({'6', '6', '6', '6', ' ', ' ', ' ', ' ', 27});
+    player_lookdir();
+    EXPECT_TRUE(said("Something. (More info with SPACE)"));
+    EXPECT_NE(output().find("something is in exellent condition"), std::string::npos) << "its description has no name either";
+    EXPECT_EQ(output().find("male orc"), std::string::npos);
+}

@@ -122,7 +122,6 @@ protected:
     }
     void TearDown() override
     {
-        monster_removeall(c_level);
         freelevel(c_level);
         std::free(c_level);
         c_level = nullptr;

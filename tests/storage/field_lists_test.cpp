@@ -21,6 +21,7 @@
 #include "storage/level_fields.h"
 #include "storage/levelfile.h"
 #include "storage/pack.h"
+#include "storage/recording_format.h"
 #include "storage/score.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST(FieldLists, EveryMemberNamedOnceInOrder)
         {"scrollkind_record", check_fields<scrollkind_record, SCROLLKIND_RECORD_SIZE>},
         {"dungeonvisit_record", check_fields<dungeonvisit_record, DUNGEONVISIT_RECORD_SIZE>},
         {"levelvisit_record", check_fields<levelvisit_record, LEVELVISIT_RECORD_SIZE>},
+        {"recording_header", check_fields<recording_header, RECORDING_HEADER_SIZE>},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.record);

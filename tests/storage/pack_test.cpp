@@ -166,6 +166,24 @@ TEST_F(SaveTest, TheRecordFilesGoIntoTheSaveAndComeBack)
                                      "morvane/save/Bob_the_.sav"}));
 }
 
+// Restoring during play forgets the work files, not the lock: the game still runs, and a
+// second copy started now must still be refused by it.
+TEST_F(SaveTest, RestoringKeepsTheRunningGamesLock)
+{
+    fs::remove(dir / "running.mrv");
+    write("outworld.map", "map");
+    ASSERT_TRUE(init_directories());
+    ASSERT_TRUE(lock_is_ours());
+    write("morvane/player.dat", "the player");
+    ASSERT_TRUE(save_concatsavefile());
+    write("morvane/D01L01.dat", "a level left since");
+    ASSERT_TRUE(save_separatesavefile());
+    EXPECT_FALSE(exists("morvane/D01L01.dat"));
+    EXPECT_TRUE(exists("running.mrv"));
+    EXPECT_TRUE(lock_is_ours());
+    EXPECT_TRUE(clean_tmpfiles());
+}
+
 TEST_F(SaveTest, ASaveReplacesTheOldOneWhole)
 {
     write("morvane/save/Bob_the_.sav", std::string(100000, 'x'));

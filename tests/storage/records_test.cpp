@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/configvars.h"
 #include "core/base/globals.h"
 #include "core/base/memory.h"
 #include "creatures/state/conditions.h"
@@ -465,6 +466,26 @@ TEST_F(LoaderTextTest, KnowledgeOfWhatTheGameDoesNotHaveIsRefused)
         EXPECT_NE(screen.find("There were 1 errors! Press any key."), std::string::npos) << screen;
     }
     freeall_player();
+}
+
+// A walking path read back names its squares only for debugging: in play a level change
+// would fill the screen with them.
+TEST_F(LoaderTextTest, PathSquaresAreNamedInDebugModeOnly)
+{
+    const Bytes node = {5, 0, 7, 0, 0, 0};
+    for (int debug : {0, 1}) {
+        SCOPED_TRACE(debug);
+        CONFIGVARS.DEBUGMODE = static_cast<uint8_t>(debug);
+        my_clrscr();
+        my_gotoxy(1, 1);
+        _pathnode *path = nullptr;
+        _pathnode **tail = &path;
+        rec_source in = rec_source_on(node.data(), node.size());
+        ASSERT_TRUE(load_pathnode(tail, in));
+        EXPECT_EQ(row(1), debug ? "Path c5,7" : "");
+        path_clear(&path);
+    }
+    CONFIGVARS.DEBUGMODE = 0;
 }
 
 TEST_F(LoaderTextTest, ATypeWithoutAReaderIsUnknownInEitherFile)

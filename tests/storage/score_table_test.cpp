@@ -1,5 +1,6 @@
 // The score table as the end of the game shows it, drawn from a score file of known records.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -149,6 +150,38 @@ TEST_F(ScoreTableTest, EditedAndTornRecordsAreCountedAndLeftOut)
     EXPECT_EQ(colour_at(4, 2), C_WHITE); // a quit has no current game
     EXPECT_EQ(row_of("9000"), 0);
     EXPECT_NE(row_of("played a total of 1 time."), 0);
+}
+
+TEST_F(ScoreTableTest, AFileTooLargeToHoldShowsTheSameGamesRankedInTheirLists)
+{
+    const std::vector<Tscore> recs = {record("Bo", 90, 1), record("ayla", 50, 2), record("Cy", 80, 3),
+                                      record("Ayla", 10, 4)};
+    const struct {
+        const char *what;
+        std::size_t hold;
+        const char *mine1, *mine2, *worst;
+    } cases[] = {
+        {"held whole", SIZE_MAX, " 3      50 ayla", " 4      10 Ayla", " 4      10 Ayla"},
+        {"record by record", SCORE_RECORD_SIZE, " 1      50 ayla", " 2      10 Ayla", " 0      10 Ayla"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scores(recs);
+        my_clrscr();
+        score_showbest(2, 2, 4, c.hold);
+        EXPECT_EQ(row(1), "All time best scores (2)");
+        EXPECT_EQ(row(2).substr(0, 13), " 1      90 Bo");
+        EXPECT_EQ(row(4).substr(0, 13), " 2      80 Cy");
+        EXPECT_EQ(row(6), "You've played 2 times, here're your best scores (2)");
+        EXPECT_EQ(row(7).substr(0, 15), c.mine1);
+        EXPECT_EQ(row(9).substr(0, 15), c.mine2);
+        EXPECT_EQ(colour_at(4, 9), C_LYELLOW) << "this game";
+        EXPECT_EQ(row_of("Your current score"), 0);
+        EXPECT_EQ(row(11), "All time worst score");
+        EXPECT_EQ(row(12).substr(0, 15), c.worst);
+        EXPECT_EQ(row(15), "This game has been played a total of 4 times.");
+        EXPECT_EQ(row_of("Can't allocate"), 0);
+    }
 }
 
 TEST_F(ScoreTableTest, NoFileOrAnEmptyOneSaysThereAreNoScores)

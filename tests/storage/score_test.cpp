@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -286,6 +287,58 @@ TEST(ScoreFile, RanksListsCurrentAndWorst)
     EXPECT_EQ(board.mine.size(), 0u);
     EXPECT_EQ(board.current.score, 0); // no game is the current one
     EXPECT_EQ(board.best.size(), 4u);
+}
+
+TEST(ScoreFile, AFileTooLargeToHoldIsRankedRecordByRecord)
+{
+    Tscore edited = record("Zed", 50, 1, 100);
+    edited.score = 999; // after the check value was set
+    const std::vector<Tscore> recs = {
+        record("Bo", 10, 1, 101),   record("ayla", 80, 1, 102), record("Cy", 90, 1, 103),  edited,
+        record("AYLA", 20, 1, 104), record("Ayla", 5, 1, 105),  record("Dee", 70, 1, 106),
+        record("Ayla", 60, 1, 107), record("Eve", 70, 2, 108), // Dee's score in more turns: before Dee
+    };
+    Bytes bytes = file_of(recs);
+    bytes.resize(bytes.size() + 100, 0); // a torn record
+    std::FILE *f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fflush(f);
+
+    // Held whole, ranks are places in the whole table; read record by record, places in each
+    // list, and the current and worst games rank 0. The games are the same either way.
+    const struct {
+        const char *what;
+        std::size_t hold;
+        std::vector<std::string> best, mine;
+        int current_rank, worst_rank;
+    } cases[] = {
+        {"held whole", bytes.size(), {"Cy#1", "ayla#2", "Eve#3"}, {"ayla#2", "Ayla#5"}, 8, 8},
+        {"record by record", bytes.size() - 1, {"Cy#1", "ayla#2", "Eve#3"}, {"ayla#1", "Ayla#2"}, 0, 0},
+    };
+    auto names = [](const std::vector<Tscore> &list) {
+        std::vector<std::string> out;
+        for (const Tscore &r : list)
+            out.push_back(std::string(r.name) + "#" + std::to_string(r.rank));
+        return out;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+        score_board board;
+        int ignored = -1;
+        ASSERT_TRUE(score_readboard(fileno(f), bytes.size(), c.hold, 3, 2, 105, "Ayla", board, ignored));
+        EXPECT_EQ(names(board.best), c.best);
+        EXPECT_EQ(names(board.mine), c.mine);
+        EXPECT_EQ(ignored, 2);
+        EXPECT_EQ(board.games, 8);
+        EXPECT_EQ(board.mygames, 4);
+        EXPECT_EQ(board.current.when, 105u);
+        EXPECT_EQ(board.current.rank, c.current_rank);
+        EXPECT_EQ(board.worst.when, 105u);
+        EXPECT_EQ(board.worst.rank, c.worst_rank);
+    }
+    std::fclose(f);
 }
 
 class ScoreFileTest : public StartDirTest {};

@@ -7,11 +7,16 @@
 #include "core/base/hooks.h"
 #include "core/session.h"
 #include "random/dice.h"
+#include "storage/recording.h"
 #include "ui/screen.h"
+#include "ui/screen_input.h"
 
 void reset_game_state()
 {
     session_reset();
+    // No test records or replays unless it says so.
+    recording_reset();
+    input_hooks = {};
 
     // The tests' own seed of both sources: the maze generator draws from rand().
     RC4RandomSetSeed(1);

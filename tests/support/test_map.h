@@ -125,7 +125,6 @@ struct TestMap {
                 monster_cleanmeup(c);
                 std::free(c);
             }
-        monster_removeall(level);
         cond_removeall(&player.conditions); // turns passed on the map hang conditions there
         freelevel(level);
         std::free(level);

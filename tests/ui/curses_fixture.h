@@ -9,7 +9,9 @@
 //       EXPECT_EQ(row(1), "Hello");    // screen row 1 (rows and columns from 1), trailing blanks cut
 //       EXPECT_EQ(text_at(5, 2, 3), "abc");
 //       EXPECT_EQ(colour_at(5, 2), 2); // colortable index of the cell's attribute, -1 if none
-//       output()                       // everything curses sent to the terminal so far
+//       output()                       // everything sent to the terminal so far
+//       resize_terminal(100, 30);      // from another thread too, as are main_waits_for_key()
+//                                      // and main_sleeps(): whether my_getch waits, and again
 //   }
 //
 // The game state is the clean one of every unit test (support/game_state.h). SetUp runs
@@ -23,6 +25,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,6 +34,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -64,6 +68,8 @@ protected:
         set_term(screen);
         resizeterm(25, 80);
         flushinp(); // resizeterm queues a resize key of its own
+        // The game writes what changed itself, as it does on its own terminal.
+        screen_output_to(fileno(term));
         my_setupscr();
         screen_keep_typeahead(true);
         game_hooks.redraw = nullptr;
@@ -169,6 +175,36 @@ protected:
         int n = 0;
         ioctl(fileno(term), FIONREAD, &n);
         return n;
+    }
+
+    // For another thread that acts while the test's own waits for a key: how often the test's
+    // thread has gone to sleep, and whether it sleeps in a key wait now. After an event that
+    // wakes it, it has dealt with it once it waits again with more sleeps than before.
+    static long main_sleeps()
+    {
+        std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+        return -1;
+    }
+
+    static bool main_waits_for_key()
+    {
+        std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/syscall");
+        long nr = -1;
+        return in >> nr && (nr == SYS_read || nr == SYS_ppoll);
+    }
+
+    // Polls until ready() holds, for at most 20 s.
+    template <class F> static bool wait_until(F ready)
+    {
+        for (int i = 0; i < 10000; i++) {
+            if (ready())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
     }
 
     int master = -1;

@@ -204,11 +204,12 @@ TEST_F(UiMessage, ARedrawWhileAMoreWaitsShowsItsRowsAlsoAfterAnInterruptQuestion
         msg.update();
         msg.newmsg("Queued before.", C_WHITE);
         SIGINT_PENDING = interrupt ? 1 : 0;
-        // The resize makes the key reader redraw the screen while the (more) waits.
+        // The resize to another size makes the key reader redraw the screen while the (more)
+        // waits; resizeterm queues its resize key in front of the others.
+        keys({' '});
+        resizeterm(interrupt ? 25 : 26, 80);
         if (interrupt)
-            keys({'n', MKEY_RESIZE, ' '});
-        else
-            keys({MKEY_RESIZE, ' '});
+            keys({'n'});
         redrawn_rows.clear();
         msg.add(text.c_str(), C_WHITE);
         if (!interrupt) {

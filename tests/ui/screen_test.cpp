@@ -375,6 +375,8 @@ TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
 {
     redraws = 0;
     game_hooks.redraw = count_redraw;
+    my_puts(1, 24, "kept");
+    my_refresh();
     resize_terminal(70, 20);
     std::thread window([this] {
         auto wait_for = [this](const char *text) {
@@ -391,8 +393,11 @@ TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
         for (int i = 0; i < 1000 && unread_input() > 0; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::size_t asked = output().size();
         resize_terminal(80, 25);
-        wait_for("redrawn");
+        // At its old size the screen comes back as it was: nothing needs drawing again.
+        for (int i = 0; i < 2000 && output().find("kept", asked) == std::string::npos; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         type("q");
     });
     EXPECT_EQ(my_getch(), 'q');
@@ -400,7 +405,8 @@ TEST_F(UiScreen, TooSmallWindowWaitsForItsSizeBack)
     EXPECT_EQ(SCREEN_LINES, 25);
     EXPECT_EQ(SCREEN_COLS, 80);
     EXPECT_EQ(MAPWIN_SIZEY, 20);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(row(24), "kept");
 }
 
 // Whatever waits for the player, or pauses, first shows what was drawn for later.

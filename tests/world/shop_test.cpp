@@ -17,6 +17,7 @@
 #include "items/state/scrolls.h"
 #include "player/experience.h"
 #include "player/state/player.h"
+#include "player/state/stats.h"
 #include "random/dice.h"
 #include "support/test_map.h"
 #include "ui/curses_fixture.h"
@@ -88,7 +89,6 @@ struct ShopLevel {
         init_exptable();
         RC4RandomSetSeed(5);
     }
-    ~ShopLevel() { monster_removeall(&level); }
     _roomdef &shop() { return level.room[0]; }
     // A keeper with its gold and nothing else, so the test knows what it carries.
     void add_keeper()
@@ -157,6 +157,7 @@ TEST_F(ShopPromptTest, SellingPricesByShopAndItem)
         {SHOP_GENERAL, CAT_FOOD, FOOD_PREPARED, MATERIAL_GOLDEN, 33, 3, 49, 33},    // food ignores its material
         {SHOP_GENERAL, CAT_RING, 0, MATERIAL_GOLDEN, 120, 1, 132, 264},
         {SHOP_FOOD, CAT_FOOD, FOOD_FRUIT, MATERIAL_ORCISH, 10, 1, 3, 10},
+        {SHOP_ARMOUR, CAT_ARMOR, EQ_UPPERBODY, MATERIAL_ORCISH, 250, 1, 244, 385}, // 175 x 1.4 is a hair below 245
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.category));
@@ -279,7 +280,10 @@ TEST_F(ShopTest, AKeeperIsMadeForItsShop)
         const uint32_t gold = inv_moneyamount(&k->inv);
         EXPECT_GE(gold, 40000u);
         EXPECT_LT(gold, 80000u);
+        // The shop is used again: emptied as the level's freeing empties it.
         monster_removeall(&level);
+        level.monsters = nullptr;
+        shop().keeper = nullptr;
     }
     EXPECT_FALSE(shop_addshopkeeper(&level, 5)) << "no such room";
 }
@@ -320,6 +324,28 @@ TEST_F(ShopTest, StockByShopType)
         EXPECT_GE(empty, c.empty_min);
         EXPECT_LE(empty, c.empty_max);
     }
+}
+
+TEST_F(ShopTest, PricesAreTheProductTruncated)
+{
+    // price x material factor x sellfactor / 100 in that order; what falls a hair short of a
+    // whole copper is not rounded up.
+    const struct {
+        uint32_t price;
+        int16_t material;
+        int sellfactor;
+        uint32_t asked;
+    } cases[] = {
+        {350, MATERIAL_ORCISH, 110, 538}, // 538.99999999999989
+        {250, MATERIAL_ORCISH, 110, 385},
+        {100, MATERIAL_LEATHER, 110, 44},
+        {300, MATERIAL_MITHRIL, 100, 450},
+        {4000000000u, MATERIAL_DIAMOND, 110, 4294967295u}, // beyond what a price holds
+        {0, MATERIAL_GOLDEN, 110, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shop_sellprice(c.price, item_material(c.material)->pfactor, c.sellfactor), c.asked)
+            << c.price << " " << item_material(c.material)->name;
 }
 
 TEST_F(ShopTest, StockIsPricedByMaterialAndShop)
@@ -500,6 +526,48 @@ TEST_F(ShopTest, TheKeeperTidiesTheDoorwayAndPutsGoodsBackOnSale)
     EXPECT_EQ(level.items.first->y, 1);
     EXPECT_TRUE(level.items.first->item.flags & ITEM_UNPAID);
     EXPECT_EQ(all_items(&level), items);
+}
+
+TEST_F(ShopTest, WhateverAHostileKeeperDoesItPaysAStep)
+{
+    const struct {
+        const char *what;
+        int kx, ky, px, py;
+        int nx, ny;     // where the keeper is afterwards
+        uint16_t door;  // the door's terrain afterwards
+        bool hit;
+    } cases[] = {
+        {"a blow at the player beside it", 4, 2, 5, 2, 4, 2, TER_DOOR, true},
+        {"opening the shop's door", 4, 3, 4, 6, 4, 3, TER_OPENDOOR, false},
+        {"a step towards the player", 2, 2, 7, 2, 3, 2, TER_DOOR, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_terrain(&level, 4, 4, TER_DOOR);
+        level.loc[4][4].state = DOOR_CLOSED;
+        add_keeper();
+        keeper->info.status |= ST_HOSTILE;
+        keeper->target = nullptr;
+        keeper->tactic = TACTIC_AGGRESSIVE;
+        keeper->x = static_cast<int16_t>(c.kx);
+        keeper->y = static_cast<int16_t>(c.ky);
+        put_player(c.px, c.py);
+        auto at_you = [] {
+            int n = 0;
+            for (const _msgnode *m = msg.oldest(); m; m = m->next)
+                n += m->text && std::string(m->text).find(" you") != std::string::npos;
+            return n;
+        };
+        const int before = at_you();
+        const int speed = get_stat(&keeper->stat[STAT_SPD]);
+        ASSERT_NE(calc_time(speed, 800, TACTIC_AGGRESSIVE), calc_time(speed, 600, TACTIC_AGGRESSIVE));
+        EXPECT_EQ(shopkeeper_move(&level, keeper), calc_time(speed, 800, TACTIC_AGGRESSIVE));
+        EXPECT_EQ(keeper->x, c.nx);
+        EXPECT_EQ(keeper->y, c.ny);
+        EXPECT_EQ(level.loc[4][4].type, c.door);
+        EXPECT_EQ(at_you() > before, c.hit) << "the blow's text";
+        level_removemonster(&level, keeper);
+    }
 }
 
 TEST_F(ShopTest, AKeeperFarFromItsDoorWalksBackAlongAPath)

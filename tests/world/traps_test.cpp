@@ -322,6 +322,41 @@ TEST(Boulder, ACreatureOpeningTheDoorOutOfSightIsNotHurt)
     EXPECT_EQ(map.level->items.first->y, 5) << "it still rolls, past the creature";
 }
 
+TEST(Boulder, ItsRollIsDrawnAlsoWhenTheOpenerIsNotBesideTheDoor)
+{
+    // Out of sight a roll draws nothing but its length: from one seed, an opener beside the
+    // door and one farther off leave the random source alike.
+    const struct {
+        const char *what;
+        int fromx, fromy;
+        int endy; // where the boulder comes to rest
+    } cases[] = {
+        {"beside the door", 2, 3, 5},
+        {"two squares off", 2, 4, 2}, // no way to roll: it stays in the doorway
+    };
+    std::vector<int> after[2];
+    for (int k = 0; k < 2; k++) {
+        const auto &c = cases[k];
+        SCOPED_TRACE(c.what);
+        TestMap map({"#####",
+                     "#@..#",
+                     "##+##",
+                     "#...#",
+                     "##:##",
+                     "##:##",
+                     "#####"});
+        all_in_view(map, false);
+        give_trap(map, 2, 2, TRAP_BOULDER);
+        RC4RandomSetSeed(7);
+        EXPECT_TRUE(trap_boulder(map.level, 2, 2, c.fromx, c.fromy));
+        ASSERT_NE(map.level->items.first, nullptr);
+        EXPECT_EQ(map.level->items.first->y, c.endy);
+        for (int n = 0; n < 8; n++)
+            after[k].push_back(RANDU(1000));
+    }
+    EXPECT_EQ(after[1], after[0]);
+}
+
 TEST(Boulder, ACreatureInItsWayIsCrushedInSight)
 {
     TestMap map({"#####",

@@ -105,10 +105,6 @@ void monster_removeall(level_type *level)
         std::free(m);
         m = next;
     }
-    // The level may be used again, so nothing may point at the freed records.
-    level->monsters = nullptr;
-    for (_roomdef &room : level->room)
-        room.keeper = nullptr;
 }
 
 _levmonster *monster_at(const level_type *level, int x, int y)

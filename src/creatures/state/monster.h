@@ -18,7 +18,8 @@ _levmonster *monster_initnode(level_type *level);
 void level_removemonster(level_type *level, _levmonster *creature);
 // Frees what the creature owns, not the record.
 void monster_cleanmeup(_levmonster *creature);
-// Frees every creature of the level; the list is empty afterwards.
+// Frees every creature of the level but leaves the list head as it was: freelevel, the one
+// caller, empties the list.
 void monster_removeall(level_type *level);
 // Every creature whose target is `dead` turns back to wandering.
 void monster_cleantargets(level_type *level, const _levmonster *dead);

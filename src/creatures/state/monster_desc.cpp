@@ -120,8 +120,6 @@ void monster_showdesc(_levmonster *creature)
     if (creature->info.desc != SPECIAL_NONE && creature->info.desc < SPECIAL_END) {
         my_wordwraptext(desclist[creature->info.desc], 4, bottom, 1, right);
         showmore(false, false);
-        my_gotoxy(1, 4);
-        my_clr2bot();
     }
     const _Tnpcrace *race = race_of(creature->info);
     my_wordwraptext(race && race->desc ? race->desc : "\nNo race description.\n", 4, bottom, 1, right);

@@ -604,7 +604,7 @@ bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32
     _playerptrlistdef *list = inv_collectmoneyptr(from);
     if (!list)
         return false;
-    uint32_t paid = 0, change = 0;
+    // Each pile reaches the payee as coins of its own worth, one after the other.
     for (long k = 0; list[k].node && amount > 0; k++) {
         invnode *n = list[k].node;
         if (n->item.type >= COIN_END)
@@ -617,18 +617,15 @@ bool inv_paymoney(_Sinventory *from, _Sinventory *to, _Tequipslot *slots, uint32
             continue;
         inv_removeitem(holder, holder == from ? slots : nullptr, n, -1);
         if (worth <= amount) {
-            paid = sat_add(paid, worth);
+            inv_addcopper(to, worth);
             amount -= worth;
         } else {
-            paid = sat_add(paid, amount);
-            change = worth - amount;
+            inv_addcopper(to, amount);
+            inv_addcopper(from, worth - amount);
             amount = 0;
         }
     }
     inv_freemultilist(&list);
-    if (to)
-        inv_addcopper(to, paid);
-    inv_addcopper(from, change);
     inv_calcweight(from);
     return true;
 }

@@ -50,14 +50,18 @@ const _Tmaterial *item_material(int material)
     return material >= 0 && material < MATERIAL_END ? &materials[material] : nullptr;
 }
 
-uint32_t scale_truncate(uint32_t value, double factor)
+uint32_t truncate_u32(double v)
 {
-    const double v = static_cast<double>(value) * factor;
-    if (v <= 0)
+    if (!(v > 0))
         return 0;
     if (v >= 4294967295.0)
         return 4294967295u;
-    return static_cast<uint32_t>(v + 1e-6);
+    return static_cast<uint32_t>(v);
+}
+
+uint32_t scale_truncate(uint32_t value, double factor)
+{
+    return truncate_u32(static_cast<double>(value) * factor);
 }
 
 uint32_t coin_value(uint32_t kind)

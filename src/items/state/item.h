@@ -181,8 +181,9 @@ struct _Tmaterial {
 extern const std::array<_Tmaterial, MATERIAL_END + 1> materials;
 // The material row, or null for -1 or an index beyond the table.
 const _Tmaterial *item_material(int material);
-// value x factor, truncated; factors are given in tenths, so a factor stored a hair
-// below its tenth (0.7) must not lose a gram.
+// A computed amount as a whole number: truncated towards zero, held to 0..4294967295.
+uint32_t truncate_u32(double v);
+// value x factor, truncated: a product a hair below a whole number (90 x 0.7) loses that unit.
 uint32_t scale_truncate(uint32_t value, double factor);
 
 // ---- Templates -----------------------------------------------------------------

@@ -136,7 +136,13 @@ bool birth_giveskillweapon(_Sinventory *pack, const _skillnode *skills)
     int best = -1;
     int bestlevel = 0;
     for (int k = SKW_WEAPONLESS; k <= SKW_THROWING; k++) {
-        const int level = skill_check(skills, SKILLGROUP_WEAPON, k);
+        // The level learnt, not the least one a check reports: a skill of level 0 never wins.
+        int level = 0;
+        for (const _skillnode *s = skills; s; s = s->next)
+            if (s->group == SKILLGROUP_WEAPON && s->number == k) {
+                level = s->level;
+                break;
+            }
         if (level > bestlevel) {
             best = k;
             bestlevel = level;

@@ -63,6 +63,7 @@ bool freelevel(level_type *level)
     removeitems(level);
     mem_clear(&level->items, sizeof level->items);
     monster_removeall(level);
+    level->monsters = nullptr;
     mem_clear(level->room, sizeof level->room);
     for (int y = 0; y < LEVEL_MAXY; y++) {
         level_freerow(level->loc[y]);

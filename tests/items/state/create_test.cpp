@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -99,6 +101,21 @@ TEST(ItemMaterial, RandomMaterialsSuitTheItem)
             EXPECT_FALSE(materials[arrow.material].flags & MAT_NOAMMO);
         }
     }
+}
+
+// A Luck no material's rarity can be beaten with (a damaged or edited save can bring one)
+// gives up the draw: the item keeps its template's material instead of the game hanging.
+TEST(ItemMaterial, ALuckBelowEveryRarityGivesUpTheDraw)
+{
+    items_setup(0);
+    player.stats[STAT_LUC].min = -3000;
+    player.stats[STAT_LUC].initial = -3000;
+    _Sitemdata ring = miscitems[MISC_RING];
+    alarm(60); // drawing for ever ends the run instead of hanging it
+    set_material(&ring, -1);
+    alarm(0);
+    EXPECT_EQ(ring.material, miscitems[MISC_RING].material);
+    items_setup(0);
 }
 
 TEST(ItemMaterial, RareMaterialsFeelFortunate)

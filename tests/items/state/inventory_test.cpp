@@ -359,6 +359,42 @@ TEST_F(Inventory, PayingAndChange)
     EXPECT_FALSE(inv_paymoney(nullptr, &other, nullptr, 0, false));
 }
 
+TEST_F(Inventory, ThePayeeGetsEachCoinPileItsOwnCoins)
+{
+    // Every pile paid reaches the payee as coins of its own worth; the sum is never recoined.
+    using Piles = std::vector<std::pair<uint32_t, long>>; // coin kind, count; first in list order
+    const struct {
+        const char *what;
+        Piles purse; // the last listed lies first
+        uint32_t amount;
+        Piles payee, payer;
+        uint32_t payee_weight;
+    } cases[] = {
+        {"two silver coins pay 10", {{COIN_SILVER, 1}, {COIN_SILVER, 1}}, 10, {{COIN_SILVER, 1}, {COIN_SILVER, 1}}, {}, 10},
+        {"three times 3 copper pay 8", {{COIN_COPPER, 3}, {COIN_COPPER, 3}, {COIN_COPPER, 3}}, 8,
+         {{COIN_COPPER, 2}, {COIN_COPPER, 3}, {COIN_COPPER, 3}}, {{COIN_COPPER, 1}}, 80},
+        {"a gold coin pays 7", {{COIN_GOLD, 1}}, 7, {{COIN_COPPER, 2}, {COIN_SILVER, 1}}, {{COIN_COPPER, 3}}, 25},
+        {"two silver in one pile pay 10", {{COIN_SILVER, 2}}, 10, {{COIN_GOLD, 1}}, {}, 15},
+    };
+    auto piles = [](const _Sinventory &i) {
+        Piles out;
+        for (const invnode *n = i.first; n; n = n->next)
+            out.emplace_back(n->item.type, static_cast<long>(n->count));
+        return out;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto [kind, n] : c.purse)
+            coins(inv, kind, n);
+        EXPECT_TRUE(inv_paymoney(&inv, &other, slots, c.amount, false));
+        EXPECT_EQ(piles(other), c.payee);
+        EXPECT_EQ(piles(inv), c.payer);
+        EXPECT_EQ(inv_calcweight(&other), c.payee_weight);
+        inv_removeall(&inv, slots);
+        inv_removeall(&other, nullptr);
+    }
+}
+
 TEST_F(Inventory, PayingFromAPouchEmptiesThePouch)
 {
     invnode *pouch = inv_additem(&inv, CAT_CONTAINER, MISC_POUCH, 1, -1); // 10 gold coins inside
@@ -422,6 +458,16 @@ TEST_F(Inventory, MovingBetweenInventoriesAndToTheFloor)
     EXPECT_EQ(floor, 3); // the two arrow piles and the bag
     EXPECT_EQ(level.items.money, 200u);
     freelevel(&level);
+}
+
+TEST_F(Inventory, MovingMoreThanAPileHoldsMovesThePileAndNoMore)
+{
+    invnode *arrows = inv_additem(&inv, CAT_MISSILEWEAPON, WEAPON_ARROW, 10, MATERIAL_IRON);
+    invnode *moved = inv_transfer2inv(nullptr, &inv, slots, &other, arrows, 25, 0, 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->count, 10u) << "no arrow is made out of nothing";
+    EXPECT_EQ(inv.first, nullptr);
+    EXPECT_EQ(other.weight, 10u * 20);
 }
 
 TEST_F(Inventory, FloorItemsAndTheirSquares)

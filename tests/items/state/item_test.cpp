@@ -140,8 +140,15 @@ TEST(ItemTables, CountsAndWhatEveryTemplateShares)
         EXPECT_EQ(SPECIAL_ITEMS[k].type, static_cast<uint32_t>(k)) << "a special item's type picks its look";
     EXPECT_EQ(gategories[CAT_END].symbol, 0);
     EXPECT_EQ(materials[MATERIAL_END].name, nullptr);
-    EXPECT_EQ(scale_truncate(500, materials[MATERIAL_WOODEN].wfactor), 350u);
-    EXPECT_EQ(scale_truncate(1000, materials[MATERIAL_STEEL].wfactor), 1100u);
+    // A material's weight is the product truncated: 90 g x 0.7 comes out a hair below 63.
+    const struct {
+        uint32_t weight;
+        int material;
+        uint32_t after;
+    } weights[] = {{500, MATERIAL_WOODEN, 350}, {90, MATERIAL_WOODEN, 62}, {170, MATERIAL_WOODEN, 118},
+                   {1000, MATERIAL_STEEL, 1100}, {0, MATERIAL_STEEL, 0}, {4000000000u, MATERIAL_GOLDEN, 4294967295u}};
+    for (const auto &w : weights)
+        EXPECT_EQ(scale_truncate(w.weight, materials[w.material].wfactor), w.after) << w.weight;
 }
 
 TEST(ItemTables, LooksOnTheMap)

@@ -1,0 +1,122 @@
+#pragma once
+// The bytes that take a terminal from the screen it was last sent to the screen the game
+// wants: only the cells that differ, each cursor move the cheapest the terminal offers, the
+// attributes switched only where they change. No curses here: the terminal's capabilities
+// come in as strings, so a test can read every byte.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/screen.h"
+
+// A screen's worth of cells, row by row, with the columns of each row that may have changed
+// since the last commit (from first to last; none where first is past last), and the rows
+// where they are (from top to bottom).
+struct cell_grid {
+    int rows = 0, cols = 0;
+    std::vector<screen_cell> cells;
+    std::vector<int> first, last;
+    int top = 0, bottom = -1;
+
+    void resize(int r, int c, screen_cell blank)
+    {
+        rows = r > 0 ? r : 0;
+        cols = c > 0 ? c : 0;
+        // One cell more: curses ends a row it copies out with a mark, which lands there.
+        cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1, blank);
+        touch_all();
+    }
+    screen_cell *row(int r) { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
+    const screen_cell *row(int r) const { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
+    void touch(int r, int from, int to)
+    {
+        const std::size_t k = static_cast<std::size_t>(r);
+        if (from < first[k])
+            first[k] = from;
+        if (to > last[k])
+            last[k] = to;
+        if (r < top)
+            top = r;
+        if (r > bottom)
+            bottom = r;
+    }
+    void touch_all()
+    {
+        first.assign(static_cast<std::size_t>(rows), 0);
+        last.assign(static_cast<std::size_t>(rows), cols - 1);
+        top = 0;
+        bottom = rows - 1;
+    }
+    void untouch()
+    {
+        first.assign(static_cast<std::size_t>(rows), cols);
+        last.assign(static_cast<std::size_t>(rows), -1);
+        top = rows;
+        bottom = -1;
+    }
+};
+
+// Where a cell keeps its character and the attributes the game draws with.
+struct cell_bits {
+    screen_cell text, bold, blink, reverse, pair;
+    int pair_shift;
+};
+
+// What the terminal offers; a capability it lacks is null. Parameterised ones go through
+// format with their parameters (tiparm for a real terminal). cup and sgr0 are needed.
+struct terminal_caps {
+    std::string (*format)(const char *cap, int a, int b) = nullptr;
+    const char *cup = nullptr, *home = nullptr, *cr = nullptr;
+    const char *cub1 = nullptr, *cuf1 = nullptr, *cuu1 = nullptr, *cud1 = nullptr;
+    const char *cub = nullptr, *cuf = nullptr, *cuu = nullptr, *cud = nullptr, *hpa = nullptr, *vpa = nullptr;
+    const char *sgr0 = nullptr, *bold = nullptr, *blink = nullptr, *rev = nullptr;
+    const char *setaf = nullptr, *setab = nullptr; // null without colours
+    const char *smam = nullptr, *rmam = nullptr;
+    bool am = false, xenl = false; // automatic margins, and the wrap held until the next character
+    bool msgr = true;              // the cursor may move with attributes on
+    bool lf_returns = true;        // a line feed also returns the carriage (the output translates it)
+    std::vector<short> fg, bg;     // each colour pair's colours, by pair number
+    cell_bits bits{};
+};
+
+// The terminal as the last bytes left it. A row of -1 is a cursor in no certain place; until
+// colours_known the terminal's colours may be anything its plain look shows.
+struct terminal_state {
+    int row = -1, col = -1;
+    screen_cell look = 0;
+    bool colours_known = false;
+};
+
+// The capabilities with what was formatted from them so far.
+struct screen_diff {
+    terminal_caps caps;
+    int rows = 0, cols = 0;
+    std::vector<std::vector<std::string>> cup; // by row, each row's once it is needed
+    std::vector<std::string> hpa, vpa, cuf, cub, cuu, cud;
+    std::unordered_map<uint64_t, std::string> switches; // (from, to, colours known) -> bytes
+    // The switches used last, looked up before the map: a turn uses a handful of them.
+    struct recent_switch {
+        uint64_t key = ~uint64_t{0};
+        const std::string *bytes = nullptr;
+    };
+    recent_switch recent[64];
+    std::vector<int> pending; // the cells of a commit that wait for their class of attributes
+};
+
+// Formats a capability made of literal bytes and decimal parameters (%p1, %p2, %d, %i, %%),
+// as most cursor moves are, into out without the terminfo interpreter; false for any other,
+// which the interpreter must format.
+bool format_plain(const char *cap, int a, int b, std::string &out);
+
+void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols);
+screen_cell look_of(const screen_diff &d, screen_cell cell);
+// False when the last cell is to change on a terminal that cannot write it without scrolling
+// the screen: curses, which has its ways round that, must paint the screen then.
+bool diff_can_send(const screen_diff &d, const cell_grid &want, const cell_grid &sent);
+// Appends the bytes that show `want` where the terminal shows `sent`, leaving the cursor at
+// (wy, wx) and the plain look; `sent` and `term` then say what the terminal shows. Only the
+// columns of `want` touched since are looked at, and none is touched afterwards. Both grids
+// have the size given to diff_setup.
+void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
+                 std::string &out);
