@@ -133,6 +133,10 @@ const Tcmd command_rows[] = {
 
     {.text = "Display level map", .keys = {'M'}, .func = cmd_levelmap},
     {.text = "Dump character to file", .keys = {':', 'D'}, .func = cmd_dump},
+    // Long walks and rests of the game's own.
+    {.text = "Rest until healed or for a number of turns", .keys = {'R'}, .func = cmd_restlong},
+    {.text = "Travel to a location", .keys = {'_'}, .func = cmd_travel},
+    {.text = "Explore the level", .keys = {'X'}, .func = cmd_explore},
 
     {.text = nullptr, .keys = {0}, .func = nullptr},
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int CMD_MAXKEYS = 5;
-constexpr int CMD_ROWS = 93;
+constexpr int CMD_ROWS = 96;
 
 struct Tcmd {
     const char *text;
@@ -42,6 +42,9 @@ void cmd_walksouthwest();
 void cmd_walkwest();
 void cmd_walknorthwest();
 void cmd_rest();
+void cmd_restlong();
+void cmd_travel();
+void cmd_explore();
 void cmd_lastmessage();
 void cmd_showversion();
 void cmd_msgbuffer();

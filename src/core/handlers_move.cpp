@@ -1,12 +1,15 @@
-// Commands that move the player: steps, walks, resting and the staircases.
+// Commands that move the player: steps, walks, resting, travelling, exploring and the staircases.
 #include "core/commands.h"
 
 #include "core/base/colour.h"
 #include "core/base/direction.h"
 #include "player/actions.h"
+#include "player/explore.h"
+#include "player/rest.h"
 #include "player/state/player.h"
 #include "player/state/skills.h"
 #include "player/travel.h"
+#include "player/travel_to.h"
 #include "ui/message.h"
 #include "world/movement.h"
 #include "world/state/level.h"
@@ -59,6 +62,21 @@ void cmd_rest()
 {
     // Staying in place for one turn.
     step(DIR_NONE);
+}
+
+void cmd_restlong()
+{
+    player_restcommand();
+}
+
+void cmd_travel()
+{
+    player_travel();
+}
+
+void cmd_explore()
+{
+    player_explorecommand();
 }
 
 void cmd_downstair()

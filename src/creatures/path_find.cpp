@@ -5,7 +5,14 @@
 // scratch grid holds, per discovered square, the keypad direction back towards the start, and
 // the route is read off it backwards from the target. Two open lists give the same order: a
 // heap keyed by (estimate, opening number) for play, and the plain list scan as the reference.
+//
+// The player's own walks need the cheapest route, which that estimate does not promise. Their
+// search uses the same grid of directions back, heap and path list, but a square costs what
+// entering it costs, may be reached again more cheaply, and is settled only when taken out;
+// the estimate (the straight steps left at the least cost of a step) never exceeds the cost
+// still to pay, so the first target taken out is reached the cheapest way.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -122,7 +129,115 @@ _pathnode *search(level_type *level, int x1, int y1, int x2, int y2, Open &open)
     return path;
 }
 
+struct cost_entry {
+    int32_t f; // cost so far plus the estimate
+    uint32_t seq;
+    int32_t g;
+    int16_t x, y;
+};
+
+bool cost_below(const cost_entry &a, const cost_entry &b)
+{
+    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+}
+
+struct cost_cell {
+    int32_t g;
+    uint8_t dir; // keypad direction back towards the start, 5 on the start, 0 undiscovered
+    bool settled;
+};
+
+bool cheapest(level_type *level, int x1, int y1, int x2, int y2, const path_rules &rules, _pathnode **path)
+{
+    const int sizex = level_cols(level), sizey = level_rows(level);
+    auto on_level = [&](int x, int y) { return x >= 0 && y >= 0 && x < sizex && y < sizey && level->loc[y]; };
+    if (!on_level(x1, y1) || (!rules.is_goal && !on_level(x2, y2)))
+        return false;
+    const int least = rules.least_cost > 0 ? rules.least_cost : 1;
+    auto estimate = [&](int x, int y) {
+        if (rules.is_goal)
+            return 0;
+        return std::max(std::abs(x2 - x), std::abs(y2 - y)) * least;
+    };
+    auto ends_here = [&](int x, int y) {
+        return rules.is_goal ? rules.is_goal(level, x, y, rules.context) : (x == x2 && y == y2);
+    };
+
+    std::vector<cost_cell> cell(static_cast<std::size_t>(sizex) * sizey, cost_cell{INT32_MAX, 0, false});
+    std::vector<cost_entry> heap;
+    heap.reserve(1024);
+    uint32_t seq = 0;
+    auto push = [&](int x, int y, int32_t g) {
+        heap.push_back({g + estimate(x, y), seq++, g, static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        std::push_heap(heap.begin(), heap.end(), cost_below);
+    };
+    cell[static_cast<std::size_t>(sizex) * y1 + x1] = {0, 5, false};
+    push(x1, y1, 0);
+    bool found = false;
+    int ex = 0, ey = 0;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), cost_below);
+        const cost_entry c = heap.back();
+        heap.pop_back();
+        cost_cell &here = cell[static_cast<std::size_t>(sizex) * c.y + c.x];
+        // Reached again more cheaply since this entry was made: the cheaper one came first.
+        if (here.settled || c.g > here.g)
+            continue;
+        here.settled = true;
+        if (ends_here(c.x, c.y)) {
+            found = true;
+            ex = c.x;
+            ey = c.y;
+            break;
+        }
+        for (int d = 1; d <= 9; d++) {
+            if (d == 5)
+                continue;
+            const int nx = c.x + move_dx[d], ny = c.y + move_dy[d];
+            if (!on_level(nx, ny))
+                continue;
+            cost_cell &next = cell[static_cast<std::size_t>(sizex) * ny + nx];
+            if (next.settled)
+                continue;
+            const int step = rules.step_cost(level, nx, ny, rules.context);
+            if (step <= 0 || c.g + step >= next.g)
+                continue;
+            next.g = c.g + step;
+            next.dir = dir_invers[d];
+            push(nx, ny, next.g);
+        }
+    }
+    if (!found)
+        return false;
+    *path = nullptr;
+    for (int x = ex, y = ey; cell[static_cast<std::size_t>(sizex) * y + x].dir != 5;) {
+        // Out of memory the route is given up: half a route would lead astray.
+        if (!path_insert(path, {static_cast<int16_t>(x), static_cast<int16_t>(y), 0})) {
+            path_clear(path);
+            return false;
+        }
+        const int d = cell[static_cast<std::size_t>(sizex) * y + x].dir;
+        x += move_dx[d];
+        y += move_dy[d];
+    }
+    return true;
+}
+
 } // namespace
+
+bool path_findroute_by(level_type *level, int x1, int y1, int x2, int y2, const path_rules &rules, _pathnode **path)
+{
+    if (!path)
+        return false;
+    *path = nullptr;
+    if (!level || !rules.step_cost)
+        return false;
+    try {
+        return cheapest(level, x1, y1, x2, y2, rules, path);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
 
 _pathnode *path_findroute(level_type *level, int x1, int y1, int x2, int y2)
 {

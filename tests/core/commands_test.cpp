@@ -52,7 +52,8 @@ uint16_t F(int n)
 TEST(CommandTable, HasAllRowsWithOneToFiveKeys)
 {
     EXPECT_EQ(row_count(), CMD_ROWS);
-    EXPECT_EQ(CMD_ROWS, 93);
+    // The 91 rows of the game's commands, then its own: level map, dump, rest, travel, explore.
+    EXPECT_EQ(CMD_ROWS, 91 + 5);
     for (int r = 0; r < row_count(); r++) {
         SCOPED_TRACE(cmdtable[r].text ? cmdtable[r].text : "(null)");
         ASSERT_NE(cmdtable[r].text, nullptr);
@@ -115,6 +116,9 @@ TEST(CommandTable, CheckFindsRowsPrefixesAndUnknownKeys)
         {{0xFFFF}, nullptr, -1},
         {{F(4)}, nullptr, -1},
         {{'x'}, nullptr, -1},
+        {{'R'}, "Rest until healed or for a number of turns", 0},
+        {{'_'}, "Travel to a location", 0},
+        {{'X'}, "Explore the level", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "first key " << c.typed[0] << ", " << c.typed.size() << " keys");

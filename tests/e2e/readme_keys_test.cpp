@@ -43,6 +43,7 @@ TEST(Readme, FirstKeysAllWork)
         {"i", {"i", "Escape"}}, {"o", {"o", "5"}},      {"c", {"c", "5"}},    {"p", {"p", "5"}},
         {"q", {"q", "Space"}},  {"d", {"d", "Escape"}}, {"l", {"l", "Escape"}}, {"r", {"r", "Escape"}},
         {"C", {"C", "5"}},      {"S", {"S", "Escape"}}, {":q", {":q", "q"}}, {"M", {"M", "x"}},
+        {"R", {"R", "Escape"}}, {"_", {"_", "Escape"}},
     };
     GameSession game;
     ASSERT_TRUE(game.start_game());

@@ -45,5 +45,20 @@ _pathnode *path_findroute(level_type *level, int x1, int y1, int x2, int y2);
 // The same search taking every node through path_getbest's list scan: the reference the
 // faster open list of path_findroute must agree with.
 _pathnode *path_findroute_scan(level_type *level, int x1, int y1, int x2, int y2);
+
+// What a search on the player's behalf may cross and where it may end. A step onto a square
+// costs what step_cost says (in percent of a normal step; 0 or less: it may not be entered);
+// least_cost is the smallest cost it gives, for the estimate towards a target. Without is_goal
+// the search ends on its target, with it on the cheapest square it accepts.
+struct path_rules {
+    int (*step_cost)(const level_type *level, int x, int y, const void *context);
+    bool (*is_goal)(const level_type *level, int x, int y, const void *context);
+    const void *context;
+    int least_cost;
+};
+// The cheapest route from (x1, y1) by the rules, over the whole level. True when there is one;
+// *path is then its squares without the start, null when the start is where it ends.
+bool path_findroute_by(level_type *level, int x1, int y1, int x2, int y2, const path_rules &rules, _pathnode **path);
+
 // Debugging aid: ch on the map window at every square of the list.
 void path_showall(const _pathnode *list, char ch);
