@@ -1,5 +1,5 @@
-// Recorded games: what recording a key costs (to set beside BM_PlayerTurnWithCreatures, a
-// whole turn), the bytes it takes on disk, and a replay of 10,000 keys at top speed (-cast,
+// Recorded games: what recording a key costs (to set beside BM_TownStep, a whole turn with
+// its redraw), the bytes it takes on disk, and a replay of 10,000 keys at top speed (-cast,
 // the replay without a terminal, into /dev/null).
 #include "bench_curses.h"
 
@@ -39,7 +39,8 @@ void fill_screen()
 }
 
 // One key as the key reader hands it to the recorder: the screen's check, the event encoded
-// and written to the file with a call of its own.
+// and written to the file. Goal: under 1 % of a turn (BM_TownStep, about 7 us), so below
+// 70 ns, and under 16 bytes a key; about 55 ns and 8 bytes on the development machine.
 void BM_RecordKey(benchmark::State &state)
 {
     BenchCurses curses;

@@ -313,7 +313,8 @@ input_event next_event()
         astray(text);
     }
     wait_until(run.due[replay_taken()]);
-    if (e->screen && e->screen != screen_check()) {
+    const uint32_t shown = run.rec.header.format == 1 ? screen_check_v1() : screen_check_anew();
+    if (e->screen && e->screen != shown) {
         char text[200];
         std::snprintf(text, sizeof text, "The replay differs from the recording after key %zu: it stopped there.",
                       replay_keys());

@@ -250,8 +250,8 @@ bool read_recording(const uint8_t *data, std::size_t size, const char *version, 
     rec_read(hr, out.header);
     const recording_header &h = out.header;
     char text[200];
-    if (h.format != RECORDING_FORMAT) {
-        std::snprintf(text, sizeof text, "The recording is of format %u; this game replays format %u only.",
+    if (h.format < 1 || h.format > RECORDING_FORMAT) {
+        std::snprintf(text, sizeof text, "The recording is of format %u; this game replays formats 1 to %u only.",
                       h.format, RECORDING_FORMAT);
         why = text;
         return false;

@@ -3,7 +3,7 @@
 // for everything the game took from outside, in the order it took it.
 //
 // Header, RECORDING_HEADER_SIZE bytes, little-endian (field list below):
-//   0  magic "MORVREC\n"      8  format (1)      10 columns    12 lines
+//   0  magic "MORVREC\n"      8  format (2; 1 is read too)      10 columns    12 lines
 //   14 flags (1 animated title, 2 debug mode)    15 reserved (0)
 //   16 seed of the random source                 20 start time, seconds since 1970 (low, high word)
 //   28 the game's version text (60 bytes)        88 the TZ variable at the start (64 bytes, "" unset)
@@ -22,8 +22,9 @@
 //              bytes (LEB128 length, at most RECORDING_MAXFILE), for CHECK its size and
 //              its FNV-1a hash (4 bytes each), for PRESENCE nothing
 //   END        the game closed its screen: nothing follows
-// The screen's check is a hash of the characters the game shows (ui/screen_input.h); 0 means
-// unchecked.
+// The screen's check is a hash of the characters the game shows (ui/screen_input.h): in format
+// 2 the weighted sum of ui/screen_diff.h folded, in format 1 a hash of all of them in turn;
+// 0 means unchecked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +33,8 @@
 #include "core/base/record_fields.h"
 
 constexpr char RECORDING_MAGIC[8] = {'M', 'O', 'R', 'V', 'R', 'E', 'C', '\n'};
-constexpr uint16_t RECORDING_FORMAT = 1;
+// Format 2 changed only the screen's check; a recording of format 1 is still replayed.
+constexpr uint16_t RECORDING_FORMAT = 2;
 constexpr std::size_t RECORDING_HEADER_SIZE = 152;
 constexpr std::size_t RECORDING_MAXFILE = 16u << 20;
 constexpr std::size_t RECORDING_MAXPATH = 255;

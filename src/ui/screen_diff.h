@@ -3,6 +3,7 @@
 // wants: only the cells that differ, each cursor move the cheapest the terminal offers, the
 // attributes switched only where they change. No curses here: the terminal's capabilities
 // come in as strings, so a test can read every byte.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,20 +14,59 @@
 // A screen's worth of cells, row by row, with the columns of each row that may have changed
 // since the last commit (from first to last; none where first is past last), and the rows
 // where they are (from top to bottom).
+//
+// It also keeps the check of the characters it shows: the sum, over its squares, of each
+// character (a cell's low byte) times a weight drawn from the square's place. A change moves
+// the sum by what changed alone, so the check costs a multiply for each cell drawn anew and
+// nothing to read; cells change through changing() or are summed again with resum().
 struct cell_grid {
     int rows = 0, cols = 0;
     std::vector<screen_cell> cells;
     std::vector<int> first, last;
     int top = 0, bottom = -1;
+    uint64_t sum = 0;
+    uint64_t weights = 0; // of all squares: a blank screen's sum is its character times this
 
     void resize(int r, int c, screen_cell blank)
     {
         rows = r > 0 ? r : 0;
         cols = c > 0 ? c : 0;
         // One cell more: curses ends a row it copies out with a mark, which lands there.
-        cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) + 1, blank);
+        cells.assign(squares() + 1, blank);
+        weights = 0;
+        for (std::size_t k = 0; k < squares(); k++)
+            weights += weight(k);
+        blanked(blank);
         touch_all();
     }
+    std::size_t squares() const { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
+    static uint64_t weight(std::size_t k)
+    {
+        uint64_t z = (static_cast<uint64_t>(k) + 1) * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Before n cells from row r, column x, are replaced by `now`.
+    void changing(int r, int x, const screen_cell *now, int n)
+    {
+        const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x);
+        const screen_cell *was = cells.data() + k;
+        for (int i = 0; i < n; i++)
+            sum += weight(k + static_cast<std::size_t>(i)) * ((now[i] & 0xFFu) - static_cast<uint64_t>(was[i] & 0xFFu));
+    }
+    // Every cell has just been set to `blank`.
+    void blanked(screen_cell blank) { sum = (blank & 0xFFu) * weights; }
+    // The sum of rows from..to as they stand.
+    uint64_t rows_sum(int from, int to) const
+    {
+        uint64_t s = 0;
+        const std::size_t end = static_cast<std::size_t>(to + 1) * static_cast<std::size_t>(cols);
+        for (std::size_t k = static_cast<std::size_t>(from) * static_cast<std::size_t>(cols); k < end; k++)
+            s += weight(k) * (cells[k] & 0xFFu);
+        return s;
+    }
+    void resum() { sum = rows > 0 ? rows_sum(0, rows - 1) : 0; }
     screen_cell *row(int r) { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
     const screen_cell *row(int r) const { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
     void touch(int r, int from, int to)

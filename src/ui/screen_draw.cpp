@@ -75,6 +75,7 @@ void store_cells(int y, int x, const screen_cell *cells, int n)
         to--;
     const int len = to - from + 1;
     mvwaddchnstr(stdscr, y, x + from, reinterpret_cast<const chtype *>(cells + from), len);
+    w.changing(y, x + from, cells + from, len);
     std::memcpy(row + from, cells + from, static_cast<std::size_t>(len) * sizeof *cells);
     w.touch(y, x + from, x + to);
 }
@@ -165,6 +166,7 @@ void put_char(int ch)
     const screen_cell cell = c | (static_cast<screen_cell>(getattrs(stdscr)) & ~static_cast<screen_cell>(A_CHARTEXT));
     screen_cell &at = w.row(y)[x];
     if (at != cell) {
+        w.changing(y, x, &cell, 1);
         at = cell;
         const chtype shown_cell = cell;
         waddchnstr(stdscr, &shown_cell, 1);
@@ -209,6 +211,7 @@ void my_clrscr()
     wclrtobot(stdscr);
     cell_grid &w = wanted_cells();
     w.cells.assign(w.cells.size(), blank_cell());
+    w.blanked(blank_cell());
     w.touch_all();
     clears++;
     screen_cleared();
@@ -219,6 +222,7 @@ void erase_window()
     werase(stdscr);
     cell_grid &w = wanted_cells();
     w.cells.assign(w.cells.size(), blank_cell());
+    w.blanked(blank_cell());
     w.touch_all();
 }
 

@@ -12,28 +12,45 @@
 
 _Tinputhooks input_hooks;
 
+namespace {
+
+uint32_t folded(uint64_t h, const cell_grid &g)
+{
+    h ^= static_cast<uint64_t>(g.rows * 4099 + g.cols) * 0xC4CEB9FE1A85EC53ull;
+    h = (h ^ (h >> 29)) * 0xFF51AFD7ED558CCDull;
+    const uint32_t v = static_cast<uint32_t>(h ^ (h >> 32));
+    return v ? v : 1;
+}
+
+} // namespace
+
+// Only the characters: a replay on a terminal without colours shows the same game. The
+// cursor is left out: after a resize curses may leave it a row apart on the same cells.
 uint32_t screen_check()
 {
-    // Only the characters: a replay on a terminal without colours shows the same game. The
-    // cursor is left out: after a resize curses may leave it a row apart on the same cells.
+    return folded(wanted_cells().sum, wanted_cells());
+}
+
+uint32_t screen_check_anew()
+{
     const cell_grid &g = wanted_cells();
-    const std::size_t n = static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols);
+    return folded(g.rows > 0 ? g.rows_sum(0, g.rows - 1) : 0, g);
+}
+
+uint32_t screen_check_v1()
+{
+    const cell_grid &g = wanted_cells();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(g.rows * 4099 + g.cols);
+    const std::size_t n = g.squares();
     const screen_cell *c = g.cells.data();
-    // Four lanes side by side: each step of one waits for its own multiply, not for the others'.
-    uint64_t lane[4];
-    for (int l = 0; l < 4; l++)
-        lane[l] = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(l + 1) ^ static_cast<uint64_t>(g.rows * 4099 + g.cols);
     std::size_t k = 0;
-    for (; k + 32 <= n; k += 32)
-        for (int l = 0; l < 4; l++) {
-            uint64_t w = 0;
-            for (int b = 0; b < 8; b++)
-                w |= static_cast<uint64_t>(c[k + 8 * l + b] & 0xFF) << (8 * b);
-            lane[l] = (lane[l] ^ w) * 0xFF51AFD7ED558CCDull;
-            lane[l] ^= lane[l] >> 32;
-        }
-    uint64_t h = lane[0] ^ (lane[1] * 0xC4CEB9FE1A85EC53ull) ^ (lane[2] * 0x9E3779B97F4A7C15ull) ^
-                 (lane[3] * 0xFF51AFD7ED558CCDull);
+    for (; k + 8 <= n; k += 8) {
+        uint64_t w = 0;
+        for (int b = 0; b < 8; b++)
+            w |= static_cast<uint64_t>(c[k + b] & 0xFF) << (8 * b);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
     for (; k < n; k++)
         h = (h ^ (c[k] & 0xFF)) * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;

@@ -27,8 +27,12 @@ struct _Tinputhooks {
 // Set once by the top for the game or replay this process runs.
 extern _Tinputhooks input_hooks;
 
-// The hash of the characters the game shows, never 0.
+// The check of the characters the game shows, never 0: kept up as they are drawn, so it
+// costs nothing to read. Anew: the same, summed again from every cell (what a replay compares
+// with, so that a change the sum missed shows). v1: the hash recordings of format 1 keep.
 uint32_t screen_check();
+uint32_t screen_check_anew();
+uint32_t screen_check_v1();
 // A real size for the terminal the game believes in, for a replayed resize.
 void screen_force_size(int lines, int cols);
 // A key of the terminal itself within timeout_ms (-1: until one comes or a signal), for a

@@ -202,11 +202,13 @@ void take_rows(int first, int last)
     // The end mark curses puts after a row falls on the first cell of the next, or on the
     // spare cell after the last row.
     const screen_cell after = w.row(last)[w.cols];
+    w.sum -= w.rows_sum(first, last);
     for (int r = first; r <= last; r++) {
         mvwinchnstr(from, r, 0, reinterpret_cast<chtype *>(w.row(r)), w.cols);
         w.touch(r, 0, w.cols - 1);
     }
     w.row(last)[w.cols] = after;
+    w.sum += w.rows_sum(first, last);
     if (from == stdscr)
         wmove(stdscr, y, x);
 }

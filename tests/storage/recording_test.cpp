@@ -138,7 +138,7 @@ TEST(RecordingFormat, TheHeaderIsLaidOutByteByByte)
     uint8_t image[RECORDING_HEADER_SIZE];
     encode_recording_header(sample_header(), image);
     EXPECT_EQ(std::memcmp(image, "MORVREC\n", 8), 0);
-    const uint8_t fixed[] = {1, 0, 80, 0, 25, 0, RECORDING_ANIMATED, 0, 0xEF, 0xBE, 0xAD, 0xDE, 0x00, 0xD2, 0x49, 0x6B, 0, 0, 0, 0};
+    const uint8_t fixed[] = {2, 0, 80, 0, 25, 0, RECORDING_ANIMATED, 0, 0xEF, 0xBE, 0xAD, 0xDE, 0x00, 0xD2, 0x49, 0x6B, 0, 0, 0, 0};
     EXPECT_EQ(std::vector<uint8_t>(image + 8, image + 28), std::vector<uint8_t>(fixed, fixed + sizeof fixed));
     EXPECT_STREQ(reinterpret_cast<const char *>(image + 28), MORVANE_VERSTRING);
     EXPECT_STREQ(reinterpret_cast<const char *>(image + 88), "Europe/Helsinki");
@@ -219,8 +219,8 @@ TEST(RecordingFormat, ARecordingOfAnotherKindIsRefused)
         const char *why;
     } cases[] = {
         {"no recording", [](std::vector<uint8_t> &b) { b[0] = 'X'; }, "This is no recording of Legend of Morvane."},
-        {"another format", [](std::vector<uint8_t> &b) { b[8] = 2; },
-         "The recording is of format 2; this game replays format 1 only."},
+        {"a later format", [](std::vector<uint8_t> &b) { b[8] = 3; },
+         "The recording is of format 3; this game replays formats 1 to 2 only."},
         {"another version", [](std::vector<uint8_t> &b) { b[28 + 20] = 'X'; },
          "The recording was made by another version of the game"},
         {"a size of nothing", [](std::vector<uint8_t> &b) { b[10] = b[11] = 0; }, "The recording's header is damaged."},

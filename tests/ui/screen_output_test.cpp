@@ -7,6 +7,7 @@
 #include "core/base/hooks.h"
 #include "ui/curses_fixture.h"
 #include "ui/screen.h"
+#include "ui/screen_input.h"
 #include "ui/screen_parts.h"
 
 namespace {
@@ -108,7 +109,17 @@ TEST_F(UiOutput, EveryDrawingKeepsTheCellsAsCursesWindow)
         SCOPED_TRACE(c.what);
         c.draw();
         EXPECT_EQ(cells_against_window(), "");
+        EXPECT_EQ(screen_check(), screen_check_anew()) << "the kept check missed a change";
     }
+}
+
+// Recordings of format 1 keep this check of their screens: it must not change.
+TEST_F(UiOutput, TheCheckOfTheFirstRecordingsStaysAsItWas)
+{
+    for (int r = 1; r <= 25; r++)
+        my_puts(1, r, std::string(80, static_cast<char>('a' + r % 26)).c_str());
+    my_puts(3, 4, "Legend of Morvane");
+    EXPECT_EQ(screen_check_v1(), 3949685218u);
 }
 
 // What the game lays out itself it lays out as curses would: the same text on a copy of the
