@@ -535,7 +535,7 @@ int replay_main(const char *file, bool cast)
     if (h.flags & RECORDING_DEBUG)
         CONFIGVARS.DEBUGMODE = 1;
     plan_times();
-    replay_begin(std::move(run.rec.events));
+    replay_begin(std::move(run.rec.events), run.rec.header.format);
     run.rec.events.clear();
     run.wall = clock_type::now();
     replay_astray = astray;

@@ -49,6 +49,7 @@ recorder_state rec;
 
 struct replay_state {
     bool on = false;
+    uint16_t format = RECORDING_FORMAT;
     std::vector<recording_event> events;
     std::size_t next = 0;
     std::size_t keys = 0;
@@ -371,10 +372,11 @@ std::size_t recording_size()
     return rec.written;
 }
 
-void replay_begin(std::vector<recording_event> events)
+void replay_begin(std::vector<recording_event> events, uint16_t format)
 {
     rp = replay_state{};
     rp.on = true;
+    rp.format = format;
     rp.events = std::move(events);
 }
 
@@ -419,6 +421,31 @@ namespace {
     std::exit(1);
 }
 
+// A checked file's size and hash, read a piece at a time: it is only hashed, never kept.
+bool file_check(const std::string &path, uint16_t format, uint32_t &size, uint32_t &hash)
+{
+    const int fd = open_regularfile(path.c_str());
+    if (fd < 0)
+        return false;
+    uint8_t buf[64 * 1024];
+    uint64_t total = 0, words = FILE_HASH_START;
+    uint32_t fnv = FNV_START;
+    for (;;) {
+        const std::size_t got = rec_readall(fd, buf, sizeof buf);
+        total += got;
+        if (format == 1)
+            fnv = fnv1a(buf, got, fnv);
+        else
+            words = file_hash_add(words, buf, got);
+        if (got < sizeof buf)
+            break;
+    }
+    ::close(fd);
+    size = static_cast<uint32_t>(total);
+    hash = format == 1 ? fnv : file_hash_end(words, total);
+    return true;
+}
+
 // The file as the recording holds it, laid down (or checked) in the replay's start directory.
 void replay_file(const char *relpath, outside_mode mode)
 {
@@ -432,9 +459,9 @@ void replay_file(const char *relpath, outside_mode mode)
     replay_take();
     const std::string path = in_startdir(relpath);
     if (mode == OUTSIDE_CHECK) {
-        std::vector<uint8_t> bytes;
-        const bool present = file_of(path, bytes, RECORDING_MAXFILE * 4);
-        if (present != e->present || (present && (bytes.size() != e->size || fnv1a(bytes.data(), bytes.size()) != e->hash))) {
+        uint32_t size = 0, hash = 0;
+        const bool present = file_check(path, rp.format, size, hash);
+        if (present != e->present || (present && (size != e->size || hash != e->hash))) {
             std::snprintf(text, sizeof text, "This recording was made with another %s than the one here.", relpath);
             astray(text);
         }
@@ -467,18 +494,12 @@ void outside_file(const char *relpath, outside_mode mode)
     e.mode = mode;
     e.path = relpath;
     const std::string path = in_startdir(relpath);
-    std::vector<uint8_t> bytes;
-    if (mode == OUTSIDE_PRESENCE) {
+    if (mode == OUTSIDE_PRESENCE)
         e.present = testfile(path.c_str());
-    } else {
-        e.present = file_of(path, bytes, mode == OUTSIDE_CONTENT ? RECORDING_MAXFILE : RECORDING_MAXFILE * 4);
-        if (mode == OUTSIDE_CONTENT)
-            e.content = std::move(bytes);
-        else if (e.present) {
-            e.size = static_cast<uint32_t>(bytes.size());
-            e.hash = fnv1a(bytes.data(), bytes.size());
-        }
-    }
+    else if (mode == OUTSIDE_CHECK)
+        e.present = file_check(path, RECORDING_FORMAT, e.size, e.hash);
+    else
+        e.present = file_of(path, e.content, RECORDING_MAXFILE);
     recording_add(std::move(e));
 }
 

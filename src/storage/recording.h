@@ -37,8 +37,9 @@ void recording_reset();
 // Writes into `fd` instead of a file of records/ (tests and benchmarks); -1 stops.
 void recording_to_fd(int fd);
 
-// The events of the recording a replay plays, taken one after the other.
-void replay_begin(std::vector<recording_event> events);
+// The events of the recording a replay plays, taken one after the other; the format says
+// how its files were checked.
+void replay_begin(std::vector<recording_event> events, uint16_t format = RECORDING_FORMAT);
 bool replaying();
 const recording_event *replay_peek();
 const recording_event *replay_take();

@@ -1,5 +1,6 @@
 #include "storage/recording_format.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -151,6 +152,35 @@ uint32_t fnv1a(const uint8_t *data, std::size_t n, uint32_t hash)
         hash *= 16777619u;
     }
     return hash;
+}
+
+uint64_t file_hash_add(uint64_t hash, const uint8_t *data, std::size_t n)
+{
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        // The bytes in little-endian order whatever the machine's.
+        uint64_t w;
+        std::memcpy(&w, data + k, sizeof w);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        hash = (hash ^ w) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    if (k < n) {
+        uint64_t w = 0;
+        for (int b = 0; k < n; k++, b++)
+            w |= static_cast<uint64_t>(data[k]) << (8 * b);
+        hash = (hash ^ w) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 32;
+    }
+    return hash;
+}
+
+uint32_t file_hash_end(uint64_t hash, uint64_t size)
+{
+    hash = (hash ^ size) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 void encode_recording_header(const recording_header &h, uint8_t *out)

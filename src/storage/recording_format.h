@@ -20,7 +20,8 @@
 //              taken (1 byte), whether it was there (1 byte), its name relative to the
 //              start directory (LEB128 length, at most 255 bytes), then for CONTENT its
 //              bytes (LEB128 length, at most RECORDING_MAXFILE), for CHECK its size and
-//              its FNV-1a hash (4 bytes each), for PRESENCE nothing
+//              its hash (4 bytes each: file_hash_* below, FNV-1a in format 1), for
+//              PRESENCE nothing
 //   END        the game closed its screen: nothing follows
 // The screen's check is a hash of the characters the game shows (ui/screen_input.h): in format
 // 2 the weighted sum of ui/screen_diff.h folded, in format 1 a hash of all of them in turn;
@@ -101,6 +102,12 @@ struct recording_event {
 // FNV-1a over n bytes, going on from `hash` (start with FNV_START).
 constexpr uint32_t FNV_START = 2166136261u;
 uint32_t fnv1a(const uint8_t *data, std::size_t n, uint32_t hash = FNV_START);
+
+// The hash a checked file keeps in format 2, eight bytes a step: start with FILE_HASH_START,
+// add the bytes in pieces (each but the last a multiple of eight bytes long), then end it.
+constexpr uint64_t FILE_HASH_START = 0x9E3779B97F4A7C15ull;
+uint64_t file_hash_add(uint64_t hash, const uint8_t *data, std::size_t n);
+uint32_t file_hash_end(uint64_t hash, uint64_t size);
 
 void encode_recording_header(const recording_header &h, uint8_t *out);
 // Appends the event to `out`; `hash` is the running hash of the file so far and goes on.
