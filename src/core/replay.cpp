@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "core/base/configvars.h"
@@ -162,8 +161,7 @@ void remove_sandbox()
 {
     if (run.sandbox.empty())
         return;
-    std::error_code ec;
-    std::filesystem::remove_all(run.sandbox, ec);
+    remove_tree(run.sandbox.c_str());
     run.sandbox.clear();
 }
 

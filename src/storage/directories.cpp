@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,21 @@ bool makedir(const char *name)
 bool deletefile(const char *name)
 {
     return name && name[0] && ::unlink(name) == 0;
+}
+
+namespace {
+
+int remove_entry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return ::remove(path) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+} // namespace
+
+bool remove_tree(const char *path)
+{
+    // Deepest first, so each directory is empty when its turn comes.
+    return path && path[0] && ::nftw(path, remove_entry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 bool createfile(const char *name)

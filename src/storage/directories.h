@@ -16,6 +16,8 @@ bool chdir_totempdir();
 bool changedir(const char *path);
 bool makedir(const char *name);
 bool deletefile(const char *name);
+// Removes a directory and all it holds; links are removed, never followed.
+bool remove_tree(const char *path);
 bool createfile(const char *name);
 bool testfile(const char *name);
 // A descriptor for reading a regular file, or -1; a pipe or a directory is refused at once.

@@ -109,6 +109,23 @@ TEST_F(DirectoriesTest, CleaningRemovesALinkNotWhatItPointsTo)
     EXPECT_EQ(read("precious.txt"), "keep");
 }
 
+// A replay's sandbox links to the player's own files: they stay when it goes.
+TEST_F(DirectoriesTest, RemovingATreeRemovesItsLinksNotWhatTheyPointTo)
+{
+    write("precious.txt", "keep");
+    std::filesystem::create_directories(dir / "precious");
+    write("precious/inside.txt", "keep too");
+    std::filesystem::create_directories(dir / "tree/deeper/deepest");
+    write("tree/deeper/file.txt", "x");
+    std::filesystem::create_symlink(dir / "precious.txt", dir / "tree/file-link");
+    std::filesystem::create_directory_symlink(dir / "precious", dir / "tree/deeper/dir-link");
+    EXPECT_TRUE(remove_tree((dir / "tree").c_str()));
+    EXPECT_FALSE(exists("tree"));
+    EXPECT_EQ(read("precious.txt"), "keep");
+    EXPECT_EQ(read("precious/inside.txt"), "keep too");
+    EXPECT_FALSE(remove_tree((dir / "tree").c_str())) << "nothing there to remove";
+}
+
 TEST_F(DirectoriesTest, CleaningWithoutATemporaryDirectoryFails)
 {
     EXPECT_FALSE(clean_tempdir());
