@@ -1,7 +1,7 @@
 // The bytes of a commit: cells that differ, cheap cursor moves, attributes as they change.
 #include "ui/screen_diff.h"
 
-#include <bit>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -20,6 +20,15 @@ int class_of(const screen_diff &d, screen_cell look)
     return ((look & b.bold) ? 1 : 0) | ((look & b.blink) ? 2 : 0) | ((look & b.reverse) ? 4 : 0);
 }
 
+// Whether class k goes before class `best` after the class `now`: one that only adds
+// attributes to it, then one of fewer attributes.
+bool follows(int now, int k, int best)
+{
+    constexpr int attributes[8] = {0, 1, 1, 2, 1, 2, 2, 3};
+    const bool adds = (now & ~k) == 0, best_adds = (now & ~best) == 0;
+    return (adds && !best_adds) || (adds == best_adds && attributes[k] < attributes[best]);
+}
+
 enum move_kind { MOVE_NONE, MOVE_PARAM, MOVE_REPEAT, MOVE_GAP };
 
 // One part of a cursor move and what it costs.
@@ -30,6 +39,7 @@ struct move_part {
     const char *single = nullptr;
     int count = 0; // repeats of `single`, or the cells written again for a gap
     screen_cell gap_look = 0;
+    int tabs = 0, tab_to = 0; // tabs first, which take the cursor to column tab_to
 };
 
 int length(const char *s)
@@ -214,8 +224,23 @@ void consider_gap(screen_diff &d, const cell_grid &shown, const terminal_state &
         best = {len, MOVE_GAP, nullptr, nullptr, c - from, look};
 }
 
-// From column `from` to c on row r, whose cells before c are as the terminal shows them.
-move_part horizontal(screen_diff &d, const cell_grid &shown, const terminal_state &term, int r, int from, int c,
+// Forward from column `from` to c by a count, by single steps or, where `shown` is given,
+// over cells written again, in fewer than best.len bytes.
+void consider_forward(screen_diff &d, const cell_grid *shown, const terminal_state &term, int r, int from, int c,
+                      screen_cell next, move_part &best)
+{
+    const terminal_caps &cp = d.caps;
+    const int n = c - from;
+    if (cp.cuf)
+        consider_param(best, formatted(d, d.cuf, n, cp.cuf, n, 0));
+    consider_repeat(best, cp.cuf1, n);
+    if (shown)
+        consider_gap(d, *shown, term, r, from, c, next, best);
+}
+
+// From column `from` to c on row r, whose cells before c are as the terminal shows them in
+// `shown`; without it, no cell is written again.
+move_part horizontal(screen_diff &d, const cell_grid *shown, const terminal_state &term, int r, int from, int c,
                      screen_cell next)
 {
     move_part best;
@@ -226,14 +251,50 @@ move_part horizontal(screen_diff &d, const cell_grid &shown, const terminal_stat
         consider_param(best, formatted(d, d.hpa, c, cp.hpa, c, 0));
     const int n = c - from;
     if (n > 0) {
-        if (cp.cuf)
-            consider_param(best, formatted(d, d.cuf, n, cp.cuf, n, 0));
-        consider_repeat(best, cp.cuf1, n);
-        consider_gap(d, shown, term, r, from, c, next, best);
+        consider_forward(d, shown, term, r, from, c, next, best);
     } else {
         if (cp.cub)
             consider_param(best, formatted(d, d.cub, -n, cp.cub, -n, 0));
         consider_repeat(best, cp.cub1, -n);
+    }
+    // Tabs to the last stop up to c and on from there, or to the first stop past it and back.
+    const int every = cp.ht ? cp.tabs : 0;
+    if (every > 0 && n > 0) {
+        const int ht = d.ht_len;
+        int stop = from, k = 0;
+        for (int t = (from / every + 1) * every; t <= c && t < d.cols; t += every) {
+            stop = t;
+            k++;
+        }
+        if (k > 0 && k * ht < best.len) {
+            move_part rest;
+            if (stop == c)
+                rest = {0, MOVE_NONE};
+            else {
+                rest.len = best.len - k * ht;
+                consider_forward(d, shown, term, r, stop, c, next, rest);
+            }
+            if (rest.kind != MOVE_NONE || stop == c) {
+                best = rest;
+                best.len += k * ht;
+                best.tabs = k;
+                best.tab_to = stop;
+            }
+        }
+        const int over = (stop / every + 1) * every;
+        if (over > c && over < d.cols && (k + 1) * ht < best.len) {
+            move_part back;
+            back.len = best.len - (k + 1) * ht;
+            if (cp.cub)
+                consider_param(back, formatted(d, d.cub, over - c, cp.cub, over - c, 0));
+            consider_repeat(back, cp.cub1, over - c);
+            if (back.kind != MOVE_NONE) {
+                best = back;
+                best.len += (k + 1) * ht;
+                best.tabs = k + 1;
+                best.tab_to = over;
+            }
+        }
     }
     return best;
 }
@@ -241,6 +302,10 @@ move_part horizontal(screen_diff &d, const cell_grid &shown, const terminal_stat
 void emit(screen_diff &d, const cell_grid &shown, terminal_state &term, int r, int from, const move_part &m,
           std::string &out)
 {
+    for (int k = 0; k < m.tabs; k++)
+        out += d.caps.ht;
+    if (m.tabs > 0)
+        from = m.tab_to;
     switch (m.kind) {
     case MOVE_NONE:
         break;
@@ -262,67 +327,336 @@ void emit(screen_diff &d, const cell_grid &shown, terminal_state &term, int r, i
     }
 }
 
+const std::string &cup_of(screen_diff &d, int r, int c)
+{
+    std::vector<std::string> &row_cups = d.cup[static_cast<std::size_t>(r)];
+    if (row_cups.empty())
+        row_cups.resize(static_cast<std::size_t>(d.cols));
+    return formatted(d, row_cups, c, d.caps.cup, r, c);
+}
+
 // The cheapest way there: the cursor address, home, or a vertical and a horizontal part,
 // either from where the cursor is or from the first column after a carriage return.
+struct move_plan {
+    int len = 0;
+    enum { BY_NONE, BY_CUP, BY_HOME, BY_PARTS, BY_RETURN } how = BY_NONE;
+    move_part v, h;
+};
+
+move_plan plan_move(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell next, const terminal_state &term)
+{
+    move_plan p;
+    if (term.row == r && term.col == c)
+        return p;
+    const terminal_caps &cp = d.caps;
+    p.len = static_cast<int>(cup_of(d, r, c).size());
+    p.how = move_plan::BY_CUP;
+    if (r == 0 && c == 0 && cp.home && d.home_len < p.len) {
+        p.len = d.home_len;
+        p.how = move_plan::BY_HOME;
+    }
+    if (term.row < 0 || term.col < 0)
+        return p;
+    const move_part v = vertical(d, term.row, r, term.col == 0);
+    if (v.len < p.len) {
+        const move_part h = horizontal(d, &shown, term, r, term.col, c, next);
+        if (h.len < p.len && v.len + h.len < p.len) {
+            p.len = v.len + h.len;
+            p.how = move_plan::BY_PARTS;
+            p.v = v;
+            p.h = h;
+        }
+    }
+    if (cp.cr && d.cr_len < p.len) {
+        const move_part rv = vertical(d, term.row, r, true);
+        if (rv.len < p.len - d.cr_len) {
+            const move_part rh = horizontal(d, &shown, term, r, 0, c, next);
+            if (rh.len < p.len && d.cr_len + rv.len + rh.len < p.len) {
+                p.len = d.cr_len + rv.len + rh.len;
+                p.how = move_plan::BY_RETURN;
+                p.v = rv;
+                p.h = rh;
+            }
+        }
+    }
+    return p;
+}
+
 void move_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell next, terminal_state &term,
              std::string &out)
 {
     if (term.row == r && term.col == c)
         return;
-    const terminal_caps &cp = d.caps;
-    if (!cp.msgr)
+    if (!d.caps.msgr)
         switch_to(d, term, 0, out);
-    std::vector<std::string> &row_cups = d.cup[static_cast<std::size_t>(r)];
-    if (row_cups.empty())
-        row_cups.resize(static_cast<std::size_t>(d.cols));
-    const std::string &cup = formatted(d, row_cups, c, cp.cup, r, c);
-    int best = static_cast<int>(cup.size());
-    enum { BY_CUP, BY_HOME, BY_PARTS, BY_RETURN } how = BY_CUP;
-    if (r == 0 && c == 0 && cp.home && length(cp.home) < best) {
-        best = length(cp.home);
-        how = BY_HOME;
-    }
-    move_part v, h, rv, rh;
-    if (term.row >= 0 && term.col >= 0) {
-        v = vertical(d, term.row, r, term.col == 0);
-        if (v.len < best) {
-            h = horizontal(d, shown, term, r, term.col, c, next);
-            if (h.len < best && v.len + h.len < best) {
-                best = v.len + h.len;
-                how = BY_PARTS;
-            }
-        }
-        const int ret = length(cp.cr);
-        if (cp.cr && ret < best) {
-            rv = vertical(d, term.row, r, true);
-            if (rv.len < best - ret) {
-                rh = horizontal(d, shown, term, r, 0, c, next);
-                if (rh.len < best && ret + rv.len + rh.len < best) {
-                    best = ret + rv.len + rh.len;
-                    how = BY_RETURN;
-                }
-            }
-        }
-    }
-    switch (how) {
-    case BY_CUP:
-        out += cup;
+    const move_plan p = plan_move(d, shown, r, c, next, term);
+    switch (p.how) {
+    case move_plan::BY_NONE:
         break;
-    case BY_HOME:
-        out += cp.home;
+    case move_plan::BY_CUP:
+        out += cup_of(d, r, c);
         break;
-    case BY_PARTS:
-        emit(d, shown, term, r, term.col, v, out);
-        emit(d, shown, term, r, term.col, h, out);
+    case move_plan::BY_HOME:
+        out += d.caps.home;
         break;
-    case BY_RETURN:
-        out += cp.cr;
-        emit(d, shown, term, r, 0, rv, out);
-        emit(d, shown, term, r, 0, rh, out);
+    case move_plan::BY_PARTS:
+        emit(d, shown, term, r, term.col, p.v, out);
+        emit(d, shown, term, r, term.col, p.h, out);
+        break;
+    case move_plan::BY_RETURN:
+        out += d.caps.cr;
+        emit(d, shown, term, r, 0, p.v, out);
+        emit(d, shown, term, r, 0, p.h, out);
         break;
     }
     term.row = r;
     term.col = c;
+}
+
+// The bytes of the cheapest moves, kept by where they go from and to: the parts of a move
+// that write no cell depend on the capabilities alone.
+int cup_len(screen_diff &d, int r, int c)
+{
+    uint8_t &len = d.cup_lens[static_cast<std::size_t>(r) * static_cast<std::size_t>(d.cols) + static_cast<std::size_t>(c)];
+    if (len == 0xFF)
+        len = static_cast<uint8_t>(std::min(static_cast<int>(cup_of(d, r, c).size()), 0xFE));
+    return len;
+}
+
+int vertical_len(screen_diff &d, int from, int r, bool in_first_column)
+{
+    uint8_t &len = d.vertical_lens[(static_cast<std::size_t>(from) * static_cast<std::size_t>(d.rows) +
+                                    static_cast<std::size_t>(r)) * 2 + (in_first_column ? 1 : 0)];
+    if (len == 0xFF)
+        len = static_cast<uint8_t>(std::min(vertical(d, from, r, in_first_column).len, 0xFE));
+    return len;
+}
+
+int horizontal_len(screen_diff &d, int from, int c)
+{
+    uint8_t &len = d.horizontal_lens[static_cast<std::size_t>(from) * static_cast<std::size_t>(d.cols) +
+                                     static_cast<std::size_t>(c)];
+    if (len == 0xFF)
+        len = static_cast<uint8_t>(std::min(horizontal(d, nullptr, {}, 0, from, c, 0).len, 0xFE));
+    return len;
+}
+
+// What plan_move would find, near enough to choose an order by, at a fraction of the work:
+// cells are written again only where no tab leads on.
+int move_len(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell next, const terminal_state &term)
+{
+    if (term.row == r && term.col == c)
+        return 0;
+    int best = cup_len(d, r, c);
+    if (r == 0 && c == 0 && d.caps.home)
+        best = std::min(best, d.home_len);
+    if (term.row < 0 || term.col < 0)
+        return best;
+    const auto across = [&](int from, int before) {
+        int h = horizontal_len(d, from, c);
+        if (c > from && before + c - from < best && c - from < h) {
+            move_part gap;
+            gap.len = h;
+            consider_gap(d, shown, term, r, from, c, next, gap);
+            h = gap.len;
+        }
+        best = std::min(best, before + h);
+    };
+    const int v = vertical_len(d, term.row, r, term.col == 0);
+    if (v < best)
+        across(term.col, v);
+    if (d.caps.cr && d.cr_len < best) {
+        const int rv = vertical_len(d, term.row, r, true);
+        if (d.cr_len + rv < best)
+            across(0, d.cr_len + rv);
+    }
+    return best;
+}
+
+// What it costs to write a cell in `look` at (r, c) from where the terminal is: the move and
+// the switch of attributes.
+int cost_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell look, const terminal_state &term)
+{
+    terminal_state t = term;
+    int len = 0;
+    if (!d.caps.msgr && !(t.row == r && t.col == c) && (t.look != 0 || !t.colours_known)) {
+        len += static_cast<int>(switch_bytes(d, t.look, 0, t.colours_known).size());
+        t.look = 0;
+        t.colours_known = true;
+    }
+    len += move_len(d, shown, r, c, look, t);
+    if (look != t.look || !t.colours_known)
+        len += static_cast<int>(switch_bytes(d, t.look, look, t.colours_known).size());
+    return len;
+}
+
+// The order to send runs in that costs least, moves and attributes together, ending with
+// the move to `end` (row * cols + column, or -1) and, unless the look may stay, the plain
+// look; the costs are those of the screen as it stands before any run is sent. Up to six
+// runs, the best of all orders. More: the classes of attributes one after the other (as in
+// diff_screen), the nearest run next within each, then bettered a few times by turning a
+// part of the way round or moving up to three runs elsewhere, where that shortens it most.
+void order_runs(screen_diff &d, const cell_grid &shown, const terminal_state &term, const std::vector<cell_run> &runs,
+                int end, std::vector<int> &order)
+{
+    const int n = static_cast<int>(runs.size()), cols = d.cols;
+    const std::size_t stride = static_cast<std::size_t>(n) + 1;
+    const auto switch_len = [&](screen_cell from, bool known, screen_cell to) {
+        return from == to && known ? 0 : static_cast<int>(switch_bytes(d, from, to, known).size());
+    };
+    // cost[i * (n + 1) + j]: from after run i (n: where the cursor is) to the start of run j
+    // (n: the end).
+    std::vector<int> &cost = d.costs;
+    cost.assign(stride * stride, 0);
+    for (int i = 0; i <= n; i++) {
+        terminal_state from = term;
+        if (i < n) {
+            const cell_run &ri = runs[static_cast<std::size_t>(i)];
+            from = {ri.end < cols ? ri.r : -1, ri.end < cols ? ri.end : -1, ri.look_last, true};
+        }
+        int *row = cost.data() + static_cast<std::size_t>(i) * stride;
+        for (int j = 0; j < n; j++) {
+            if (i == j)
+                continue;
+            const cell_run &rj = runs[static_cast<std::size_t>(j)];
+            const screen_cell look =
+                is_blank(d, rj.cell_first) ? look_to_write(d, rj.cell_first, from.look) : rj.look_first;
+            if (!d.caps.msgr) {
+                row[j] = cost_to(d, shown, rj.r, rj.c, look, from);
+                continue;
+            }
+            row[j] = move_len(d, shown, rj.r, rj.c, look, from) + switch_len(from.look, from.colours_known, look);
+        }
+        row[n] = end >= 0 ? move_len(d, shown, end / cols, end % cols, 0, from) : 0;
+        if (!d.keep_look && from.look != 0)
+            row[n] += switch_len(from.look, from.colours_known, 0);
+    }
+    const auto at = [&](int i, int j) { return cost[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)]; };
+    order.clear();
+    // Very few: every order tried.
+    if (n <= 4) {
+        int perm[4] = {0, 1, 2, 3}, best = INT_MAX;
+        do {
+            int sum = at(n, perm[0]);
+            for (int k = 1; k < n; k++)
+                sum += at(perm[k - 1], perm[k]);
+            sum += at(perm[n - 1], n);
+            if (sum < best) {
+                best = sum;
+                order.assign(perm, perm + n);
+            }
+        } while (std::next_permutation(perm, perm + n));
+        return;
+    }
+    // A few: the best order of all, the best way to each set of runs ending in each.
+    constexpr int few = 6;
+    if (n <= few) {
+        int best[1 << few][few], before[1 << few][few];
+        const int all = (1 << n) - 1;
+        for (int set = 1; set <= all; set++)
+            for (int last = 0; last < n; last++) {
+                best[set][last] = INT_MAX;
+                if (!(set >> last & 1))
+                    continue;
+                const int rest = set & ~(1 << last);
+                if (rest == 0) {
+                    best[set][last] = at(n, last);
+                    before[set][last] = n;
+                    continue;
+                }
+                for (int k = 0; k < n; k++)
+                    if ((rest >> k & 1) && best[rest][k] != INT_MAX && best[rest][k] + at(k, last) < best[set][last]) {
+                        best[set][last] = best[rest][k] + at(k, last);
+                        before[set][last] = k;
+                    }
+            }
+        int last = 0;
+        for (int k = 1; k < n; k++)
+            if (best[all][k] + at(k, n) < best[all][last] + at(last, n))
+                last = k;
+        order.resize(static_cast<std::size_t>(n));
+        for (int set = all, k = n - 1; k >= 0; k--) {
+            order[static_cast<std::size_t>(k)] = last;
+            const int prev = before[set][last];
+            set &= ~(1 << last);
+            last = prev;
+        }
+        return;
+    }
+    // The runs left, each with its class.
+    std::vector<int> &left = d.left;
+    left.clear();
+    for (int k = 0; k < n; k++)
+        left.push_back(k << 3 | class_of(d, runs[static_cast<std::size_t>(k)].look_first));
+    int from = n, now = class_of(d, term.look);
+    while (!left.empty()) {
+        int next = -1;
+        for (const int k : left)
+            if (next < 0 || follows(now, k & 7, next))
+                next = k & 7;
+        for (;;) {
+            std::size_t best = left.size();
+            for (std::size_t m = 0; m < left.size(); m++)
+                if ((left[m] & 7) == next && (best == left.size() || at(from, left[m] >> 3) < at(from, left[best] >> 3)))
+                    best = m;
+            if (best == left.size())
+                break;
+            from = left[best] >> 3;
+            now = class_of(d, runs[static_cast<std::size_t>(from)].look_last);
+            order.push_back(from);
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+        }
+    }
+    // The sums of the way forward and backward up to each run make the cost of a change a
+    // few additions.
+    std::vector<int> &fwd = d.forward, &bwd = d.backward;
+    fwd.assign(static_cast<std::size_t>(n), 0);
+    bwd.assign(static_cast<std::size_t>(n), 0);
+    const auto p = [&](int k) { return order[static_cast<std::size_t>(k)]; };
+    for (int round = 0; round < 4; round++) {
+        for (int k = 1; k < n; k++) {
+            fwd[static_cast<std::size_t>(k)] = fwd[static_cast<std::size_t>(k - 1)] + at(p(k - 1), p(k));
+            bwd[static_cast<std::size_t>(k)] = bwd[static_cast<std::size_t>(k - 1)] + at(p(k), p(k - 1));
+        }
+        int gain = 0, how = 0, bi = 0, bj = 0, bl = 1;
+        const auto better = [&](int g, int h, int i, int j, int l) {
+            if (g > gain) {
+                gain = g;
+                how = h;
+                bi = i;
+                bj = j;
+                bl = l;
+            }
+        };
+        for (int i = 0; i < n; i++) {
+            const int a = i > 0 ? p(i - 1) : n, pi = p(i);
+            for (int j = i + 1; j < n; j++) {
+                const int z = j + 1 < n ? p(j + 1) : n, pj = p(j);
+                const int was_ends = at(a, pi) + at(pj, z);
+                // i..j turned round
+                const int inner = fwd[static_cast<std::size_t>(j)] - fwd[static_cast<std::size_t>(i)];
+                const int inner_back = bwd[static_cast<std::size_t>(j)] - bwd[static_cast<std::size_t>(i)];
+                better(was_ends + inner - (at(a, pj) + inner_back + at(pi, z)), 0, i, j, 0);
+                // up to three runs from i moved to after run j, or up to three up to j to
+                // before run i
+                for (int l = 1; l <= 3 && i + l <= j; l++) {
+                    const int e = p(i + l - 1), b = p(i + l);
+                    better(was_ends + at(e, b) - (at(a, b) + at(pj, pi) + at(e, z)), 1, i, j, l);
+                    const int s = p(j - l + 1), w = p(j - l);
+                    better(was_ends + at(w, s) - (at(a, s) + at(pj, pi) + at(w, z)), 2, i, j, l);
+                }
+            }
+        }
+        if (gain <= 0)
+            break;
+        const auto first = order.begin() + bi, last = order.begin() + bj + 1;
+        if (how == 0)
+            std::reverse(first, last);
+        else if (how == 1)
+            std::rotate(first, first + bl, last);
+        else
+            std::rotate(first, last - bl, last);
+    }
 }
 
 } // namespace
@@ -390,6 +724,12 @@ void diff_setup(screen_diff &d, const terminal_caps &caps, int rows, int cols)
     d.vpa.assign(r + 1, std::string());
     d.cuu.assign(r + 1, std::string());
     d.cud.assign(r + 1, std::string());
+    d.cup_lens.assign(r * c, 0xFF);
+    d.vertical_lens.assign(r * r * 2, 0xFF);
+    d.horizontal_lens.assign(c * c, 0xFF);
+    d.cr_len = length(caps.cr);
+    d.home_len = length(caps.home);
+    d.ht_len = length(caps.ht);
     d.switches.clear();
     for (screen_diff::recent_switch &r : d.recent)
         r = {};
@@ -432,15 +772,11 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
             term.row = term.col = -1;
         }
     };
-    // Attributes go off only all together, with the colours: the cells are sent class of
-    // attributes by class, each adding attributes to the last where it can. The terminal's
-    // class goes first, as the rows are looked at; the others wait, as row * cols + column
-    // with their class. A blank that looks the same in the terminal's look goes with
-    // whichever class is being sent.
+    // The cells that differ wait as row * cols + column with their class of attributes (see
+    // below), from the top row down.
     std::vector<int> &waiting = d.pending;
     waiting.clear();
     int in_class[8] = {};
-    const int first_class = class_of(d, term.look);
     const int top = want.top < 0 ? 0 : want.top, bottom = want.bottom < rows ? want.bottom : rows - 1;
     want.top = rows;
     want.bottom = -1;
@@ -463,31 +799,61 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
             }
             if (r == rows - 1 && c == cols - 1 && !corner_ok)
                 continue;
-            const screen_cell look = blank ? look_to_write(d, w[c], term.look) : look_of(d, w[c]);
-            const int cls = class_of(d, look);
-            // The cell under the cursor waits, to go last where it can: the cursor stays on
-            // it after the commit (the player on the map).
-            if ((cls == first_class || look == term.look) && !(r == wy && c == wx)) {
-                send(r, c, w[c], look);
-                continue;
-            }
-            const int waits = blank ? class_of(d, look_to_write(d, w[c], 0)) : cls;
+            const int waits = class_of(d, blank ? look_to_write(d, w[c], 0) : look_of(d, w[c]));
             waiting.push_back((r * cols + c) << 4 | (blank ? 8 : 0) | waits);
             in_class[waits]++;
         }
     }
+    const bool cursor_on_screen = wy >= 0 && wx >= 0 && wy < rows && wx < cols;
+    // A few runs of cells next to each other, each sent whole, go in the order that costs
+    // least: the cells that change on the map lie along the edges of a light, which row by
+    // row would cost a long move from one edge to the other on every row. A run breaks where
+    // the look changes; a blank takes the look of the cell before it where it looks alike.
+    std::vector<cell_run> &runs = d.runs;
+    runs.clear();
+    constexpr std::size_t most_runs = 32;
+    for (std::size_t i = 0; i < waiting.size() && runs.size() <= most_runs; i++) {
+        const int entry = waiting[i], at = entry >> 4;
+        const screen_cell cell = want.cells[static_cast<std::size_t>(at)];
+        const bool next_to = i > 0 && at == (waiting[i - 1] >> 4) + 1 && at % cols != 0;
+        const screen_cell look =
+            (entry & 8) ? look_to_write(d, cell, next_to ? runs.back().look_last : 0) : look_of(d, cell);
+        if (!next_to || look != runs.back().look_last)
+            runs.push_back({static_cast<int>(i), 0, at / cols, at % cols, at % cols, look, look, cell});
+        cell_run &run = runs.back();
+        run.count++;
+        run.end = at % cols + 1;
+        run.look_last = look;
+    }
+    if (runs.size() >= 2 && runs.size() <= most_runs) {
+        order_runs(d, sent, term, runs, cursor_on_screen ? wy * cols + wx : -1, d.order);
+        for (const int k : d.order) {
+            const cell_run &run = runs[static_cast<std::size_t>(k)];
+            for (int i = run.first; i < run.first + run.count; i++) {
+                const int entry = waiting[static_cast<std::size_t>(i)], at = entry >> 4;
+                const screen_cell cell = want.cells[static_cast<std::size_t>(at)];
+                send(at / cols, at % cols, cell, (entry & 8) ? look_to_write(d, cell, term.look) : look_of(d, cell));
+            }
+        }
+        waiting.clear();
+    }
+    // Many, as on a page, go in the order of the rows, which serves as well at less work.
+    // Attributes go off only all together, with the colours: the cells are sent class of
+    // attributes by class (bold 1, blink 2, reverse 4), each adding attributes to the last
+    // where it can, the terminal's class first. A blank that looks the same in the
+    // terminal's look goes with whichever class is being sent.
+    // A look left on from the last commit goes first where plain cells wait, as it would
+    // have gone off at the end of that commit: the blanks over a page go with the plain text
+    // beside them.
     std::size_t left = waiting.size();
+    if (left > 0 && in_class[0] > 0 && class_of(d, term.look) != 0)
+        switch_to(d, term, 0, out);
     while (left > 0) {
         const int now = class_of(d, term.look);
         int next = -1;
-        for (int k = 0; k < 8; k++) {
-            if (!in_class[k])
-                continue;
-            const bool adds = (now & ~k) == 0, best_adds = next >= 0 && (now & ~next) == 0;
-            const bool fewer = next >= 0 && std::popcount(unsigned(k)) < std::popcount(unsigned(next));
-            if (next < 0 || (adds && !best_adds) || (adds == best_adds && fewer))
+        for (int k = 0; k < 8; k++)
+            if (in_class[k] && (next < 0 || follows(now, k, next)))
                 next = k;
-        }
         int others = 0;
         for (int k = 0; k < 8; k++)
             others += k == next ? 0 : in_class[k];
@@ -501,6 +867,8 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
                 continue;
             }
             const int r = at / cols, c = at % cols;
+            // The cell under the cursor goes last where it can: the cursor stays on it after
+            // the commit (the player on the map).
             if (r == wy && c == wx && others == 0 && cls == next) {
                 held = entry;
                 continue;
@@ -522,9 +890,9 @@ void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int w
         }
         left = kept;
     }
-    if (wy >= 0 && wx >= 0 && wy < rows && wx < cols)
+    if (cursor_on_screen)
         move_to(d, sent, wy, wx, 0, term, out);
     // Colours not known yet stay so: nothing was drawn in them.
-    if (term.look != 0)
+    if (!d.keep_look && term.look != 0)
         switch_to(d, term, 0, out);
 }

@@ -110,6 +110,8 @@ struct terminal_caps {
     const char *cup = nullptr, *home = nullptr, *cr = nullptr;
     const char *cub1 = nullptr, *cuf1 = nullptr, *cuu1 = nullptr, *cud1 = nullptr;
     const char *cub = nullptr, *cuf = nullptr, *cuu = nullptr, *cud = nullptr, *hpa = nullptr, *vpa = nullptr;
+    const char *ht = nullptr; // a tab, to the next of the stops every `tabs` columns
+    int tabs = 0;             // 0 where the stops are not known to be there or tabs are expanded
     const char *sgr0 = nullptr, *bold = nullptr, *blink = nullptr, *rev = nullptr;
     const char *setaf = nullptr, *setab = nullptr; // null without colours
     const char *smam = nullptr, *rmam = nullptr;
@@ -128,6 +130,13 @@ struct terminal_state {
     bool colours_known = false;
 };
 
+// Cells next to each other on a row, sent one after the other: `count` of them from `first`
+// of the cells that wait, on row r from column c to before `end`.
+struct cell_run {
+    int first, count, r, c, end;
+    screen_cell look_first, look_last, cell_first;
+};
+
 // The capabilities with what was formatted from them so far.
 struct screen_diff {
     terminal_caps caps;
@@ -141,7 +150,16 @@ struct screen_diff {
         const std::string *bytes = nullptr;
     };
     recent_switch recent[64];
-    std::vector<int> pending; // the cells of a commit that wait for their class of attributes
+    std::vector<int> pending;   // the cells of a commit that wait to be sent
+    std::vector<cell_run> runs; // those cells as runs, when they are few
+    std::vector<int> costs, order, left, forward, backward; // the order of the runs worked out
+    // The bytes of moves that write no cell, by where they go (0xFF: not yet known), and
+    // from where; vertical ones also by whether the cursor is in the first column.
+    std::vector<uint8_t> cup_lens, vertical_lens, horizontal_lens;
+    int cr_len = 0, home_len = 0, ht_len = 0;
+    // The look a commit ends in stays, for the next, instead of the plain one: whoever writes
+    // to the terminal otherwise is told of it.
+    bool keep_look = false;
 };
 
 // Formats a capability made of literal bytes and decimal parameters (%p1, %p2, %d, %i, %%),
@@ -155,8 +173,8 @@ screen_cell look_of(const screen_diff &d, screen_cell cell);
 // the screen: curses, which has its ways round that, must paint the screen then.
 bool diff_can_send(const screen_diff &d, const cell_grid &want, const cell_grid &sent);
 // Appends the bytes that show `want` where the terminal shows `sent`, leaving the cursor at
-// (wy, wx) and the plain look; `sent` and `term` then say what the terminal shows. Only the
-// columns of `want` touched since are looked at, and none is touched afterwards. Both grids
-// have the size given to diff_setup.
+// (wy, wx) and the plain look (with keep_look, that of the last cell sent); `sent` and
+// `term` then say what the terminal shows. Only the columns of `want` touched since are
+// looked at, and none is touched afterwards. Both grids have the size given to diff_setup.
 void diff_screen(screen_diff &d, cell_grid &want, cell_grid &sent, int wy, int wx, terminal_state &term,
                  std::string &out);

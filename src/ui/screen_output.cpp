@@ -1,6 +1,7 @@
 // The cells the game wants and the cells it sent, and the commit that sends the difference.
 #include <curses.h>
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ struct output {
     bool curses_lost = false;
     // The cursor as curses' idea of the screen last took it.
     int staged_y = -1, staged_x = -1;
+    // The look curses takes the terminal to be in: a commit leaves the look of its last cell
+    // on, and curses is told of it, so that it switches from there when it writes.
+    screen_cell told = 0;
     std::string out;
     // Curses' window as a window of its own on the same cells: reading it moves only its own
     // cursor, so the window's cursor keeps what curses knows of it (that it wrapped).
@@ -50,6 +54,51 @@ std::string format_cap(const char *capability, int a, int b)
         return plain;
     const char *s = tiparm(capability, a, b);
     return s ? s : "";
+}
+
+int discard(int ch)
+{
+    return ch;
+}
+
+// Curses is told the look the terminal is in, without writing anything, as if it had sent
+// it: before it writes (curses_takes_over) and when the game is stopped (C-z), as its own
+// handler then ends curses, which turns the attributes off with its own bytes.
+void tell_curses(screen_cell look)
+{
+    if (look == o.told)
+        return;
+    vidputs(look, discard);
+    o.told = look;
+}
+
+struct sigaction curses_stop{};
+volatile sig_atomic_t resumed = 0;
+
+void on_stop(int sig)
+{
+    if (o.ours && o.term.colours_known)
+        tell_curses(o.term.look);
+    curses_stop.sa_handler(sig);
+    // Back, and curses has painted the screen: the next commit starts from its plain look,
+    // the cursor where it left it.
+    resumed = 1;
+}
+
+// Once, in front of curses' own handler of a stop, which puts back what it found after it.
+void handle_stop()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    struct sigaction ours{};
+    if (sigaction(SIGTSTP, nullptr, &curses_stop) != 0 || curses_stop.sa_handler == SIG_DFL ||
+        curses_stop.sa_handler == SIG_IGN || (curses_stop.sa_flags & SA_SIGINFO))
+        return;
+    ours = curses_stop;
+    ours.sa_handler = on_stop;
+    sigaction(SIGTSTP, &ours, nullptr);
 }
 
 int pair_shift()
@@ -88,7 +137,13 @@ terminal_caps read_caps()
     c.msgr = flag("msgr");
     // A line feed moves straight down unless the output translates it (curses' mode does not).
     termios t;
-    c.lf_returns = !(o.fd >= 0 && tcgetattr(o.fd, &t) == 0 && !((t.c_oflag & OPOST) && (t.c_oflag & ONLCR)));
+    const bool modes = o.fd >= 0 && tcgetattr(o.fd, &t) == 0;
+    c.lf_returns = !(modes && !((t.c_oflag & OPOST) && (t.c_oflag & ONLCR)));
+    // Tabs, to the stops every `it` columns the terminal starts with (as curses takes them),
+    // unless the output turns them into blanks.
+    c.ht = cap("ht");
+    const int every = tigetnum("it");
+    c.tabs = modes && !((t.c_oflag & OPOST) && (t.c_oflag & TABDLY) == TAB3) && every > 0 ? every : 0;
     c.bits = {A_CHARTEXT, A_BOLD, A_BLINK, A_REVERSE, A_COLOR, pair_shift()};
     if (has_colors()) {
         c.setaf = cap("setaf");
@@ -158,6 +213,8 @@ void output_size()
     const terminal_caps caps = read_caps();
     o.ours = o.fd >= 0 && caps.cup && caps.sgr0 && (!has_colors() || (caps.setaf && caps.setab));
     diff_setup(o.diff, caps, rows, cols);
+    o.diff.keep_look = true;
+    handle_stop();
 }
 
 } // namespace
@@ -173,6 +230,7 @@ void output_start()
     int y, x;
     getyx(stdscr, y, x);
     o.term = {y, x, 0, false};
+    o.told = 0;
     o.curses_lost = false;
 }
 
@@ -234,6 +292,11 @@ void screen_cleared()
 
 void commit()
 {
+    if (resumed) {
+        resumed = 0;
+        o.term = {-1, -1, 0, false};
+        o.told = 0;
+    }
     int y, x;
     getyx(stdscr, y, x);
     if (!o.ours || o.repaint || !diff_can_send(o.diff, o.wanted, o.sent)) {
@@ -249,7 +312,9 @@ void commit()
         o.sent.cells = o.wanted.cells;
         o.wanted.untouch();
         getyx(stdscr, y, x);
+        // Curses leaves the terminal in the plain look.
         o.term = {y, x, 0, false};
+        o.told = 0;
         o.curses_lost = false;
         o.staged_y = y;
         o.staged_x = x;
@@ -273,12 +338,14 @@ void curses_takes_over()
     if (!o.curses_lost)
         return;
     o.curses_lost = false;
-    // Every commit ends in the plain look, which is what curses expects; the cursor it is
-    // told of with a move of its own. That goes out through stdio's standard output, at once
-    // and before curses' own output; on a terminal elsewhere (a test's), standard output is
-    // that terminal meanwhile.
+    // Curses is told the look a commit ended in, colours and all, and the cursor with a move
+    // of its own. That goes out through stdio's standard output, at once and before curses'
+    // own output; on a terminal elsewhere (a test's), standard output is that terminal
+    // meanwhile.
     if (o.term.row < 0 || o.term.col < 0)
         o.term.row = o.term.col = 0;
+    if (o.term.colours_known)
+        tell_curses(o.term.look);
     std::fflush(stdout);
     const int saved = o.fd != STDOUT_FILENO ? dup(STDOUT_FILENO) : -1;
     if (saved >= 0)

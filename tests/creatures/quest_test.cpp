@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/hooks.h"
+#include "support/ever_shown.h"
 #include "support/said.h"
 #include "ui/curses_fixture.h"
 
@@ -197,12 +198,12 @@ TEST_F(TalkTest, AQuestFromTheOfferToTheReward)
     type("Quest\n\nquest\nhello world\n\n\n");
     monster_talk(&vornick);
     const std::string text = output();
-    EXPECT_NE(text.find("Tester, you are now talking with Vornick."), std::string::npos) << screen();
-    EXPECT_NE(text.find("kill me"), std::string::npos);
-    EXPECT_NE(text.find("Do you accept this quest (Y/n)?"), std::string::npos);
-    EXPECT_NE(text.find("already gave you a quest"), std::string::npos);
-    EXPECT_NE(text.find("Sorry, I know nothing about that."), std::string::npos);
-    EXPECT_NE(text.find("To end talking, type"), std::string::npos);
+    EXPECT_TRUE(ever_shown(text, "Tester, you are now talking with Vornick.")) << screen();
+    EXPECT_TRUE(ever_shown(text, "kill me"));
+    EXPECT_TRUE(ever_shown(text, "Do you accept this quest (Y/n)?"));
+    EXPECT_TRUE(ever_shown(text, "already gave you a quest"));
+    EXPECT_TRUE(ever_shown(text, "Sorry, I know nothing about that."));
+    EXPECT_TRUE(ever_shown(text, "To end talking, type"));
     ASSERT_NE(player.quests, nullptr);
     EXPECT_EQ(player.quests->quest, 1);
     EXPECT_TRUE(GAME_NOTIFYFLAGS & NOTIFY_REDRAW);
@@ -233,10 +234,10 @@ TEST_F(TalkTest, NamesGreetingsRefusalsAndThoseWhoDoNotTalk)
     monster_talk(&kestrand);
     const std::string text = output();
     // Not known by name yet: named as a sentence would begin, even in the middle of one.
-    EXPECT_NE(text.find("Tester, you are now talking with The "), std::string::npos) << screen();
-    EXPECT_NE(text.find("Nice to meet you Tester, my name is Kestrand."), std::string::npos);
-    EXPECT_NE(text.find("My name is Kestrand."), std::string::npos);
-    EXPECT_NE(text.find("Sorry, I don't have any quests for you. Maybe you should keep asking!"), std::string::npos);
+    EXPECT_TRUE(ever_shown(text, "Tester, you are now talking with The ")) << screen();
+    EXPECT_TRUE(ever_shown(text, "Nice to meet you Tester, my name is Kestrand."));
+    EXPECT_TRUE(ever_shown(text, "My name is Kestrand."));
+    EXPECT_TRUE(ever_shown(text, "Sorry, I don't have any quests for you. Maybe you should keep asking!"));
     EXPECT_TRUE(kestrand.info.status & ST_NAMEKNOWN);
     EXPECT_EQ(player.quests, nullptr);
 

@@ -1,8 +1,11 @@
 // The bytes of a commit, on a terminal of ANSI-like capabilities described here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ui/screen_diff.h"
 
@@ -62,6 +65,111 @@ terminal_caps caps()
     return c;
 }
 
+// The terminal of caps() as it takes the bytes: the cells it shows and the look it writes
+// in. Enough of it for what the diff sends: the moves above, tabs every 8 columns, the
+// attributes and colours, and the wrap held at the last column.
+struct terminal_model {
+    struct shown {
+        char ch = ' ';
+        int fg = -1, bg = -1; // -1: the terminal's own
+        bool bold = false, blink = false, reverse = false;
+    };
+    int rows, cols, r, c;
+    bool wrap = true, held = false, lf_returns = false, known;
+    shown pen;
+    std::vector<shown> cells;
+
+    terminal_model(int rows_, int cols_, int row, int col)
+        : rows(rows_), cols(cols_), r(row), c(col), known(row >= 0 && col >= 0), cells(rows_ * cols_)
+    {
+    }
+
+    static int number(const std::string &s, std::size_t &k)
+    {
+        int n = 0;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+            n = n * 10 + (s[k++] - '0');
+        return n;
+    }
+
+    void feed(const std::string &s)
+    {
+        for (std::size_t k = 0; k < s.size(); k++) {
+            const char ch = s[k];
+            if (ch == '\033') {
+                ASSERT_LT(k + 1, s.size());
+                ASSERT_EQ(s[k + 1], '[') << "an escape the diff does not send";
+                k += 2;
+                const int a = number(s, k);
+                int b = 0;
+                if (k < s.size() && s[k] == ';') {
+                    k++;
+                    b = number(s, k);
+                }
+                ASSERT_LT(k, s.size());
+                const int n = a ? a : 1;
+                held = held && s[k] == 'm';
+                switch (s[k]) {
+                case 'H': r = n - 1, c = (b ? b : 1) - 1; break;
+                case 'G': c = n - 1; break;
+                case 'd': r = n - 1; break;
+                case 'C': c += n; break;
+                case 'D': c -= n; break;
+                case 'A': r -= n; break;
+                case 'B': r += n; break;
+                case 'm':
+                    if (a == 0)
+                        pen = shown{};
+                    else if (a == 1)
+                        pen.bold = true;
+                    else if (a == 5)
+                        pen.blink = true;
+                    else if (a == 7)
+                        pen.reverse = true;
+                    else if (a >= 30 && a < 40)
+                        pen.fg = a - 30;
+                    else if (a >= 40 && a < 50)
+                        pen.bg = a - 40;
+                    break;
+                default: FAIL() << "unknown sequence " << s[k];
+                }
+            } else if (ch == '\r' || ch == '\n' || ch == '\b' || ch == '\t') {
+                held = false;
+                if (ch == '\r')
+                    c = 0;
+                else if (ch == '\n')
+                    r++, c = lf_returns ? 0 : c;
+                else if (ch == '\b')
+                    c--;
+                else
+                    c = std::min((c / 8 + 1) * 8, cols - 1);
+            } else if (ch == '{' || ch == '}') {
+                wrap = ch == '}';
+            } else {
+                ASSERT_FALSE(static_cast<unsigned char>(ch) < 32) << "a control character written";
+                if (held) {
+                    held = false;
+                    c = 0;
+                    r++;
+                }
+                ASSERT_TRUE(r >= 0 && r < rows && c >= 0 && c < cols) << "written at " << r << "," << c;
+                shown cell = pen;
+                cell.ch = ch;
+                cells[static_cast<std::size_t>(r * cols + c)] = cell;
+                if (c + 1 < cols)
+                    c++;
+                else
+                    held = wrap;
+            }
+            // A cursor in no certain place may only be given one by its address.
+            if (!known && (ch == '\033' && s[k] == 'H'))
+                known = true;
+            ASSERT_TRUE(!known || (r >= 0 && r < rows && c >= 0 && c < cols)) << "the cursor went off the screen";
+            ASSERT_TRUE(known || ch == '\033') << "a move from a place not known";
+        }
+    }
+};
+
 // A screen of 10 rows of 20 columns the terminal shows blank, the cursor at the top left in
 // the plain look with its colours set.
 struct DiffTest : ::testing::Test {
@@ -92,6 +200,61 @@ struct DiffTest : ::testing::Test {
         diff_screen(d, want, sent, wy, wx, term, out);
         return out;
     }
+
+    // What a cell of the game looks like on the terminal of caps(): a blank by what shows of
+    // it.
+    static terminal_model::shown look_of_cell(const terminal_caps &c, screen_cell cell)
+    {
+        terminal_model::shown s;
+        const unsigned ch = cell & 0xFF;
+        s.ch = static_cast<char>(ch < 32 || ch == 127 ? ' ' : ch);
+        const std::size_t p = (cell & 0xFF00) >> 8;
+        s.fg = c.fg[p];
+        s.bg = c.bg[p];
+        s.bold = (cell & BOLD) != 0;
+        s.blink = (cell & BLINK) != 0;
+        s.reverse = (cell & REVERSE) != 0;
+        return s;
+    }
+
+    static bool alike(const terminal_model::shown &a, const terminal_model::shown &b)
+    {
+        if (a.ch != b.ch || a.blink != b.blink || a.reverse != b.reverse)
+            return false;
+        if (a.ch != ' ')
+            return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold;
+        return a.reverse ? a.fg == b.fg && a.bold == b.bold : a.bg == b.bg;
+    }
+
+    // Commits, and checks the bytes on a model of the terminal that shows `sent` with the
+    // cursor and the look of `term`: it must show `want` after them, the cursor at (wy, wx),
+    // its look the one the diff takes it to be in. Returns the bytes.
+    std::string commit_shown(const terminal_caps &c, int wy, int wx)
+    {
+        terminal_model m(10, 20, term.row, term.col);
+        m.lf_returns = c.lf_returns;
+        for (std::size_t k = 0; k < m.cells.size(); k++)
+            m.cells[k] = look_of_cell(c, sent.cells[k]);
+        const terminal_model::shown pen = look_of_cell(c, term.look);
+        if (term.colours_known)
+            m.pen = pen;
+        m.pen.bold = pen.bold, m.pen.blink = pen.blink, m.pen.reverse = pen.reverse;
+        const std::vector<screen_cell> wanted(want.cells.begin(), want.cells.end() - 1);
+        const std::string out = commit(wy, wx);
+        SCOPED_TRACE(out);
+        m.feed(out);
+        for (std::size_t k = 0; k < m.cells.size(); k++)
+            EXPECT_TRUE(alike(m.cells[k], look_of_cell(c, wanted[k])))
+                << "row " << k / 20 << " column " << k % 20 << " shows '" << m.cells[k].ch << "'";
+        EXPECT_EQ(m.r, wy);
+        EXPECT_EQ(m.c, wx);
+        const terminal_model::shown now = look_of_cell(c, term.look);
+        EXPECT_TRUE(term.colours_known || out.empty());
+        EXPECT_TRUE(m.pen.fg == now.fg && m.pen.bg == now.bg && m.pen.bold == now.bold && m.pen.blink == now.blink &&
+                    m.pen.reverse == now.reverse)
+            << "the look the terminal is in";
+        return out;
+    }
 };
 
 TEST_F(DiffTest, SendsTheChangedCellsOnlyAndOnce)
@@ -112,15 +275,13 @@ TEST_F(DiffTest, AttributesSwitchOnlyWhereTheyChange)
     put(0, 4, "gg", pair(2));
     put(0, 6, "v", pair(2) | REVERSE | BLINK);
     put(0, 7, "w");
-    // The cells without attributes first, then those that add bold, then those that cannot
-    // keep it.
-    EXPECT_EQ(commit(0, 8), "\033[31mrr"
-                            "  "                // blanks over cells still to come: shorter than a move
-                            "\033[32mgg "       // the colour only
-                            "\033[37mw"
-                            "\033[3G\033[1m\033[31mRR" // bold added
-                            "\033[7G\033[m\033[5m\033[7m\033[32m\033[40mv" // bold off: all off, both colours again
-                            "\033[C\033[m\033[37m\033[40m"); // plain in white on black
+    // Along the row, each switch sending only what differs: bold added to the red, and all
+    // off (with the colours) where bold goes.
+    EXPECT_EQ(commit_shown(caps(), 0, 8), "\033[31mrr"
+                                          "\033[1mRR"                // bold added
+                                          "\033[m\033[32m\033[40mgg" // bold off: all off, both colours again
+                                          "\033[5m\033[7mv"          // blink and reverse added
+                                          "\033[m\033[37m\033[40mw");
     EXPECT_EQ(term.look, 0u);
 }
 
@@ -259,9 +420,9 @@ TEST_F(DiffTest, OneClassOfAttributesAfterTheOther)
         put(r, 10, ".", r % 2 ? pair(1) | BOLD : 0);
     // Blanks over text: bold does not show on them, so they go with the plain cells.
     put(2, 11, "  ", BOLD);
-    EXPECT_EQ(commit(0, 0), "\033[3;11H.  \033[5;11H."                  // the plain cells
-                            "\033[2d\b\033[1m\033[31m.\033[4d\b."          // then bold, added once
-                            "\033[H\033[m\033[37m\033[40m");              // and taken off once
+    EXPECT_EQ(commit_shown(caps(), 0, 0), "\n\033[11G\033[1m\033[31m.\033[4d\b."   // bold, added once
+                                          "\033[5d\b\033[m\033[37m\033[40m.\033[3d\b.  " // taken off once
+                                          "\033[H");
 }
 
 TEST_F(DiffTest, TheCellUnderTheCursorGoesLast)
@@ -284,6 +445,118 @@ TEST_F(DiffTest, ALineFeedServesWhereItOnlyMovesDown)
         put(6, 6, "y");
         EXPECT_EQ(commit(6, 7), returns ? "\033[5dx\033[7dy" : "\nx\n\ny");
     }
+}
+
+// Any change on any terminal of these shows as wanted, with the cursor where it is to stay
+// and the look the diff takes the terminal to be in.
+TEST_F(DiffTest, ChangesShowAsWanted)
+{
+    struct Case {
+        const char *what;
+        void (*change)(terminal_caps &c, screen_diff &d);
+    } cases[] = {
+        {"all moves", [](terminal_caps &, screen_diff &) {}},
+        {"tabs", [](terminal_caps &c, screen_diff &) {
+             c.ht = "\t";
+             c.tabs = 8;
+         }},
+        {"the look kept", [](terminal_caps &c, screen_diff &d) {
+             c.ht = "\t";
+             c.tabs = 8;
+             d.keep_look = true;
+         }},
+        {"the cursor address alone", [](terminal_caps &c, screen_diff &) {
+             c.home = c.cr = c.cub1 = c.cuf1 = c.cuu1 = c.cud1 = nullptr;
+             c.cub = c.cuf = c.cuu = c.cud = c.hpa = c.vpa = nullptr;
+         }},
+        {"attributes off to move", [](terminal_caps &c, screen_diff &) { c.msgr = false; }},
+        {"a line feed that returns", [](terminal_caps &c, screen_diff &) { c.lf_returns = true; }},
+    };
+    const screen_cell looks[] = {0, pair(1), pair(2) | BOLD, pair(1) | BOLD, BLINK, REVERSE | pair(2), pair(3), BOLD};
+    const char chars[] = ". #@a ";
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        terminal_caps c = caps();
+        screen_diff kept;
+        k.change(c, kept);
+        start(c);
+        d.keep_look = kept.keep_look;
+        term = {0, 0, 0, true};
+        std::mt19937 random(7);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int round = 0; round < 150; round++) {
+            SCOPED_TRACE(round);
+            // Edges of a light: short runs in a column or two, and now and then a line.
+            const int changes = 1 + pick(12);
+            for (int n = 0; n < changes; n++) {
+                const int r = pick(10), col = pick(20), len = 1 + pick(pick(4) ? 3 : 15);
+                const screen_cell look = looks[pick(8)];
+                for (int x = col; x < col + len && x < 20; x++)
+                    want.row(r)[x] = static_cast<unsigned char>(chars[pick(6)]) | look;
+                want.touch(r, col, std::min(col + len, 20) - 1);
+            }
+            if (pick(20) == 0)
+                term = {-1, -1, 0, false};
+            commit_shown(c, pick(10), pick(20));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Cells along the two edges of a light go down one edge and then the other, not row by row
+// from one to the other (a line feed moving straight down, as in curses' mode).
+TEST_F(DiffTest, TheEdgesOfALightGoDownTheirColumns)
+{
+    terminal_caps c = caps();
+    c.lf_returns = false;
+    start(c);
+    for (int r = 2; r <= 5; r++) {
+        put(r, 3, ".");
+        put(r, 14, ".");
+    }
+    EXPECT_EQ(commit_shown(c, 0, 0), "\n\n   .\n\b.\n\b.\n\b.\033[3;15H.\n\b.\n\b.\n\b.\033[H");
+}
+
+TEST_F(DiffTest, TabsLeadWhereTheyCostLess)
+{
+    struct Case {
+        const char *what;
+        int tabs; // stops every so many columns, 0 for none
+        int from, to;
+        const char *bytes; // the move, then the cell "x"
+    } cases[] = {
+        {"to a stop", 8, 1, 16, "\t\tx"},
+        {"on from a stop over a shown cell", 8, 1, 17, "\t\t.x"},
+        {"past a stop and back", 8, 1, 15, "\t\t\bx"},
+        {"within a stop's reach", 8, 9, 11, "..x"},
+        {"without stops", 0, 1, 16, "\033[17Gx"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        terminal_caps c = caps();
+        c.ht = "\t";
+        c.tabs = k.tabs;
+        start(c);
+        for (int r = 0; r < 10; r++)
+            for (int col = 0; col < 20; col++)
+                want.row(r)[col] = sent.row(r)[col] = '.';
+        term = {3, k.from, 0, true};
+        want.row(3)[k.to] = 'x';
+        EXPECT_EQ(commit_shown(c, 3, k.to + 1), k.bytes);
+    }
+}
+
+// Where the look may stay, a commit leaves its last cell's on, and the next one starts from
+// it.
+TEST_F(DiffTest, AKeptLookStaysForTheNextCommit)
+{
+    d.keep_look = true;
+    put(4, 4, "@", pair(1) | BOLD);
+    EXPECT_EQ(commit_shown(caps(), 4, 4), "\033[5;5H\033[1m\033[31m@\b");
+    EXPECT_EQ(term.look, pair(1) | BOLD);
+    put(4, 4, "@", pair(2) | BOLD);
+    EXPECT_EQ(commit_shown(caps(), 4, 4), "\033[32m@\b") << "only the colour changes";
 }
 
 // Each sequence is formatted once; what comes from the store is what formatting gives.

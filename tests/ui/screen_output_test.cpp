@@ -245,6 +245,21 @@ TEST_F(UiOutput, AClearSendsOnlyWhatDiffersFromTheTerminal)
     EXPECT_EQ(cells_against_window(), "");
 }
 
+// A commit leaves its last look on; curses is told of it before it writes, so that ending it
+// turns the attributes off again rather than leaving the shell in bold.
+TEST_F(UiOutput, CursesTurnsOffTheLookACommitLeftOn)
+{
+    my_refresh();
+    my_setcolor(C_LRED);
+    my_puts(10, 5, "@");
+    my_gotoxy(10, 5);
+    my_refresh();
+    const std::size_t before = output().size();
+    my_endwin();
+    const std::string ended = sent_since(output(), before);
+    EXPECT_NE(ended.find(tigetstr("sgr0")), std::string::npos) << ended;
+}
+
 // The moves and colours of the terminal, and parameterised capabilities of other shapes,
 // come out of the game's own formatting as out of terminfo's, or are left to terminfo.
 TEST_F(UiOutput, PlainCapabilitiesAreFormattedAsTerminfoFormatsThem)
