@@ -16,7 +16,7 @@ namespace {
 
 using testmap::TestMap;
 
-class SpecialDescScreen : public CursesTest {
+class SpecialCharacterLook : public CursesTest {
 protected:
     std::string screen()
     {
@@ -29,7 +29,7 @@ protected:
 
 // Nothing of the first page may stay under the second: every row the own description
 // filled, and its "(more)", is written over by what follows.
-TEST_F(SpecialDescScreen, TheOwnDescriptionLeavesNothingBehind)
+TEST_F(SpecialCharacterLook, TheOwnDescriptionLeavesNothingBehind)
 {
     for (int special : {SPECIAL_VORNICK, SPECIAL_KESTRAND, SPECIAL_OSKARIN, SPECIAL_MERILDA}) {
         // The rows of the own description as the screen wraps them.
