@@ -44,6 +44,8 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/process.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -555,17 +557,7 @@ private:
         return queued == 0;
     }
 
-    template <class F> bool poll(int timeout_ms, int every_ms, F ready)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        for (;;) {
-            if (ready())
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(every_ms));
-        }
-    }
+    template <class F> bool poll(int timeout_ms, int every_ms, F ready) { return poll_until(timeout_ms, every_ms, ready); }
 };
 
 // Quits with "Q", declines saving and the look at the pack, leaves the score page: the game

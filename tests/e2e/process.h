@@ -17,6 +17,20 @@
 
 namespace e2e {
 
+// Asks `ready` every `every_ms` until it says yes (true) or `timeout_ms` have gone (false):
+// the one wait of the terminal tests, always for something to happen, never for time.
+template <class F> bool poll_until(int timeout_ms, int every_ms, F ready)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (ready())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(every_ms));
+    }
+}
+
 // The game binary whose current directory lies in the start directory `dir` (it moves
 // between the start directory and its subdirectories while it runs), other than `except`.
 inline pid_t game_pid(const std::filesystem::path &dir, pid_t except = 0, int timeout_ms = 5000)
@@ -25,7 +39,8 @@ inline pid_t game_pid(const std::filesystem::path &dir, pid_t except = 0, int ti
     std::error_code ec;
     const std::string binary = fs::canonical(MORVANE_BINARY, ec).string();
     const std::string start = fs::canonical(dir, ec).string();
-    for (int waited = 0; waited <= timeout_ms; waited += 50) {
+    pid_t found = 0;
+    poll_until(timeout_ms, 50, [&] {
         for (const auto &entry : fs::directory_iterator("/proc", ec)) {
             const std::string name = entry.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos)
@@ -35,12 +50,14 @@ inline pid_t game_pid(const std::filesystem::path &dir, pid_t except = 0, int ti
                 continue;
             std::string cwd = fs::read_symlink(entry.path() / "cwd", e).string();
             pid_t pid = static_cast<pid_t>(std::stol(name));
-            if (!e && pid != except && (cwd == start || cwd.rfind(start + "/", 0) == 0))
-                return pid;
+            if (!e && pid != except && (cwd == start || cwd.rfind(start + "/", 0) == 0)) {
+                found = pid;
+                return true;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
+        return false;
+    });
+    return found;
 }
 
 inline bool process_alive(pid_t pid)
@@ -51,12 +68,7 @@ inline bool process_alive(pid_t pid)
 
 inline bool wait_process_gone(pid_t pid, int timeout_ms = 15000)
 {
-    for (int waited = 0; waited <= timeout_ms; waited += 50) {
-        if (!process_alive(pid))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return poll_until(timeout_ms, 50, [&] { return !process_alive(pid); });
 }
 
 // The modes of the terminal the game reads its keys from.

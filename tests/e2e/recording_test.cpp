@@ -105,8 +105,7 @@ std::string played_cast(const fs::path &cast, const fs::path &work)
                      e2e::shell_quote("TERM=screen asciinema cat " + e2e::shell_quote(cast.string()) +
                                       "; touch " + e2e::shell_quote(done) + "; sleep 100000") +
                      " 2>/dev/null");
-    for (int k = 0; k < 600 && !fs::exists(done); k++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    e2e::poll_until(30000, 50, [&] { return fs::exists(done); });
     const std::string screen = e2e::run_capture(tmux + "capture-pane -p -t cast 2>/dev/null");
     e2e::run_capture(tmux + "kill-server 2>/dev/null");
     return fs::exists(done) ? screen : "";
