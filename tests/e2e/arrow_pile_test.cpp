@@ -1,5 +1,6 @@
 // An arrow readied from the starting pile, shot and picked up again goes back onto its pile,
 // and the sentences about it read as sentences: the details one blank after the name.
+#include "e2e/itemlist_screen.h"
 #include "e2e/storage_session.h"
 
 #include <regex>
@@ -7,18 +8,6 @@
 using e2e::GameSession;
 
 namespace {
-
-// The letter of the first item list line that names `what`, or 0.
-char letter_of(GameSession &game, const std::string &what)
-{
-    for (int r = 3; r <= 21; r++) {
-        const std::string line = game.row(r);
-        const size_t paren = line.find(") ");
-        if (paren != std::string::npos && paren >= 1 && line.find(what) != std::string::npos)
-            return line[paren - 1];
-    }
-    return 0;
-}
 
 // The item list rows that name arrows.
 std::vector<std::string> arrow_rows(GameSession &game)
@@ -38,16 +27,7 @@ TEST(ArrowPile, AShotArrowPickedUpGoesBackOnItsPile)
     game.seed = "4242";
     ASSERT_TRUE(e2e::start_playing(game));
 
-    game.type("q");
-    ASSERT_TRUE(game.wait_for("Equipment in use")) << game.screen();
-    game.type("G");
-    ASSERT_TRUE(game.wait_for("What do you want to equip?")) << game.screen();
-    const char arrows = letter_of(game, "a pile of 24 ");
-    ASSERT_NE(arrows, 0) << game.screen();
-    game.type(std::string(1, arrows));
-    ASSERT_TRUE(game.wait_for("missiles   : a")) << game.screen();
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_gone("Equipment in use")) << game.screen();
+    ASSERT_TRUE(e2e::ready_missiles(game, "a pile of 24 ")) << game.screen();
     ASSERT_TRUE(e2e::wait_message(game, "arrow [1d2,+0] {2d4,+0}!")) << game.screen();
     EXPECT_TRUE(std::regex_search(e2e::message_rows(game), std::regex("Equipped an? [a-z ]+ arrow \\[1d2,\\+0\\] "
                                                                        "\\{2d4,\\+0\\}!")))

@@ -70,4 +70,24 @@ inline std::string entry_text(const std::string &row)
 
 inline std::string upper(char c) { return std::string(1, static_cast<char>(c - 'a' + 'A')); }
 
+// Readies the pack's first entry holding `text` in the missile slot, through the equipment
+// screen, and leaves it.
+inline testing::AssertionResult ready_missiles(GameSession &game, const std::string &text)
+{
+    game.type("q");
+    if (auto shown = game.wait_for("Equipment in use"); !shown)
+        return shown;
+    game.type("G");
+    if (auto shown = game.wait_for("What do you want to equip?"); !shown)
+        return shown;
+    const char letter = entry_letter(game, text);
+    if (!letter)
+        return testing::AssertionFailure() << "no entry holds \"" << text << "\":\n" << game.screen();
+    game.type(std::string(1, letter));
+    if (auto shown = game.wait_for("missiles   : a"); !shown)
+        return shown;
+    game.keys("Space");
+    return game.wait_gone("Equipment in use");
+}
+
 } // namespace e2e

@@ -1,6 +1,7 @@
 // Aiming with the target line on (as the options start): the line runs from the player to the
 // cursor and the player's "@" stays on the screen.
 #include "e2e/play_helpers.h"
+#include "e2e/itemlist_screen.h"
 #include "e2e/storage_session.h"
 
 using e2e::GameSession;
@@ -18,18 +19,6 @@ bool wait_cell(GameSession &game, int col, int row, char c)
     return game.wait_until(std::string("'") + c + "' on the screen", [&] { return cell(game, col, row) == c; }, 5000);
 }
 
-// The letter of the first item list line that names `what`, or 0.
-char letter_of(GameSession &game, const std::string &what)
-{
-    for (int r = 3; r <= 21; r++) {
-        const std::string line = game.row(r);
-        const size_t paren = line.find(") ");
-        if (paren != std::string::npos && paren >= 1 && line.find(what) != std::string::npos)
-            return line[paren - 1];
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST(TargetLine, ThePlayerStaysInSightWhileAiming)
@@ -41,16 +30,7 @@ TEST(TargetLine, ThePlayerStaysInSightWhileAiming)
     ASSERT_TRUE(e2e::find_player(game, col, row)) << game.screen();
 
     // The starting arrows into the missile slot.
-    game.type("q");
-    ASSERT_TRUE(game.wait_for("Equipment in use")) << game.screen();
-    game.type("G");
-    ASSERT_TRUE(game.wait_for("What do you want to equip?")) << game.screen();
-    const char arrows = letter_of(game, "arrows");
-    ASSERT_NE(arrows, 0) << game.screen();
-    game.type(std::string(1, arrows));
-    ASSERT_TRUE(game.wait_for("missiles   : a")) << game.screen();
-    game.keys("Space");
-    ASSERT_TRUE(game.wait_gone("Equipment in use")) << game.screen();
+    ASSERT_TRUE(e2e::ready_missiles(game, "arrows")) << game.screen();
 
     // Aim two squares west: the line's first square beside the player, the cursor beyond.
     game.type("t");
