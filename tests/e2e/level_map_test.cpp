@@ -120,21 +120,4 @@ TEST(LevelMapPage, OnADungeonLevelTheStaircasesShow)
     EXPECT_NO_SANITIZER_REPORT(game);
 }
 
-// Both new commands are on the key page that ? leads to.
-TEST(LevelMapPage, TheKeyPageOfHelpListsTheMapAndTheDump)
-{
-    GameSession game;
-    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
-    game.type("?");
-    ASSERT_TRUE(e2e::wait_message(game, "Which help [M]anual, [K]eybindings or [V]ariables?")) << game.screen();
-    game.type("k");
-    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
-    const std::string page = game.file("morvane/keytable.txt");
-    EXPECT_NE(page.find("\x02M         \x07" "Display level map\n"), std::string::npos) << page;
-    EXPECT_NE(page.find("\x02:D        \x07" "Dump character to file\n"), std::string::npos) << page;
-    game.type("q");
-    ASSERT_TRUE(game.wait_gone("keyboard commands")) << game.screen();
-    QUIT_WITHOUT_SAVING(game);
-}
-
 } // namespace

@@ -273,21 +273,3 @@ TEST(Exploring, TheTownUntilExplored)
     ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
     EXPECT_NO_SANITIZER_REPORT(game);
 }
-
-TEST(LongActions, OnTheKeyPageOfTheHelp)
-{
-    GameSession game;
-    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
-    game.type("?");
-    ASSERT_TRUE(e2e::wait_message(game, "Which help [M]anual, [K]eybindings or [V]ariables?")) << game.screen();
-    game.type("k");
-    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
-    const std::string page = game.file("morvane/keytable.txt");
-    for (const char *row : {"\x02R         \x07Rest until healed or for a number of turns\n",
-                            "\x02_         \x07Travel to a location\n", "\x02X         \x07" "Explore the level\n"})
-        EXPECT_NE(page.find(row), std::string::npos) << row;
-    game.type("q");
-    ASSERT_TRUE(game.wait_gone("keyboard commands")) << game.screen();
-    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
-    EXPECT_NO_SANITIZER_REPORT(game);
-}

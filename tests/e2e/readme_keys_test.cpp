@@ -1,5 +1,6 @@
 // The README's table of first keys lists only keys that work in the game.
 #include "e2e/play_helpers.h"
+#include "e2e/storage_session.h"
 
 #include <fstream>
 #include <map>
@@ -81,4 +82,24 @@ TEST(Readme, FirstKeysAllWork)
         EXPECT_EQ(log.find("Unknown Cmd"), std::string::npos) << key << "\n" << game.screen();
     }
     QUIT_WITHOUT_SAVING(game);
+}
+
+// The game's own commands, after the table's first rows, are on the key page that ? leads to.
+TEST(KeyPage, ListsTheGamesOwnCommands)
+{
+    GameSession game;
+    ASSERT_TRUE(e2e::start_playing(game)) << game.screen();
+    game.type("?");
+    ASSERT_TRUE(e2e::wait_message(game, "Which help [M]anual, [K]eybindings or [V]ariables?")) << game.screen();
+    game.type("k");
+    ASSERT_TRUE(game.wait_for("Legend of Morvane keyboard commands")) << game.screen();
+    const std::string page = game.file("morvane/keytable.txt");
+    for (const char *row : {"\x02M         \x07" "Display level map\n", "\x02:D        \x07" "Dump character to file\n",
+                            "\x02R         \x07Rest until healed or for a number of turns\n",
+                            "\x02_         \x07Travel to a location\n", "\x02X         \x07" "Explore the level\n"})
+        EXPECT_NE(page.find(row), std::string::npos) << row << page;
+    game.type("q");
+    ASSERT_TRUE(game.wait_gone("keyboard commands")) << game.screen();
+    ASSERT_TRUE(e2e::quit_game(game)) << game.screen();
+    EXPECT_NO_SANITIZER_REPORT(game);
 }
