@@ -62,16 +62,7 @@ struct DungeonLevels : ::testing::Test {
 
 TEST_F(DungeonLevels, EveryLevelOfEveryDungeonCanBeEnteredAndLeft)
 {
-    // By the entrance that counts for its special characters.
-    const struct {
-        const char *name;
-        _dungeonleveldef *chain;
-        int16_t entrance;
-    } dungeons[] = {{"primitive", Testhole, ENTRANCE_TESTHOLE},
-                    {"abyss", Abyss, ENTRANCE_ABYSS},
-                    {"caverns", Bottoms, ENTRANCE_THANTHOL},
-                    {"santhel", town_santhel, ENTRANCE_SANTHEL}};
-    for (const auto &dungeon : dungeons)
+    for (const auto &dungeon : gentest::every_dungeon)
         for (_dungeonleveldef *d = dungeon.chain; d->name; d++)
             for (uint32_t s = 1; s <= 60; s++) {
                 SCOPED_TRACE(std::string(dungeon.name) + " level " + std::to_string(d->level) +

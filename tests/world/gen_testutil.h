@@ -23,6 +23,18 @@ inline void seed(uint32_t s)
     std::srand(1);
 }
 
+// Every dungeon's chain of levels with the entrance that counts for its special characters,
+// for sweeps over all the levels there are.
+struct dungeon_chain {
+    const char *name;
+    _dungeonleveldef *chain;
+    int16_t entrance;
+};
+inline const dungeon_chain every_dungeon[] = {{"primitive", Testhole, ENTRANCE_TESTHOLE},
+                                              {"abyss", Abyss, ENTRANCE_ABYSS},
+                                              {"caverns", Bottoms, ENTRANCE_THANTHOL},
+                                              {"santhel", town_santhel, ENTRANCE_SANTHEL}};
+
 inline bool is_door(const levelsquare &sq)
 {
     return (sq.flags & SQ_DOOR) || sq.type == TER_SECRETDOOR;

@@ -88,17 +88,9 @@ std::string walk_problems(level_type &level, int &scrolls)
 
 TEST(MapWindow, KeepsItsRulesOnEveryStepOfEveryDungeon)
 {
-    const struct {
-        const char *name;
-        _dungeonleveldef *chain;
-        int16_t entrance;
-    } dungeons[] = {{"primitive", Testhole, ENTRANCE_TESTHOLE},
-                    {"abyss", Abyss, ENTRANCE_ABYSS},
-                    {"caverns", Bottoms, ENTRANCE_THANTHOL},
-                    {"santhel", town_santhel, ENTRANCE_SANTHEL}};
     level_type level{};
     int failures = 0, scrolls = 0;
-    for (const auto &dungeon : dungeons)
+    for (const auto &dungeon : gentest::every_dungeon)
         for (_dungeonleveldef *d = dungeon.chain; d->name; d++)
             for (uint32_t s = 1; s <= 25 && failures < 5; s++) {
                 freelevel(&level);
