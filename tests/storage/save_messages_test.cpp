@@ -11,6 +11,7 @@
 #include "player/state/player.h"
 #include "storage/directories.h"
 #include "storage/savegame.h"
+#include "storage/storage_fixture.h"
 #include "storage/tmpfile.h"
 #include "support/game_state.h"
 #include "ui/curses_fixture.h"
@@ -30,22 +31,12 @@ protected:
         std::string templ = (fs::temp_directory_path() / "morvane-savemsg-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir = fs::canonical(templ);
-        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
-        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
-        ASSERT_EQ(mkdir((dir / "morvane").c_str(), 0700), 0);
+        ASSERT_TRUE(make_saved_player(dir, "Ayla"));
         ASSERT_EQ(mkdir((dir / "morvane" / "save").c_str(), 0700), 0);
-        init_worldtables();
-        player_init();
-        my_strcpy(player.name, "Ayla", sizeof player.name);
-        c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-        initlevel(c_level, TER_FLOOR, 40, 20);
     }
     void TearDown() override
     {
-        freeall_player();
-        freelevel(c_level);
-        std::free(c_level);
-        c_level = nullptr;
+        free_saved_player();
         std::error_code ec;
         fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(dir, ec);

@@ -45,21 +45,11 @@ protected:
     {
         StartDirTest::SetUp();
         reset_game_state();
-        my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
-        my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
-        ASSERT_EQ(mkdir((dir / "morvane").c_str(), 0700), 0);
-        init_worldtables();
-        player_init();
-        my_strcpy(player.name, "Bob the 2nd", sizeof player.name);
-        c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
-        initlevel(c_level, TER_FLOOR, 40, 20);
+        ASSERT_TRUE(make_saved_player(dir, "Bob the 2nd"));
     }
     void TearDown() override
     {
-        freeall_player();
-        freelevel(c_level);
-        std::free(c_level);
-        c_level = nullptr;
+        free_saved_player();
         StartDirTest::TearDown();
     }
     fs::path savefile() { return dir / "morvane" / "save" / "Bob_the_.sav"; }

@@ -11,7 +11,10 @@
 #include <string>
 
 #include "core/base/memory.h"
+#include "player/state/player.h"
 #include "storage/directories.h"
+#include "world/generate.h"
+#include "world/state/level.h"
 
 class StartDirTest : public ::testing::Test {
 protected:
@@ -71,3 +74,26 @@ protected:
 private:
     std::string olddir;
 };
+
+// A new player named `name` on a plain 40 x 20 level, to be saved into the start directory
+// `dir`; false when its morvane/ could not be made. Freed by free_saved_player.
+inline bool make_saved_player(const std::filesystem::path &dir, const char *name)
+{
+    my_strcpy(FILE_STARTDIR, dir.c_str(), sizeof FILE_STARTDIR);
+    my_strcpy(FILE_HOMEDIR, dir.c_str(), sizeof FILE_HOMEDIR);
+    const bool made = mkdir((dir / "morvane").c_str(), 0700) == 0;
+    init_worldtables();
+    player_init();
+    my_strcpy(player.name, name, sizeof player.name);
+    c_level = static_cast<level_type *>(std::calloc(1, sizeof(level_type)));
+    initlevel(c_level, TER_FLOOR, 40, 20);
+    return made;
+}
+
+inline void free_saved_player()
+{
+    freeall_player();
+    freelevel(c_level);
+    std::free(c_level);
+    c_level = nullptr;
+}
