@@ -350,18 +350,26 @@ plain_run() {
     town=$(per_step "$b0" "$b1")
 }
 
-dungeon_run() {
+# A new game on the level `into` ($1) reaches, with a lantern lit, walked off its staircase:
+# sets the caller's pid, d (the direction walked) and walked (bytes a step).
+lit_walk() {
     start_game "$bin"
     wait_text "[continue]" || return 1
-    local pid b0 b1 d
+    local b0 b1
     pid=$(game_pid)
     t send-keys -t g Space
-    create "$pid" && settle "$pid" && into_dungeon "$pid" && lantern "$pid" || return 1
+    create "$pid" && settle "$pid" && "$1" "$pid" && lantern "$pid" || return 1
     d=$(off_the_stairs "$pid") || return 1
     b0=$(field "$pid" wchar io)
     walk "$pid" "$d" $((10 - d)) || return 1
     b1=$(field "$pid" wchar io)
-    dungeon=$(per_step "$b0" "$b1")
+    walked=$(per_step "$b0" "$b1")
+}
+
+dungeon_run() {
+    local pid d walked
+    lit_walk into_dungeon || return 1
+    dungeon=$walked
     read -r pack pack_cells < <(close_page "$pid" "Total of" Escape i) || return 1
     read -r manual manual_cells < <(close_page "$pid" "the manual" q '?' m) || return 1
     read -r keylist keys_cells < <(close_page "$pid" "keyboard commands" q '?' k) || return 1
@@ -369,17 +377,9 @@ dungeon_run() {
 }
 
 maze_run() {
-    start_game "$bin"
-    wait_text "[continue]" || return 1
-    local pid b0 b1 d
-    pid=$(game_pid)
-    t send-keys -t g Space
-    create "$pid" && settle "$pid" && into_maze "$pid" && lantern "$pid" || return 1
-    d=$(off_the_stairs "$pid") || return 1
-    b0=$(field "$pid" wchar io)
-    walk "$pid" "$d" $((10 - d)) || return 1
-    b1=$(field "$pid" wchar io)
-    maze=$(per_step "$b0" "$b1")
+    local pid d walked
+    lit_walk into_maze || return 1
+    maze=$walked
     # Back and forth, every step changes the same cells as the next one.
     cells >"$work/before"
     key "$pid" $((steps % 2 ? 10 - d : d)) || return 1
