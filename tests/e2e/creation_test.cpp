@@ -292,7 +292,7 @@ TEST(Creation, ASavedGameOfTheNameIsOffered)
     game.keys("Enter");
     ASSERT_TRUE(game.wait_for("Hey, you've an unfinished game! Continue it (Y/n)?")) << game.screen();
     game.keys("Enter");
-    // Restoring is not there yet: the game says so and goes on with a new character.
+    // The file is no save: the game says so and goes on with a new character.
     ASSERT_TRUE(game.wait_for("ERROR: Failed to restore the save file!")) << game.screen();
     ASSERT_TRUE(game.wait_for("Mel/thorn, are you (m)ale or (f)emale")) << game.screen();
     EXPECT_TRUE(game.exists("morvane/save/Mel_thor.sav"));
