@@ -88,26 +88,35 @@ int open_regularfile(const char *name)
     return fd;
 }
 
-bool read_regularfile(const char *name, std::vector<uint8_t> &bytes, std::size_t maxsize)
+bool read_regularfile_pieces(const char *name, const std::function<bool(const uint8_t *, std::size_t)> &take)
 {
     const int fd = open_regularfile(name);
     if (fd < 0)
         return false;
-    bytes.clear();
     uint8_t buf[64 * 1024];
     bool ok = true;
     for (;;) {
         const std::size_t got = rec_readall(fd, buf, sizeof buf);
-        if (bytes.size() + got > maxsize) {
+        if (!take(buf, got)) {
             ok = false;
             break;
         }
-        bytes.insert(bytes.end(), buf, buf + got);
         if (got < sizeof buf)
             break;
     }
     ::close(fd);
     return ok;
+}
+
+bool read_regularfile(const char *name, std::vector<uint8_t> &bytes, std::size_t maxsize)
+{
+    bytes.clear();
+    return read_regularfile_pieces(name, [&](const uint8_t *piece, std::size_t n) {
+        if (bytes.size() + n > maxsize)
+            return false;
+        bytes.insert(bytes.end(), piece, piece + n);
+        return true;
+    });
 }
 
 bool testfile(const char *name)

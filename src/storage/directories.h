@@ -3,6 +3,7 @@
 // Every function changes the process's current directory where it says so.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 extern char FILE_STARTDIR[257];
@@ -25,6 +26,9 @@ int open_regularfile(const char *name);
 // The whole of a regular file into `bytes`; false when it cannot be read or holds more than
 // `maxsize` bytes.
 bool read_regularfile(const char *name, std::vector<uint8_t> &bytes, std::size_t maxsize);
+// A regular file handed to `take` a piece at a time, each but the last a whole 64 KiB; false
+// when it cannot be opened or `take` says stop.
+bool read_regularfile_pieces(const char *name, const std::function<bool(const uint8_t *, std::size_t)> &take);
 long filesize(const char *name);
 // Removes the lock and cleans the temporary directory, only when this copy made that lock
 // and it is still the one on disk; false (nothing touched) otherwise.

@@ -424,26 +424,19 @@ namespace {
 // A checked file's size and hash, read a piece at a time: it is only hashed, never kept.
 bool file_check(const std::string &path, uint16_t format, uint32_t &size, uint32_t &hash)
 {
-    const int fd = open_regularfile(path.c_str());
-    if (fd < 0)
-        return false;
-    uint8_t buf[64 * 1024];
     uint64_t total = 0, words = FILE_HASH_START;
     uint32_t fnv = FNV_START;
-    for (;;) {
-        const std::size_t got = rec_readall(fd, buf, sizeof buf);
-        total += got;
+    const bool read = read_regularfile_pieces(path.c_str(), [&](const uint8_t *piece, std::size_t n) {
+        total += n;
         if (format == 1)
-            fnv = fnv1a(buf, got, fnv);
+            fnv = fnv1a(piece, n, fnv);
         else
-            words = file_hash_add(words, buf, got);
-        if (got < sizeof buf)
-            break;
-    }
-    ::close(fd);
+            words = file_hash_add(words, piece, n);
+        return true;
+    });
     size = static_cast<uint32_t>(total);
     hash = format == 1 ? fnv : file_hash_end(words, total);
-    return true;
+    return read;
 }
 
 // The file as the recording holds it, laid down (or checked) in the replay's start directory.
