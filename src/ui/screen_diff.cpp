@@ -492,7 +492,7 @@ int cost_to(screen_diff &d, const cell_grid &shown, int r, int c, screen_cell lo
 
 // The order to send runs in that costs least, moves and attributes together, ending with
 // the move to `end` (row * cols + column, or -1) and, unless the look may stay, the plain
-// look; the costs are those of the screen as it stands before any run is sent. Up to six
+// look; the costs are those of the screen as it stands before any run is sent. Up to four
 // runs, the best of all orders. More: the classes of attributes one after the other (as in
 // diff_screen), the nearest run next within each, then bettered a few times by turning a
 // part of the way round or moving up to three runs elsewhere, where that shortens it most.
@@ -546,41 +546,6 @@ void order_runs(screen_diff &d, const cell_grid &shown, const terminal_state &te
                 order.assign(perm, perm + n);
             }
         } while (std::next_permutation(perm, perm + n));
-        return;
-    }
-    // A few: the best order of all, the best way to each set of runs ending in each.
-    constexpr int few = 6;
-    if (n <= few) {
-        int best[1 << few][few], before[1 << few][few];
-        const int all = (1 << n) - 1;
-        for (int set = 1; set <= all; set++)
-            for (int last = 0; last < n; last++) {
-                best[set][last] = INT_MAX;
-                if (!(set >> last & 1))
-                    continue;
-                const int rest = set & ~(1 << last);
-                if (rest == 0) {
-                    best[set][last] = at(n, last);
-                    before[set][last] = n;
-                    continue;
-                }
-                for (int k = 0; k < n; k++)
-                    if ((rest >> k & 1) && best[rest][k] != INT_MAX && best[rest][k] + at(k, last) < best[set][last]) {
-                        best[set][last] = best[rest][k] + at(k, last);
-                        before[set][last] = k;
-                    }
-            }
-        int last = 0;
-        for (int k = 1; k < n; k++)
-            if (best[all][k] + at(k, n) < best[all][last] + at(last, n))
-                last = k;
-        order.resize(static_cast<std::size_t>(n));
-        for (int set = all, k = n - 1; k >= 0; k--) {
-            order[static_cast<std::size_t>(k)] = last;
-            const int prev = before[set][last];
-            set &= ~(1 << last);
-            last = prev;
-        }
         return;
     }
     // The runs left, each with its class.
